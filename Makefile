@@ -1,0 +1,31 @@
+# The two set-up commands of the README, plus the pieces they are made of.
+#   make demo   install what is missing, build, write the demo company, register, query it
+#   make test   install what is missing, build, run every test (unit, Driver Manager, Wine)
+BUILD       ?= build
+BUILD_WIN32 ?= build-win32
+JOBS        ?= $(shell nproc)
+CMAKE_FLAGS ?=
+
+.PHONY: all deps build win32 test demo clean
+
+all: build
+
+deps:
+	@bash scripts/install-deps.sh
+
+build: deps
+	@cmake -S . -B $(BUILD) $(CMAKE_FLAGS) >/dev/null
+	@cmake --build $(BUILD) -j $(JOBS)
+
+win32: deps
+	@cmake -S . -B $(BUILD_WIN32) -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-i686.cmake >/dev/null
+	@cmake --build $(BUILD_WIN32) -j $(JOBS)
+
+test: build
+	@ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
+
+demo: build
+	@bash scripts/demo.sh $(BUILD)
+
+clean:
+	rm -rf $(BUILD) $(BUILD_WIN32)

@@ -1,0 +1,30 @@
+# corv_add_layer(NAME DIR <dir> [PATTERN <regex>] [EXCLUDE <regex>] [DEPS ...] [PUBLIC_LIBS ...])
+#
+# One static library per layer of the code base. Sources are the .cpp files of DIR
+# (optionally only those whose file name matches PATTERN, minus those matching EXCLUDE),
+# so adding a file needs no edit here. A layer without sources yet is an INTERFACE
+# library, so that the layers above can already name it.
+function(corv_add_layer name)
+  cmake_parse_arguments(L "" "DIR;PATTERN;EXCLUDE" "DEPS;PUBLIC_LIBS" ${ARGN})
+  file(GLOB sources CONFIGURE_DEPENDS ${L_DIR}/*.cpp)
+  if(WIN32)
+    list(FILTER sources EXCLUDE REGEX "_linux\\.cpp$")
+  else()
+    list(FILTER sources EXCLUDE REGEX "_win32\\.cpp$")
+  endif()
+  if(L_PATTERN)
+    list(FILTER sources INCLUDE REGEX "/${L_PATTERN}[^/]*\\.cpp$")
+  endif()
+  if(L_EXCLUDE)
+    list(FILTER sources EXCLUDE REGEX "/${L_EXCLUDE}[^/]*\\.cpp$")
+  endif()
+  if(sources)
+    add_library(${name} STATIC ${sources})
+    target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
+    target_link_libraries(${name} PUBLIC ${L_DEPS} ${L_PUBLIC_LIBS})
+  else()
+    add_library(${name} INTERFACE)
+    target_include_directories(${name} INTERFACE ${PROJECT_SOURCE_DIR}/src)
+    target_link_libraries(${name} INTERFACE ${L_DEPS} ${L_PUBLIC_LIBS})
+  endif()
+endfunction()
