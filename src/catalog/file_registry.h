@@ -1,0 +1,95 @@
+// The data file registry: for every file id of a company directory, the file's name, its
+// record length and, for index files, the key type and whether keys may repeat. Ids 244 and
+// up name no company file; the report tables read temporary work files in those slots.
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+
+namespace corvant {
+
+// Ids 0-243 are the application's files; the connection's file table has 280 slots.
+inline constexpr std::uint16_t kRegistryFileCount = 244;
+inline constexpr std::uint16_t kFileTableSlots = 280;
+
+// Index key types.
+inline constexpr std::uint8_t kKeyText = 0;
+inline constexpr std::uint8_t kKeyU32 = 1;
+inline constexpr std::uint8_t kKeyU16 = 2;
+inline constexpr std::uint8_t kKeyDouble = 3;
+
+// File ids other layers name.
+namespace file_id {
+inline constexpr std::uint16_t kSetup = 0;       // SETUP.DTA, the company record
+inline constexpr std::uint16_t kCategory = 17;   // CATEGORY.DTA, one record per chart
+inline constexpr std::uint16_t kAccount = 18;    // ACCOUNT.DTA, the control record
+inline constexpr std::uint16_t kAccess = 31;     // ACCESS.DTA, the user file
+inline constexpr std::uint16_t kQueue = 32;      // QUEUE.DTA
+inline constexpr std::uint16_t kItemText = 47;   // SRVTEXT.DTA, item-text memos
+inline constexpr std::uint16_t kVatReturnMemo = 200;  // VATRTNMEMO.DTA
+inline constexpr std::uint16_t kRemittanceWork = 244;
+inline constexpr std::uint16_t kUpdateLedgerWork = 245;
+inline constexpr std::uint16_t kChartLayout = 246;  // CATEGORY's chart-of-accounts layout file
+inline constexpr std::uint16_t kVatSummaryWork = 247;
+inline constexpr std::uint16_t kVatReturnWork = 248;
+inline constexpr std::uint16_t kEcSalesHeaderWork = 249;
+inline constexpr std::uint16_t kEcSalesSplitWork = 250;
+inline constexpr std::uint16_t kEcSalesFillWork = 251;
+inline constexpr std::uint16_t kVatAdjustmentWork = 252;
+inline constexpr std::uint16_t kVatRevChargeHeaderWork = 253;
+inline constexpr std::uint16_t kVatRevChargeReturnWork = 254;
+inline constexpr std::uint16_t kVatRevChargeDetailWork = 255;
+inline constexpr std::uint16_t kVatDetailsWork = 256;
+}  // namespace file_id
+
+// One registry entry.
+struct FileRegistryEntry {
+  std::uint16_t id;
+  std::string_view name;       // empty for ids without a file (242, 243)
+  std::uint32_t recordLength;  // bytes per record or key entry; 4 for memo files
+  bool duplicateKeys;          // index whose keys may repeat
+  std::uint8_t keyType;        // kKey*; kept for data files too, without effect there
+
+  bool HasFile() const noexcept { return !name.empty(); }
+};
+
+// The 244 entries of ids 0-243, indexed by id.
+std::span<const FileRegistryEntry> FileRegistry();
+// Entry of an id 0-243; nullptr beyond.
+const FileRegistryEntry* FindRegistryEntry(std::uint16_t id);
+
+// Files every company directory must hold: ids 0-53 except 31 (ACCESS.DTA, set up by the
+// logon) and 32 (QUEUE.DTA).
+constexpr bool IsRequiredFile(std::uint16_t id) noexcept {
+  return id <= 53 && id != file_id::kAccess && id != file_id::kQueue;
+}
+
+// A report table's work-file slot.
+struct WorkFileSlot {
+  std::uint16_t fileId;      // 244-256
+  std::uint16_t tableNumber;
+  std::string_view tableName;
+  std::string_view prefix;   // work-file name prefix; empty for CATEGORY (chart files)
+};
+
+// The thirteen slots 244-256 in id order.
+std::span<const WorkFileSlot> WorkFileSlots();
+// Slot of a file id or of a table number; nullptr when it is none.
+const WorkFileSlot* FindWorkFileSlot(std::uint16_t fileId);
+const WorkFileSlot* FindWorkFileSlotByTable(std::uint16_t tableNumber);
+
+// The prefix table keyed by prefix number (1 "REMITT", 2 "UPDATE", 6 "VATSUM", ...); an
+// unknown number gives an empty name.
+std::string_view WorkFilePrefix(int prefixNumber);
+
+// File names of report work files and chart layout files, without the directory.
+// WorkFileName("REMITT", 7) is "REMITT.007.VKX"; ChartFileName(3) is "3.COA".
+std::string WorkFileName(std::string_view prefix, std::uint32_t number);
+std::string ChartFileName(std::int32_t chartNumber);
+
+// Chart name that marks a deleted chart in CATEGORY.DTA.
+inline constexpr std::string_view kDeletedChartName = "@@DELETED-CHART@@";
+
+}  // namespace corvant
