@@ -8,11 +8,13 @@
 #include <string>
 #include <string_view>
 
+#include "files/data_file.h"
+
 namespace corvant {
 
-// Ids 0-243 are the application's files; the connection's file table has 280 slots.
-inline constexpr std::uint16_t kRegistryFileCount = 244;
-inline constexpr std::uint16_t kFileTableSlots = 280;
+// Ids 0-243 (kRegistryFileCount) are the application's files; the connection's file table
+// has kFileTableSize (280) slots.
+inline constexpr std::size_t kFileTableSlots = kFileTableSize;
 
 // Index key types.
 inline constexpr std::uint8_t kKeyText = 0;
