@@ -1,7 +1,7 @@
 // The connection's state after a connect: where the company's files are, the settings of
 // the data source and of the application, the company record, the user's rights and the
-// table list. A plain value type; the connection handle holds one by value and every
-// statement of the connection reads it.
+// table list. The connection handle holds one by value and every statement of the
+// connection reads it; it moves but does not copy (its data files are open handles).
 #pragma once
 
 #include <array>
@@ -10,6 +10,7 @@
 #include <string>
 
 #include "catalog/catalog.h"
+#include "files/data_file.h"
 
 namespace corvant {
 
@@ -52,7 +53,8 @@ struct Connection {
   std::uint16_t expressionScale = 4;          // scale given to computed expressions
 
   TableList tables;  // the catalog's table list, copied at connect
-  // The connection's FileTable joins here once the file layer publishes it.
+  FileTable files;   // one DataFile per file id, paths set at connect
+  FileWaitPolicy waitPolicy;  // how long opens wait for files the application holds
 
   std::array<std::uint8_t, kCompanyRecordSize> companyRecord{};  // record 1 of file 0
   std::array<std::uint8_t, 2> dataVersion{};                      // first two bytes of file 0
