@@ -1,0 +1,93 @@
+// The one shape of every exported call: the entry trace line, clearing the pending
+// diagnostic of the handle the call works on, the work itself, and the conversion of any
+// escaping exception into a diagnostic on that handle. No exception crosses the ODBC
+// boundary.
+#pragma once
+
+#include <new>
+#include <string>
+
+#include "driver/debug_settings.h"
+#include "driver/error.h"
+#include "driver/handles.h"
+#include "driver/odbc_api.h"
+#include "driver/trace.h"
+
+namespace corvant {
+
+// The name an exported function traces and the category that guards its entry line.
+struct Entry {
+  const char* name;
+  TraceCategory category;
+};
+
+// Writes "\r\n{Name " when the entry's category is on.
+void TraceEntry(const Entry& entry);
+
+// Posts the code on the record and answers SQL_ERROR: the usual end of a failed check.
+template <class Record>
+SQLRETURN PostError(Record& record, DiagCode code) {
+  record.Post(code);
+  return SQL_ERROR;
+}
+
+namespace detail {
+
+template <class Record, class Work>
+SQLRETURN RunFrame(Record* record, const Entry& entry, DiagCode otherException, Work&& work) noexcept {
+  // The Driver Manager validates handles; a null one can only come from a program that
+  // calls the library directly, and gets SQL_INVALID_HANDLE rather than a crash.
+  if (record == nullptr) return SQL_INVALID_HANDLE;
+  try {
+    TraceEntry(entry);
+    record->ClearPending();
+    return work(*record);
+  } catch (const DriverError& e) {
+    record->Post(e.code());
+  } catch (const std::bad_alloc&) {
+    record->Post(DiagCode::OutOfMemory);
+  } catch (...) {
+    if (otherException == DiagCode::InternalException && Trace().debug) {
+      TraceWriteDebug("\r\nCatching exception in SQLPrepare");
+    }
+    record->Post(otherException);
+  }
+  return SQL_ERROR;
+}
+
+}  // namespace detail
+
+template <class Work>
+SQLRETURN EnvCall(SQLHENV henv, const Entry& entry, Work&& work) noexcept {
+  return detail::RunFrame(static_cast<EnvRecord*>(henv), entry, DiagCode::GeneralError, work);
+}
+
+template <class Work>
+SQLRETURN DbcCall(SQLHDBC hdbc, const Entry& entry, Work&& work) noexcept {
+  return detail::RunFrame(static_cast<DbcRecord*>(hdbc), entry, DiagCode::GeneralError, work);
+}
+
+template <class Work>
+SQLRETURN StmtCall(SQLHSTMT hstmt, const Entry& entry, Work&& work) noexcept {
+  return detail::RunFrame(static_cast<StmtRecord*>(hstmt), entry, DiagCode::GeneralError, work);
+}
+
+// SQLPrepare: an unexpected exception while preparing is "Internal Exception".
+template <class Work>
+SQLRETURN PrepareCall(SQLHSTMT hstmt, const Entry& entry, Work&& work) noexcept {
+  return detail::RunFrame(static_cast<StmtRecord*>(hstmt), entry, DiagCode::InternalException, work);
+}
+
+// Calls that must not clear a pending diagnostic or that have no handle yet (SQLError,
+// SQLAllocEnv): only the exception guard. An escaping exception answers SQL_ERROR.
+template <class Work>
+SQLRETURN GuardedCall(const Entry& entry, Work&& work) noexcept {
+  try {
+    TraceEntry(entry);
+    return work();
+  } catch (...) {
+    return SQL_ERROR;
+  }
+}
+
+}  // namespace corvant

@@ -1,0 +1,148 @@
+// The three handle records the Driver Manager's handles point at: EnvRecord (lpEnv),
+// DbcRecord (lpDbc) and StmtRecord (lpStmt). Each holds its pending diagnostic code; the
+// connection owns its statements, so none outlives its connection.
+#pragma once
+
+#include <array>
+#include <atomic>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "driver/bound_column.h"
+#include "driver/bound_parameter.h"
+#include "driver/diagnostic_code.h"
+#include "driver/global_array.h"
+#include "driver/odbc_api.h"
+#include "driver/statement_files.h"
+
+namespace corvant {
+
+class StmtRecord;
+
+// The report values of a connection string: UFID, AGEDDATE, BFCFDATE and PYMTDATE.
+struct ReportValues {
+  std::uint16_t ufid = 0;
+  std::uint16_t agedDate = 0;
+  std::uint16_t bfcfDate = 0;
+  std::uint16_t pymtDate = 0;
+};
+
+class EnvRecord {
+ public:
+  void ClearPending() { pending = DiagCode::None; }
+  void Post(DiagCode code) { pending = code; }
+
+  DiagCode pending = DiagCode::None;  // 0 = none
+};
+
+class DbcRecord {
+ public:
+  explicit DbcRecord(EnvRecord* environment) : env(environment) {}
+  ~DbcRecord();
+  DbcRecord(const DbcRecord&) = delete;
+  DbcRecord& operator=(const DbcRecord&) = delete;
+
+  void ClearPending() { pending = DiagCode::None; }
+  void Post(DiagCode code) { pending = code; }
+
+  // Statements register with their connection at allocation and leave it when dropped.
+  StmtRecord& Adopt(std::unique_ptr<StmtRecord> stmt);
+  void Drop(StmtRecord& stmt) noexcept;  // destroys the statement
+  void DropAllStatements() noexcept;
+  std::size_t StatementCount() const { return statements_.size(); }
+
+  EnvRecord* env;                     // the environment given to SQLAllocConnect
+  DiagCode pending = DiagCode::None;  // 0 = none
+
+  // Connection options.
+  std::uint32_t fileUsage = 0;         // 1 when the data source's SqlFileTable is "Yes"
+  std::uint32_t isolation = 0;         // SQL_TXN_ISOLATION; 1 after connect
+  std::uint32_t manualCommit = 0;      // 1 once SQL_AUTOCOMMIT was set to 0
+  std::uint16_t useIndexes = 0;        // 0 only when UseIndex is "No"
+  std::uint16_t updatePermission = 0;  // always 0: statements stay read-only
+  std::uint16_t bindParamsEarly = 0;   // the data source's BindParamEarly
+  std::uint16_t expressionScale = 0;   // scale given to computed expressions; 4 once connected
+
+  // Connection state the statements need; held here until the connection's own record
+  // (settings, paths, table list, file table, company data, rights) takes it over.
+  std::string dataSourceName;   // at most 132 characters
+  std::string driverModuleName; // the driver's own file name, upper case, no directory
+  std::string tempPath;         // where statement files are created; empty: the system's
+  ReportValues reportValues;
+
+ private:
+  std::vector<std::unique_ptr<StmtRecord>> statements_;
+};
+
+// Driver option 3156: called with the statement's progress block and the callback value.
+using ProgressCallback = void(SQL_API*)(void* progressBlock, SQLULEN value);
+
+// Six 32-bit counters of a running execution. Filling all 24 bytes with 0xFF (from the
+// callback or another thread) asks the execution to stop; atomic because of that.
+struct ProgressBlock {
+  std::array<std::atomic<std::uint32_t>, 6> values{};
+};
+
+// The standard statement options, as SQLULEN so that 64-bit clients keep their full values.
+struct StmtOptions {
+  SQLULEN bindType = 0;        // SQL_BIND_TYPE, 0 = column-wise
+  SQLULEN cursorType = 0;      // SQL_CURSOR_TYPE
+  SQLULEN concurrency = 1;     // SQL_CONCURRENCY, read-only
+  SQLULEN keysetSize = 0;      // SQL_KEYSET_SIZE
+  SQLULEN rowsetSize = 1;      // SQL_ROWSET_SIZE
+  SQLULEN simulateCursor = 0;  // SQL_SIMULATE_CURSOR
+  SQLULEN retrieveData = 1;    // SQL_RETRIEVE_DATA
+  SQLULEN maxRows = 0;         // SQL_MAX_ROWS
+  SQLULEN useBookmarks = 0;    // SQL_USE_BOOKMARKS
+};
+
+class StmtRecord {
+ public:
+  StmtRecord(DbcRecord* connection, StatementFiles statementFiles)
+      : dbc(connection), files(std::move(statementFiles)) {}
+  StmtRecord(const StmtRecord&) = delete;
+  StmtRecord& operator=(const StmtRecord&) = delete;
+
+  // Clears the pending code; the repeat count is left alone.
+  void ClearPending() { pending = DiagCode::None; }
+  void Post(DiagCode code) { pending = code; }
+
+  DbcRecord* dbc;                     // the owning connection
+  DiagCode pending = DiagCode::None;  // 0 = none
+  std::uint16_t repeatCount = 0;      // further times SQLError reports the same code
+  std::uint16_t expressionCounter = 1000;  // numbers unnamed expressions ("Expr%04d")
+
+  StmtOptions options;
+  ProgressCallback progressCallback = nullptr;  // driver option 3156
+  SQLULEN callbackValue = 0;                    // driver option 3157
+  ProgressBlock progress;
+  std::atomic<std::uint16_t> cancelState{0};  // 1 while a cancel is pending
+  std::atomic<std::uint16_t> executing{0};    // non-zero while the statement executes
+  ReportValues reportValues;                  // copied from the connection at allocation
+
+  // The statement's parse state (tables, fields, expressions, conditions, plan) and its
+  // execution state (source tables, result records) are added here by the SQL and the
+  // execution layers; ResetParseState clears them.
+
+  std::uint16_t resultColumnCount = 0;  // columns of the current result
+  std::uint32_t rowCount = 0;           // rows in the result
+  std::uint32_t positionedCount = 0;    // row count when the rowset was last positioned
+  std::uint32_t affectedRows = 0;       // rows changed by a statement without a result set
+  SQLUSMALLINT* callerRowStatus = nullptr;  // status array given to SQLExtendedFetch
+  std::uint32_t currentRow = 0;         // first row of the current rowset, 0 = before the first
+  std::uint32_t currentBookmark = 0;
+  std::uint16_t parameterCount = 0;     // parameter markers found by prepare
+
+  GlobalArray<BoundColumn> boundColumns;
+  GlobalArray<RowStatusEntry> rowStatus;
+  GlobalArray<BoundParameter> parameters;
+
+  StatementFiles files;
+
+  // Returns the parse state to what allocation left (expression counter 1000).
+  void ResetParseState();
+};
+
+}  // namespace corvant
