@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <optional>
 
 #include "catalog/directory_names.h"
 #include "catalog/file_registry.h"
@@ -41,6 +42,7 @@ std::uint32_t FindChartFile(FileTable& files, std::string_view dataDirectory,
   FileHold hold(charts, FileAccess::Read, FileSharing::DenyNone);
   if (!hold) return 0;
   const std::uint32_t count = RecordCount(charts);
+  std::optional<DirectoryNames> names;  // listed once, when an exact name is not found
   for (std::uint32_t n = context.currentChart + 1; n != 0 && n <= count; ++n) {
     std::span<const std::byte> record = ReadRecView(charts, n);
     if (record.empty()) return 0;
@@ -51,7 +53,13 @@ std::uint32_t FindChartFile(FileTable& files, std::string_view dataDirectory,
                 context.chartRecord.end(), std::byte{0});
     }
     if (ChartName(record) == kDeletedChartName) continue;
-    if (ExistsInDirectory(dataDirectory, ChartFileName(static_cast<std::int32_t>(n)))) {
+    const std::string layout = ChartFileName(static_cast<std::int32_t>(n));
+    bool exists = platform::FileExists(platform::JoinPath(dataDirectory, layout));
+    if (!exists) {
+      if (!names) names.emplace(dataDirectory);
+      exists = names->Contains(layout);
+    }
+    if (exists) {
       context.currentChart = n;
       return n;
     }

@@ -214,6 +214,9 @@ TEST(CatalogColumns, DefinitionsAreWellFormed) {
       EXPECT_GT(column.length, 0);
       EXPECT_FALSE(column.description.empty());
       EXPECT_EQ(column.description.find_first_of("\t\r\n"), std::string_view::npos);
+      if (column.keyIndex != 0 && column.keyIndex != kRecordNumberKey) {
+        EXPECT_NE(FindRegistryEntry(column.keyIndex), nullptr) << "key names no index file";
+      }
       if (column.ownerTable != 0) {
         EXPECT_EQ(column.ownerTable, table.tableNumber);
       }
