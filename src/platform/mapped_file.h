@@ -81,7 +81,6 @@ class MappedFile {
  private:
 #if defined(_WIN32)
   void* handle_ = nullptr;              // HANDLE, null when closed
-  std::vector<std::byte> buffer_;       // the bytes of the last View
 #else
   int fd_ = -1;
   const std::byte* map_ = nullptr;      // shared read-only mapping of [0, map_capacity_)
@@ -90,6 +89,7 @@ class MappedFile {
   bool EnsureMapped(std::uint64_t end);  // maps or remaps so that [0, end) lies in the mapping
   void Unmap();
 #endif
+  std::vector<std::byte> buffer_;       // the bytes of the last View when they were read, not mapped
   int last_error_ = 0;
 };
 

@@ -1,0 +1,19 @@
+#include "files/file_trace.h"
+
+#include "driver/trace.h"
+
+namespace corvant {
+
+void TraceFileOpened(const std::string& path) {
+  if (Trace().On(TraceCategory::FileHandle)) TracePrintf("\r\nOpen: %s", path.c_str());
+}
+
+void TraceFileClosed(const std::string& path) {
+  if (Trace().On(TraceCategory::FileHandle)) TracePrintf("\r\nClose: %s", path.c_str());
+}
+
+void TraceRecordRead(const std::string& path, std::uint32_t n) {
+  if (Trace().On(TraceCategory::Read)) TracePrintf("\r\nReadRec: %s, %x", path.c_str(), static_cast<unsigned>(n));
+}
+
+}  // namespace corvant

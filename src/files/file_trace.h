@@ -1,0 +1,14 @@
+// Trace lines of the file layer: opens and closes under the FileHandle category, record
+// reads under the Read category.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace corvant {
+
+void TraceFileOpened(const std::string& path);                  // "\r\nOpen: %s"
+void TraceFileClosed(const std::string& path);                  // "\r\nClose: %s"
+void TraceRecordRead(const std::string& path, std::uint32_t n);  // "\r\nReadRec: %s, %x"
+
+}  // namespace corvant

@@ -1,0 +1,145 @@
+// Searches and steps over index files.
+#include "files/index_file.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "files/record_field.h"
+
+namespace corvant {
+namespace {
+
+constexpr std::uint32_t kRecordNumberSize = 4;
+
+// An index whose entries cannot even hold a record number has no entries.
+bool HasEntries(const DataFile& index) { return index.record_length() > kRecordNumberSize; }
+
+std::size_t KeyLength(const DataFile& index) { return index.record_length() - kRecordNumberSize; }
+
+struct Entry {
+  std::span<const std::byte> key;
+  std::uint32_t record = 0;
+  bool present = false;
+};
+
+Entry ReadEntry(DataFile& index, std::uint32_t n) {
+  Entry entry;
+  const std::span<const std::byte> bytes = ReadRecView(index, n);
+  if (bytes.empty()) return entry;
+  entry.key = bytes.first(KeyLength(index));
+  entry.record = FieldU32(bytes, KeyLength(index));
+  entry.present = true;
+  return entry;
+}
+
+void CopyKey(std::span<const std::byte> from, std::span<std::byte> to) {
+  std::memcpy(to.data(), from.data(), std::min(from.size(), to.size()));
+}
+
+// An entry is usable when it names a record that can be there.
+bool Usable(const Entry& entry, DataFile* data) {
+  return entry.record != 0 && (data == nullptr || RecordExists(*data, entry.record));
+}
+
+// The first usable entry from `from` on: an end entry or the last entry ends the search,
+// and so does the first key that is no longer equal to `equal_to` when one is given.
+IndexResult SettleForward(DataFile& index, std::uint32_t from, std::uint32_t count,
+                          std::span<std::byte> key_out, DataFile* data,
+                          std::span<const std::byte> equal_to = {}) {
+  for (std::uint32_t n = from; n >= 1 && n <= count; ++n) {
+    const Entry entry = ReadEntry(index, n);
+    if (!entry.present || IsIndexEndKey(index.key_type(), entry.key)) break;
+    if (!equal_to.empty() && CompareIndexKeys(index.key_type(), equal_to, entry.key) != 0) break;
+    if (!Usable(entry, data)) continue;
+    CopyKey(entry.key, key_out);
+    return {entry.record, n};
+  }
+  return {};
+}
+
+}  // namespace
+
+IndexSearchResult IndexSearch(DataFile& index, std::span<std::byte> key) {
+  IndexSearchResult result;
+  result.position = 1;
+  if (!HasEntries(index)) return result;
+  FileHold hold(index, FileAccess::Read, FileSharing::DenyNone);
+  if (!hold) return result;
+  const IndexKeyType type = index.key_type();
+  const std::uint32_t count = RecordCount(index);
+  result.count = count;
+  std::uint32_t lo = 1;
+  std::uint32_t hi = count;
+  std::uint32_t mid = 0;
+  int c = 1;
+  while (lo <= hi) {
+    mid = lo + (hi - lo) / 2;
+    const Entry entry = ReadEntry(index, mid);
+    if (!entry.present) break;  // the file shrank under us: what was read so far stands
+    c = CompareIndexKeys(type, key, entry.key);
+    if (c == 0) break;
+    if (c < 0) {
+      hi = mid - 1;
+    } else {
+      lo = mid + 1;
+    }
+  }
+  if (c != 0 || mid == 0) {
+    result.position = mid == 0 ? 1 : (c < 0 ? mid : mid + 1);
+    return result;
+  }
+  if (index.duplicate_keys()) {
+    while (mid >= 2) {
+      const Entry before = ReadEntry(index, mid - 1);
+      if (!before.present || CompareIndexKeys(type, key, before.key) != 0) break;
+      --mid;
+    }
+  }
+  CopyKey(ReadEntry(index, mid).key, key);
+  result.entry = mid;
+  result.position = mid;
+  return result;
+}
+
+IndexResult IndexSeek(DataFile& index, std::span<std::byte> key, DataFile* data) {
+  FileHold hold(index, FileAccess::Read, FileSharing::DenyNone);
+  const IndexSearchResult found = IndexSearch(index, key);
+  const std::uint32_t from = found.entry != 0 ? found.entry : found.position;
+  const IndexResult result = SettleForward(index, from, found.count, key, data);
+  index.set_index_position(result.position);
+  return result;
+}
+
+IndexResult IndexFind(DataFile& index, std::span<const std::byte> key, DataFile* data) {
+  FileHold hold(index, FileAccess::Read, FileSharing::DenyNone);
+  std::vector<std::byte> probe(key.begin(), key.end());
+  const IndexSearchResult found = IndexSearch(index, probe);
+  IndexResult result;
+  if (found.entry != 0) {
+    // Equal keys only: a damaged first entry gives way to the next equal one.
+    result = SettleForward(index, found.entry, found.count, probe, data, key);
+  }
+  index.set_index_position(result.position);
+  return result;
+}
+
+IndexResult IndexNext(DataFile& index, std::span<std::byte> key_out, DataFile* data) {
+  const std::uint32_t cursor = index.index_position();
+  IndexResult result;
+  if (cursor != 0 && HasEntries(index)) {
+    FileHold hold(index, FileAccess::Read, FileSharing::DenyNone);
+    if (hold) result = SettleForward(index, cursor + 1, RecordCount(index), key_out, data);
+  }
+  index.set_index_position(result.position);
+  return result;
+}
+
+IndexResult IndexFindRead(DataFile& data, DataFile& index, std::span<const std::byte> key,
+                          std::span<std::byte> record) {
+  FileHold hold(data, FileAccess::Read, FileSharing::DenyNone);
+  IndexResult result = IndexFind(index, key, &data);
+  if (result.record != 0 && ReadRec(data, result.record, record) == 0) result.record = 0;
+  return result;
+}
+
+}  // namespace corvant

@@ -1,0 +1,200 @@
+// Company files on Linux: opened with the emulated sharing rules and read through a shared,
+// read-only mapping, so that a scan costs no system call per record and sees other processes'
+// writes at once through the page cache.
+#include "platform/mapped_file.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <strings.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdint>
+#include <cstring>
+#include <utility>
+
+#include "platform/file_lock.h"
+
+namespace corvant {
+namespace {
+
+// Room the mapping keeps beyond the end, so that a growing file is rarely remapped.
+constexpr std::uint64_t kMapSlack = 1 << 20;
+
+std::uint64_t PageSize() {
+  const long size = sysconf(_SC_PAGESIZE);
+  return size > 0 ? static_cast<std::uint64_t>(size) : 4096;
+}
+
+int OpenFlags(FileAccess access) {
+  // Share locks are read locks, which need a readable descriptor; the driver never writes.
+  const int mode = access == FileAccess::Read ? O_RDONLY : O_RDWR;
+  // O_NONBLOCK: a FIFO planted under a data file's name must not hang the open.
+  return mode | O_CLOEXEC | O_NOCTTY | O_NONBLOCK;
+}
+
+// The directory entry that matches the path's last component without regard to case.
+std::string FindNameIgnoringCase(const std::string& path) {
+  const std::size_t slash = path.rfind('/');
+  const std::string dir = slash == std::string::npos ? "." : path.substr(0, slash == 0 ? 1 : slash);
+  const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+  if (name.empty()) return {};
+  DIR* listing = opendir(dir.c_str());
+  if (!listing) return {};
+  std::string found;
+  while (const dirent* entry = readdir(listing)) {
+    if (strcasecmp(entry->d_name, name.c_str()) == 0) {
+      found = (slash == std::string::npos ? std::string() : path.substr(0, slash + 1)) + entry->d_name;
+      break;
+    }
+  }
+  closedir(listing);
+  return found;
+}
+
+}  // namespace
+
+MappedFile::~MappedFile() { Close(); }
+
+MappedFile::MappedFile(MappedFile&& other) noexcept { *this = std::move(other); }
+
+MappedFile& MappedFile::operator=(MappedFile&& other) noexcept {
+  if (this != &other) {
+    Close();
+    fd_ = std::exchange(other.fd_, -1);
+    map_ = std::exchange(other.map_, nullptr);
+    map_capacity_ = std::exchange(other.map_capacity_, 0);
+    known_size_ = std::exchange(other.known_size_, 0);
+    buffer_ = std::move(other.buffer_);
+    last_error_ = other.last_error_;
+  }
+  return *this;
+}
+
+bool MappedFile::is_open() const noexcept { return fd_ >= 0; }
+
+OpenStatus MappedFile::Open(const std::string& path, FileAccess access, FileSharing sharing) {
+  Close();
+  int fd = open(path.c_str(), OpenFlags(access));
+  if (fd < 0 && errno == ENOENT) {
+    const std::string other = FindNameIgnoringCase(path);
+    if (other.empty()) {
+      errno = ENOENT;
+    } else {
+      fd = open(other.c_str(), OpenFlags(access));
+    }
+  }
+  if (fd < 0) {
+    last_error_ = errno;
+    return last_error_ == ENOENT || last_error_ == ENOTDIR ? OpenStatus::NotFound : OpenStatus::Failed;
+  }
+  struct stat info{};
+  if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+    last_error_ = errno != 0 ? errno : EINVAL;
+    close(fd);
+    return OpenStatus::Failed;
+  }
+  const OpenStatus shared = AcquireShareLocks(fd, access, sharing);
+  if (shared != OpenStatus::Opened) {
+    last_error_ = shared == OpenStatus::Busy ? EAGAIN : errno;
+    close(fd);
+    return shared;
+  }
+  fd_ = fd;
+  known_size_ = static_cast<std::uint64_t>(info.st_size);
+  last_error_ = 0;
+  return OpenStatus::Opened;
+}
+
+void MappedFile::Close() {
+  if (fd_ < 0) return;
+  Unmap();
+  ReleaseShareLocks(fd_);
+  close(fd_);
+  fd_ = -1;
+  known_size_ = 0;
+}
+
+void MappedFile::Unmap() {
+  if (map_) munmap(const_cast<std::byte*>(map_), map_capacity_);
+  map_ = nullptr;
+  map_capacity_ = 0;
+}
+
+std::optional<std::uint64_t> MappedFile::Size() {
+  if (fd_ < 0) return std::nullopt;
+  struct stat info{};
+  if (fstat(fd_, &info) != 0) {
+    last_error_ = errno;
+    return std::nullopt;
+  }
+  known_size_ = static_cast<std::uint64_t>(info.st_size);
+  return known_size_;
+}
+
+bool MappedFile::EnsureMapped(std::uint64_t end) {
+  if (map_ && end <= map_capacity_) return true;
+  Unmap();
+  const std::uint64_t page = PageSize();
+  const std::uint64_t want = end + end / 2 + kMapSlack;
+  const std::uint64_t capacity = (want + page - 1) / page * page;
+  if (capacity > static_cast<std::uint64_t>(SIZE_MAX)) return false;
+  void* map = mmap(nullptr, static_cast<std::size_t>(capacity), PROT_READ, MAP_SHARED, fd_, 0);
+  if (map == MAP_FAILED) {
+    last_error_ = errno;
+    return false;
+  }
+  map_ = static_cast<const std::byte*>(map);
+  map_capacity_ = capacity;
+  return true;
+}
+
+ReadStatus MappedFile::View(std::uint64_t offset, std::size_t length,
+                            std::span<const std::byte>& out) {
+  out = {};
+  if (fd_ < 0) return ReadStatus::Failed;
+  if (length == 0) return ReadStatus::Ok;
+  const std::uint64_t end = offset + length < offset ? UINT64_MAX : offset + length;
+  // Never touch a page past the size last seen: ask again first (the file may have grown
+  // or shrunk), so that a shorter file reads short instead of faulting.
+  if (end > known_size_ && !Size()) return ReadStatus::Failed;
+  if (offset >= known_size_) return ReadStatus::Ok;
+  const std::size_t available = static_cast<std::size_t>(std::min<std::uint64_t>(length, known_size_ - offset));
+  if (EnsureMapped(offset + available)) {
+    out = {map_ + offset, available};
+    return ReadStatus::Ok;
+  }
+  // No mapping to be had (an unusual file system): read the bytes instead.
+  buffer_.resize(available);
+  std::size_t done = 0;
+  while (done < available) {
+    const ssize_t got = pread(fd_, buffer_.data() + done, available - done, static_cast<off_t>(offset + done));
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) {
+      last_error_ = errno;
+      return ReadStatus::Failed;
+    }
+    if (got == 0) break;
+    done += static_cast<std::size_t>(got);
+  }
+  out = {buffer_.data(), done};
+  return ReadStatus::Ok;
+}
+
+ReadStatus MappedFile::Read(std::uint64_t offset, std::span<std::byte> dest, std::size_t& bytes_read) {
+  bytes_read = 0;
+  std::span<const std::byte> bytes;
+  const ReadStatus status = View(offset, dest.size(), bytes);
+  if (status == ReadStatus::Ok && !bytes.empty()) {
+    std::memcpy(dest.data(), bytes.data(), bytes.size());
+    bytes_read = bytes.size();
+  }
+  return status;
+}
+
+std::string ShortFormOfPath(const std::string& path) { return path; }
+
+}  // namespace corvant

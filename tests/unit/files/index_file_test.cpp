@@ -1,0 +1,265 @@
+#include "files/index_file.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <string>
+#include <vector>
+
+#include "file_fixture.h"
+
+namespace corvant {
+namespace {
+
+// Text index with entry length 13: a key area of 9 bytes (8 characters and the terminator).
+constexpr std::uint32_t kTextEntry = 13;
+constexpr std::size_t kTextKey = kTextEntry - 4;
+
+class IndexFileTest : public test::FileFixture {
+ protected:
+  struct Row {
+    std::string key;  // "" with end = true for an end entry
+    std::uint32_t record;
+    bool end = false;
+  };
+
+  std::string WriteTextIndex(const std::string& name, const std::vector<Row>& rows) const {
+    std::vector<std::byte> bytes;
+    for (const Row& row : rows) {
+      std::array<std::byte, kTextKey> key{};
+      if (row.end) {
+        EncodeEndKey(IndexKeyType::Text, key);
+      } else {
+        EncodeTextKey(row.key, key);
+      }
+      const std::vector<std::byte> entry = EncodeIndexEntry(key, row.record, kTextEntry);
+      bytes.insert(bytes.end(), entry.begin(), entry.end());
+    }
+    return Write(name, bytes);
+  }
+
+  static std::array<std::byte, kTextKey> TextKey(const std::string& text) {
+    std::array<std::byte, kTextKey> key{};
+    EncodeTextKey(text, key);
+    return key;
+  }
+
+  static void SetupIndex(DataFile& index, const std::string& path, std::uint32_t entry, IndexKeyType type,
+                         bool duplicates) {
+    Setup(index, path, entry);
+    SetFileLayout(index, entry, type, duplicates);
+  }
+};
+
+TEST_F(IndexFileTest, FindsTheFirstOfEqualKeysAndSeeksTheNextHigher) {
+  const std::string path =
+      WriteTextIndex("ABBBD.DTA", {{"A", 10}, {"B", 20}, {"B", 21}, {"B", 22}, {"D", 40}});
+  DataFile index;
+  SetupIndex(index, path, kTextEntry, IndexKeyType::Text, true);
+
+  const IndexResult b = IndexFind(index, TextKey("B"));
+  EXPECT_EQ(b.record, 20u);
+  EXPECT_EQ(b.position, 2u);
+  EXPECT_EQ(index.index_position(), 2u);
+
+  // Stepping goes through the equal keys in order, then on to D and the end.
+  std::array<std::byte, kTextKey> key{};
+  EXPECT_EQ(IndexNext(index, key).record, 21u);
+  EXPECT_EQ(IndexNext(index, key).record, 22u);
+  const IndexResult d = IndexNext(index, key);
+  EXPECT_EQ(d.record, 40u);
+  EXPECT_EQ(key, TextKey("D"));
+  EXPECT_EQ(IndexNext(index, key).record, 0u);
+  EXPECT_EQ(index.index_position(), 0u);
+  EXPECT_EQ(IndexNext(index, key).record, 0u);  // the cursor is 0: nothing more
+
+  auto bb = TextKey("BB");
+  const IndexResult seek_bb = IndexSeek(index, bb);
+  EXPECT_EQ(seek_bb.record, 40u);
+  EXPECT_EQ(seek_bb.position, 5u);
+  EXPECT_EQ(bb, TextKey("D"));  // the key found is copied back
+
+  auto e = TextKey("E");
+  const IndexResult seek_e = IndexSeek(index, e);
+  EXPECT_EQ(seek_e.record, 0u);
+  EXPECT_EQ(seek_e.position, 0u);
+  EXPECT_EQ(IndexFind(index, TextKey("C")).record, 0u);
+  EXPECT_EQ(index.index_position(), 0u);
+
+  auto a = TextKey("A");
+  EXPECT_EQ(IndexSeek(index, a).record, 10u);
+  EXPECT_EQ(index.open_count(), 0);
+}
+
+TEST_F(IndexFileTest, SearchReportsTheInsertionPosition) {
+  const std::string path = WriteTextIndex("POS.DTA", {{"B", 1}, {"D", 2}, {"F", 3}});
+  DataFile index;
+  SetupIndex(index, path, kTextEntry, IndexKeyType::Text, false);
+  struct Case {
+    const char* key;
+    std::uint32_t entry;
+    std::uint32_t position;
+  };
+  const Case cases[] = {{"A", 0, 1}, {"B", 1, 1}, {"C", 0, 2}, {"D", 2, 2}, {"E", 0, 3}, {"F", 3, 3}, {"G", 0, 4}};
+  for (const Case& c : cases) {
+    auto key = TextKey(c.key);
+    const IndexSearchResult found = IndexSearch(index, key);
+    EXPECT_EQ(found.entry, c.entry) << c.key;
+    EXPECT_EQ(found.position, c.position) << c.key;
+    EXPECT_EQ(found.count, 3u);
+  }
+
+  DataFile missing;
+  SetupIndex(missing, PathOf("NOINDEX.DTA"), kTextEntry, IndexKeyType::Text, false);
+  auto key = TextKey("B");
+  EXPECT_EQ(IndexSearch(missing, key).position, 1u);
+  EXPECT_EQ(IndexSeek(missing, key).record, 0u);
+}
+
+TEST_F(IndexFileTest, EndEntriesEndTheIndex) {
+  // Key length 9: the end entries hold eight letters z.
+  const std::string path =
+      WriteTextIndex("END.DTA", {{"M", 1}, {"X", 2}, {"", 0, true}, {"", 0, true}});
+  DataFile index;
+  SetupIndex(index, path, kTextEntry, IndexKeyType::Text, false);
+  auto y = TextKey("Y");
+  EXPECT_EQ(IndexSeek(index, y).record, 0u);
+  EXPECT_EQ(IndexFind(index, TextKey("X")).record, 2u);
+  std::array<std::byte, kTextKey> key{};
+  EXPECT_EQ(IndexNext(index, key).record, 0u);
+  EXPECT_EQ(index.index_position(), 0u);
+}
+
+TEST_F(IndexFileTest, NumberKeysCompareAsNumbers) {
+  struct Case {
+    IndexKeyType type;
+    std::uint32_t entry_length;
+  };
+  for (const Case c : {Case{IndexKeyType::U32, 8}, Case{IndexKeyType::U16, 6}}) {
+    std::vector<std::byte> bytes;
+    const std::uint32_t keys[] = {2, 255, 256, 40000};
+    for (std::uint32_t k : keys) {
+      std::vector<std::byte> key(c.entry_length - 4);
+      c.type == IndexKeyType::U32 ? EncodeU32Key(k, key) : EncodeU16Key(static_cast<std::uint16_t>(k), key);
+      const auto entry = EncodeIndexEntry(key, k + 1, c.entry_length);
+      bytes.insert(bytes.end(), entry.begin(), entry.end());
+    }
+    std::vector<std::byte> end(c.entry_length - 4);
+    EncodeEndKey(c.type, end);
+    const auto end_entry = EncodeIndexEntry(end, 99, c.entry_length);
+    bytes.insert(bytes.end(), end_entry.begin(), end_entry.end());
+
+    DataFile index;
+    SetupIndex(index, Write("NUM.DTA", bytes), c.entry_length, c.type, false);
+    std::vector<std::byte> key(c.entry_length - 4);
+    c.type == IndexKeyType::U32 ? EncodeU32Key(256, key) : EncodeU16Key(256, key);
+    EXPECT_EQ(IndexFind(index, key).record, 257u);
+    c.type == IndexKeyType::U32 ? EncodeU32Key(300, key) : EncodeU16Key(300, key);
+    EXPECT_EQ(IndexSeek(index, key).record, 40001u);
+    c.type == IndexKeyType::U32 ? EncodeU32Key(50000, key) : EncodeU16Key(50000, key);
+    EXPECT_EQ(IndexSeek(index, key).record, 0u);  // only the end entry lies above
+  }
+}
+
+TEST_F(IndexFileTest, DoubleKeysAreEqualWithinTheTolerance) {
+  std::vector<std::byte> bytes;
+  for (double k : {0.5, 1.0, 2.0}) {
+    std::array<std::byte, 8> key{};
+    EncodeDoubleKey(k, key);
+    const auto entry = EncodeIndexEntry(key, static_cast<std::uint32_t>(k * 10), 12);
+    bytes.insert(bytes.end(), entry.begin(), entry.end());
+  }
+  DataFile index;
+  SetupIndex(index, Write("DBL.DTA", bytes), 12, IndexKeyType::Double, false);
+  std::array<std::byte, 8> key{};
+  EncodeDoubleKey(1.000000001, key);
+  EXPECT_EQ(IndexFind(index, key).record, 10u);
+  EncodeDoubleKey(0.999999996, key);
+  EXPECT_EQ(IndexFind(index, key).record, 10u);
+  EncodeDoubleKey(1.00000001, key);
+  EXPECT_EQ(IndexFind(index, key).record, 0u);
+  EXPECT_EQ(IndexSeek(index, key).record, 20u);
+
+  std::array<std::byte, 8> end{};
+  EncodeEndKey(IndexKeyType::Double, end);
+  EXPECT_TRUE(IsIndexEndKey(IndexKeyType::Double, end));
+  EXPECT_FALSE(IsIndexEndKey(IndexKeyType::Double, key));
+}
+
+TEST_F(IndexFileTest, DamagedEntriesArePassedOver) {
+  // Entries naming record 0 or a record the data file does not have are skipped; an unsorted
+  // index still ends every search.
+  const std::string data_path = WriteRecords("DATA.DTA", 8, 3);
+  const std::string index_path = WriteTextIndex(
+      "BAD.DTA", {{"A", 0}, {"B", 0}, {"B", 7}, {"B", 2}, {"C", 9999}, {"D", 3}, {"A", 1}});
+  DataFile data;
+  DataFile index;
+  Setup(data, data_path, 8);
+  SetupIndex(index, index_path, kTextEntry, IndexKeyType::Text, true);
+
+  EXPECT_EQ(IndexFind(index, TextKey("B"), &data).record, 2u);
+  EXPECT_EQ(index.index_position(), 4u);
+  std::array<std::byte, kTextKey> key{};
+  EXPECT_EQ(IndexNext(index, key, &data).record, 3u);  // C names record 9999: skipped
+  EXPECT_EQ(key, TextKey("D"));
+  EXPECT_EQ(IndexNext(index, key, &data).record, 1u);
+  EXPECT_EQ(IndexNext(index, key, &data).record, 0u);
+
+  std::array<std::byte, 8> record{};
+  EXPECT_EQ(IndexFindRead(data, index, TextKey("D"), record).record, 3u);
+  EXPECT_EQ(test::AsText(record), "CCCCCCCC");
+  EXPECT_EQ(IndexFindRead(data, index, TextKey("C"), record).record, 0u);
+  for (const char* probe : {"0", "A", "AA", "Z", "zzzzzzzzz"}) {
+    auto k = TextKey(probe);
+    IndexSeek(index, k, &data);  // ends, whatever it finds
+  }
+
+  // Entries too short to hold a record number make an empty index.
+  DataFile tiny;
+  SetupIndex(tiny, index_path, 4, IndexKeyType::Text, false);
+  EXPECT_EQ(IndexFind(tiny, TextKey("A")).record, 0u);
+}
+
+TEST_F(IndexFileTest, LookupCodesNameTheirFiles) {
+  EXPECT_EQ(LookupCodeFiles(256).data_file, 8);
+  EXPECT_EQ(LookupCodeFiles(256).index_file, 13);
+  EXPECT_EQ(LookupCodeFiles(279).index_file, 2);
+  EXPECT_EQ(LookupCodeFiles(285).data_file, 34);
+  EXPECT_EQ(LookupCodeFiles(285).index_file, 33);
+  EXPECT_EQ(LookupCodeFiles(275).index_file, -1);
+  EXPECT_EQ(LookupCodeFiles(262).data_file, -1);
+
+  auto table = std::make_unique<FileTable>();
+  // Sales ledger (8) with its index (13).
+  Setup((*table)[8], WriteRecords("SALES.DTA", 8, 2), 8);
+  SetupIndex((*table)[13], WriteTextIndex("SALINDEX.DTA", {{"ACME", 2}, {"BOLT", 1}}), kTextEntry,
+             IndexKeyType::Text, false);
+  std::array<std::byte, 8> record{};
+  EXPECT_EQ(IndexLookup(*table, 256, TextKey("BOLT"), record).record, 1u);
+  EXPECT_EQ(test::AsText(record), "AAAAAAAA");
+  EXPECT_EQ(IndexLookup(*table, 256, TextKey("ACME"), {}).record, 2u);
+  EXPECT_EQ(IndexLookup(*table, 256, TextKey("NONE"), record).record, 0u);
+  // A code without an index touches no file.
+  Setup((*table)[18], PathOf("ACCOUNT.DTA"), 8);
+  EXPECT_EQ(IndexLookup(*table, 275, TextKey("ACME"), record).record, 0u);
+  EXPECT_EQ(IndexLookup(*table, 9999, TextKey("ACME"), record).record, 0u);
+  EXPECT_EQ((*table)[8].open_count(), 0);
+  EXPECT_EQ((*table)[13].open_count(), 0);
+}
+
+TEST(IndexKeys, TextKeysCompareAsUnsignedBytesUpToTheTerminator) {
+  auto key = [](std::string text) {
+    std::vector<std::byte> bytes(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i) bytes[i] = static_cast<std::byte>(text[i]);
+    return bytes;
+  };
+  EXPECT_LT(CompareIndexKeys(IndexKeyType::Text, key("ABC"), key("ABD")), 0);
+  EXPECT_GT(CompareIndexKeys(IndexKeyType::Text, key("a"), key("B")), 0);       // case matters
+  EXPECT_GT(CompareIndexKeys(IndexKeyType::Text, key("\xE9"), key("z")), 0);    // unsigned bytes
+  EXPECT_EQ(CompareIndexKeys(IndexKeyType::Text, key(std::string("AB\0X", 4)), key(std::string("AB\0Y", 4))), 0);
+  EXPECT_LT(CompareIndexKeys(IndexKeyType::Text, key("AB"), key("ABC")), 0);
+  EXPECT_LT(CompareIndexKeys(IndexKeyType::Text, key("B     "), key("BB    ")), 0);  // blank-padded
+}
+
+}  // namespace
+}  // namespace corvant

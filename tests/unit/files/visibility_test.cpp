@@ -1,0 +1,78 @@
+// Reads through a held file see what other processes write, as the file grows and shrinks.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <array>
+
+#include "file_fixture.h"
+#include "files/data_file.h"
+
+namespace corvant {
+namespace {
+
+using test::AsText;
+
+class VisibilityTest : public test::FileFixture {};
+
+// Runs body in a child process, as another program writing the company's files would.
+template <typename Body>
+void InAnotherProcess(Body body) {
+  const pid_t pid = fork();
+  if (pid == 0) {
+    body();
+    _exit(0);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(pid, &status, 0), pid);
+  ASSERT_TRUE(WIFEXITED(status));
+}
+
+TEST_F(VisibilityTest, AChangeWrittenByAnotherProcessIsSeenByTheNextRead) {
+  const std::string path = WriteRecords("LIVE.DTA", 16, 4);
+  DataFile file;
+  Setup(file, path, 16);
+  ASSERT_TRUE(Open(file, FileAccess::Read, FileSharing::DenyNone));
+  EXPECT_EQ(AsText(ReadRecView(file, 2)), std::string(16, 'B'));
+
+  InAnotherProcess([&] {
+    const int fd = open(path.c_str(), O_WRONLY);
+    (void)!pwrite(fd, "changed!changed!", 16, 16);
+    close(fd);
+  });
+  EXPECT_EQ(AsText(ReadRecView(file, 2)), "changed!changed!");
+  Close(file);
+}
+
+TEST_F(VisibilityTest, AHeldFileThatGrowsOrShrinksReadsItsNewSize) {
+  const std::string path = WriteRecords("GROW.DTA", 16, 2);
+  DataFile file;
+  Setup(file, path, 16);
+  ASSERT_TRUE(Open(file, FileAccess::Read, FileSharing::DenyNone));
+  std::array<std::byte, 16> buffer{};
+  EXPECT_EQ(ReadRec(file, 3, buffer), 0u);
+
+  // Grows by a whole record and by a good deal more than the mapping's slack.
+  InAnotherProcess([&] {
+    const int fd = open(path.c_str(), O_WRONLY | O_APPEND);
+    (void)!write(fd, "CCCCCCCCCCCCCCCC", 16);
+    close(fd);
+    (void)!truncate(path.c_str(), 16 * 200000);
+  });
+  EXPECT_EQ(ReadRec(file, 3, buffer), 16u);
+  EXPECT_EQ(AsText(buffer), std::string(16, 'C'));
+  EXPECT_EQ(ReadRec(file, 200000, buffer), 16u);
+  EXPECT_EQ(RecordCount(file), 200000u);
+
+  // Shrinks to one record and a half: the rest reads as absent, without a fault.
+  InAnotherProcess([&] { (void)!truncate(path.c_str(), 24); });
+  EXPECT_EQ(RecordCount(file), 1u);
+  EXPECT_EQ(ReadRec(file, 2, buffer), 0u);
+  EXPECT_EQ(ReadRec(file, 200000, buffer), 0u);
+  EXPECT_EQ(ReadRec(file, 1, buffer), 16u);
+  Close(file);
+}
+
+}  // namespace
+}  // namespace corvant
