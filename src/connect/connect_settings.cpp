@@ -1,0 +1,103 @@
+// Data source and application settings of a connection.
+#include "connect/connect_settings.h"
+
+#include <charconv>
+
+#include "platform/ini_file.h"
+
+namespace corvant {
+namespace {
+
+// Characters that would change how a name reads in a statement.
+constexpr std::string_view kReservedSeparators = "{}()?,;/+-&|^<>=!*\"'";
+
+template <typename T>
+bool ParseNumber(std::string_view text, T& value) {
+  while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
+  while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  return error == std::errc() && end == text.data() + text.size();
+}
+
+bool IsSeparator(char c) {
+#ifdef _WIN32
+  return c == '\\' || c == '/';
+#else
+  return c == '/';
+#endif
+}
+
+constexpr char kSeparator =
+#ifdef _WIN32
+    '\\';
+#else
+    '/';
+#endif
+
+}  // namespace
+
+bool IsYes(std::string_view value) { return platform::EqualsNoCase(value, "Yes"); }
+
+DataSourceSettings ReadDataSourceSettings(const SettingsSource& settings, std::string_view dsn) {
+  DataSourceSettings keys;
+  if (dsn.empty()) return keys;
+  keys.dataPathname = settings.DataSourceValue(dsn, "DataPathname");
+  keys.tempPathname = settings.DataSourceValue(dsn, "TempPathname");
+  keys.useDataPath = settings.DataSourceValue(dsn, "UseDataPath");
+  keys.useIndex = settings.DataSourceValue(dsn, "UseIndex");
+  keys.separatorChar = settings.DataSourceValue(dsn, "SeparatorChar");
+  keys.separatorSpace = settings.DataSourceValue(dsn, "SeparatorSpace");
+  keys.sqlFileTable = settings.DataSourceValue(dsn, "SqlFileTable");
+  keys.bindParamEarly = settings.DataSourceValue(dsn, "BindParamEarly");
+  keys.codePage = settings.DataSourceValue(dsn, "CodePage");
+  keys.lockWaitMs = settings.DataSourceValue(dsn, "LockWaitMs");
+  return keys;
+}
+
+char NameSeparator(std::string_view separatorChar, std::string_view separatorSpace) {
+  if (IsYes(separatorSpace)) return ' ';
+  if (separatorChar.empty()) return '_';
+  const char c = separatorChar.front();
+  if (c == '\0' || kReservedSeparators.find(c) != std::string_view::npos) return '_';
+  return c;
+}
+
+std::string DirectoryWithSeparator(std::string_view directory) {
+  std::string path(directory);
+  while (path.size() > 1 && IsSeparator(path.back()) && IsSeparator(path[path.size() - 2])) path.pop_back();
+  if (path.empty() || !IsSeparator(path.back())) path += kSeparator;
+  return path;
+}
+
+void ApplyDataSourceSettings(Connection& connection, const DataSourceSettings& keys, std::string_view dataPath) {
+  std::string path(dataPath.empty() ? std::string_view(keys.dataPathname) : dataPath);
+  if (path.size() > kMaxPathLength) path.resize(kMaxPathLength);
+  connection.dataPath = DirectoryWithSeparator(path);
+  connection.tempPath = IsYes(keys.useDataPath) ? connection.dataPath : keys.tempPathname;
+  connection.useIndexes = !platform::EqualsNoCase(keys.useIndex, "No");
+  connection.separator = NameSeparator(keys.separatorChar, keys.separatorSpace);
+  connection.fileUsage = IsYes(keys.sqlFileTable) ? 1 : 0;
+  connection.bindParamsEarly = IsYes(keys.bindParamEarly);
+  connection.expressionScale = 4;
+
+  std::uint16_t codePage = 0;
+  connection.codePage = ParseNumber(keys.codePage, codePage) && codePage != 0 ? codePage : kDefaultCodePage;
+
+  std::uint32_t waitMs = 0;
+  connection.waitPolicy.lock_wait_ms =
+      ParseNumber(keys.lockWaitMs, waitMs) ? waitMs : FileWaitPolicy::kDefaultLockWaitMs;
+}
+
+void ReadApplicationSettings(Connection& connection, const SettingsSource& settings) {
+  constexpr std::size_t kBuffer = kMaxLedgerText + 1;
+  const std::string file = AppSettingsFile();
+  const LedgerTexts defaults;
+  connection.ledgerTexts.invoice = settings.AppString(file, "VOKA", "InvText", defaults.invoice, kBuffer);
+  connection.ledgerTexts.credit = settings.AppString(file, "VOKA", "CrdText", defaults.credit, kBuffer);
+  connection.ledgerTexts.discount = settings.AppString(file, "VOKA", "DiscText", defaults.discount, kBuffer);
+  connection.ledgerTexts.payment = settings.AppString(file, "VOKA", "PayText", defaults.payment, kBuffer);
+  connection.netMessages = settings.AppInt(kNetMessagesFile, "QNW3", "NetMessages", 0) != 0;
+  connection.waitPolicy.net_messages = connection.netMessages;
+}
+
+}  // namespace corvant

@@ -1,0 +1,46 @@
+// The settings a connect gathers: the data source's keys (paths, name separator, index use,
+// code page, file waits) and the application's (ledger texts, NetMessages).
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "connect/connection.h"
+#include "connect/settings_source.h"
+
+namespace corvant {
+
+// The data source keys as read; every one is empty when the DSN is empty or lacks it.
+struct DataSourceSettings {
+  std::string dataPathname;
+  std::string tempPathname;
+  std::string useDataPath;
+  std::string useIndex;
+  std::string separatorChar;
+  std::string separatorSpace;
+  std::string sqlFileTable;
+  std::string bindParamEarly;
+  std::string codePage;
+  std::string lockWaitMs;
+};
+
+DataSourceSettings ReadDataSourceSettings(const SettingsSource& settings, std::string_view dsn);
+
+// The name separator: SeparatorChar's first character, "_" when it has none or it is a
+// character with a meaning of its own in SQL; a blank when SeparatorSpace is "Yes".
+char NameSeparator(std::string_view separatorChar, std::string_view separatorSpace);
+
+// The directory with exactly one final separator ('/' on Linux; '\\' or '/' on Windows).
+std::string DirectoryWithSeparator(std::string_view directory);
+
+// Applies the data source keys to the connection. The data path is dataPath when it is
+// not empty, else DataPathname.
+void ApplyDataSourceSettings(Connection& connection, const DataSourceSettings& keys, std::string_view dataPath);
+
+// The four ledger texts and the NetMessages switch.
+void ReadApplicationSettings(Connection& connection, const SettingsSource& settings);
+
+// "Yes" in any case.
+bool IsYes(std::string_view value);
+
+}  // namespace corvant

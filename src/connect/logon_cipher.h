@@ -1,0 +1,43 @@
+// The password cipher of logon. The application stores passwords enciphered; the driver
+// never deciphers them but enciphers the password it is given and compares the texts.
+// Its four values are settings of the installation (the driver's section of ODBCINST.INI,
+// on Windows the driver's registry entry), never part of the code:
+//   LogonCipherKey        32 bytes as 64 hexadecimal digits
+//   LogonCipherIV         32 hexadecimal digits
+//   LogonCipherClass      the cipher component's class id (Windows)
+//   LogonCipherInterface  the id of its cipher interface (Windows)
+// On Linux the cipher is AES-256-CBC with PKCS#7 padding, shown as upper-case hexadecimal.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace corvant {
+
+class SettingsSource;
+
+struct CipherSettings {
+  std::string key;          // LogonCipherKey
+  std::string iv;           // LogonCipherIV
+  std::string classId;      // LogonCipherClass
+  std::string interfaceId;  // LogonCipherInterface
+
+  // True when there is a key to encipher with (on Windows also a component to call).
+  bool Configured() const;
+};
+
+// Reads the four values from the driver's section: the section named driverName when it
+// exists, else the section whose Driver (or Driver64) names this very library.
+CipherSettings ReadCipherSettings(const SettingsSource& settings, std::string_view driverName);
+
+// The stored form of a password: empty for an empty password; nothing when it cannot be
+// enciphered (no key configured, a malformed key or IV, the component failed).
+std::optional<std::string> EncipherPassword(const CipherSettings& settings, std::string_view plain);
+
+// True when the entered password enciphers to the stored text (compared without regard to
+// case). An empty stored text accepts only an empty password; without a configured cipher
+// nothing else is accepted.
+bool PasswordMatches(const CipherSettings& settings, std::string_view entered, std::string_view stored);
+
+}  // namespace corvant
