@@ -1,0 +1,294 @@
+// Ledger accounts and the audit trail: headers, splits, allocations and their chains.
+#include <cmath>
+
+#include "company_writer/company_builder.h"
+#include "company_writer/record_layout.h"
+#include "company_writer/writer_error.h"
+
+namespace corvant {
+using namespace layout;
+
+namespace {
+
+constexpr const char* kTranTypeNames[] = {"SI", "SC", "SR", "SA", "SD", "PI", "PC", "PP", "PA", "PD", "BP", "BR", "CP",
+                                          "CR", "JD", "JC", "VP", "VR", "CC", "CD", "CAI", "CAO", "CO", "SP", "PR"};
+constexpr const char* kStockTranNames[] = {"AI", "AO", "GI", "GO", "MI", "MO", "GR", "DI", "DO", "WO"};
+
+// Where a journal line of a split posts: a control account slot, the split's own nominal
+// account, or the bank of its header.
+enum class LineAccount { Own, Bank, Debtors, Creditors, SalesTax, PurchaseTax };
+enum class LineAmount { Gross, Net, Tax };
+struct JournalLine {
+  LineAccount account;
+  LineAmount amount;
+};
+
+// The double-entry lines a split stands for, as the driver's journal shows them.
+std::vector<JournalLine> JournalLinesOf(TranType t) {
+  using A = LineAccount;
+  using M = LineAmount;
+  switch (t) {
+    case TranType::SI: case TranType::SC:
+      return {{A::Debtors, M::Gross}, {A::Own, M::Net}, {A::SalesTax, M::Tax}};
+    case TranType::SR: case TranType::SA: case TranType::SD: case TranType::SP:
+      return {{A::Debtors, M::Gross}, {A::Own, M::Gross}};
+    case TranType::PI: case TranType::PC:
+      return {{A::Creditors, M::Gross}, {A::Own, M::Net}, {A::PurchaseTax, M::Tax}};
+    case TranType::PP: case TranType::PA: case TranType::PD: case TranType::PR:
+      return {{A::Creditors, M::Gross}, {A::Own, M::Gross}};
+    case TranType::BP: case TranType::CP: case TranType::VP:
+      return {{A::Bank, M::Gross}, {A::Own, M::Net}, {A::PurchaseTax, M::Tax}};
+    case TranType::BR: case TranType::CR: case TranType::VR:
+      return {{A::Bank, M::Gross}, {A::Own, M::Net}, {A::SalesTax, M::Tax}};
+    case TranType::JD: case TranType::JC:
+      return {{A::Own, M::Gross}};
+    default:
+      return {{A::Own, M::Gross}, {A::Own, M::Gross}};
+  }
+}
+
+// +1 debit class, -1 credit class, 0 neither.
+int SignClass(TranType t) {
+  switch (t) {
+    case TranType::SI: case TranType::PC: case TranType::PP: case TranType::PA: case TranType::PD:
+    case TranType::BR: case TranType::CR: case TranType::JD: case TranType::VR: case TranType::SP:
+      return 1;
+    case TranType::SC: case TranType::SR: case TranType::SA: case TranType::SD: case TranType::PI:
+    case TranType::BP: case TranType::CP: case TranType::JC: case TranType::VP: case TranType::PR:
+      return -1;
+    default:
+      return 0;
+  }
+}
+
+// The effect of a transaction on its customer's or supplier's balance.
+double LedgerEffect(TranType t, double gross) {
+  switch (t) {
+    case TranType::SI: case TranType::SP: case TranType::PI: case TranType::PR:
+      return gross;
+    default:
+      return -gross;
+  }
+}
+
+double Round2(double v) { return std::round(v * 100.0) / 100.0; }
+
+}  // namespace
+
+std::optional<TranType> ParseTranType(std::string_view text) {
+  for (int i = 0; i < 25; ++i) {
+    if (text == kTranTypeNames[i]) return static_cast<TranType>(i + 1);
+  }
+  return std::nullopt;
+}
+
+bool IsSalesType(TranType t) {
+  return (t >= TranType::SI && t <= TranType::SD) || t == TranType::SP;
+}
+
+bool IsPurchaseType(TranType t) {
+  return (t >= TranType::PI && t <= TranType::PD) || t == TranType::PR;
+}
+
+std::optional<StockTranType> ParseStockTranType(std::string_view text) {
+  for (int i = 0; i < 10; ++i) {
+    if (text == kStockTranNames[i]) return static_cast<StockTranType>(i + 1);
+  }
+  return std::nullopt;
+}
+
+Record& CompanyBuilder::AddNominal(std::string_view code, std::string_view name, std::uint8_t accountType) {
+  if (FindAccount(kNominalFile, code) != nullptr) throw WriterError("nominal account " + std::string(code) + " exists already");
+  Record& r = Append("NOMINAL_LEDGER");
+  r.SetValue("ACCOUNT_REF", std::string(code)).SetValue("NAME", std::string(name));
+  r.SetValue("ACCOUNT_TYPE", std::int64_t{accountType});
+  return r;
+}
+
+Record& CompanyBuilder::AddCustomer(std::string_view code, std::string_view name) {
+  if (FindAccount(kSalesFile, code) != nullptr) throw WriterError("customer " + std::string(code) + " exists already");
+  Record& r = Append("SALES_LEDGER");
+  r.SetValue("ACCOUNT_REF", std::string(code)).SetValue("NAME", std::string(name));
+  return r;
+}
+
+Record& CompanyBuilder::AddSupplier(std::string_view code, std::string_view name) {
+  if (FindAccount(kPurchaseFile, code) != nullptr) throw WriterError("supplier " + std::string(code) + " exists already");
+  Record& r = Append("PURCHASE_LEDGER");
+  r.SetValue("ACCOUNT_REF", std::string(code)).SetValue("NAME", std::string(name));
+  return r;
+}
+
+Record& CompanyBuilder::AddBank(std::string_view code, std::string_view name, std::uint16_t bankType) {
+  if (FindAccount(kBankFile, code) != nullptr) throw WriterError("bank account " + std::string(code) + " exists already");
+  Record& r = Append("BANK");
+  r.SetValue("ACCOUNT_REF", std::string(code)).SetValue("NAME", std::string(name));
+  r.PutU16(kBankType, bankType);
+  return r;
+}
+
+Record* CompanyBuilder::FindAccount(std::uint16_t fileId, std::string_view code) {
+  auto it = files_.find(fileId);
+  if (it == files_.end()) return nullptr;
+  for (Record& record : it->second.records) {
+    if (record.Text(0, 9) == code) return &record;
+  }
+  return nullptr;
+}
+
+Record& CompanyBuilder::Header(std::uint32_t number) { return AtFile(kHeaderFile, number); }
+Record& CompanyBuilder::Split(std::uint32_t number) { return AtFile(kSplitFile, number); }
+
+PostedTransaction CompanyBuilder::Post(const TransactionSpec& spec) {
+  const std::string typeName = kTranTypeNames[static_cast<int>(spec.type) - 1];
+  if (spec.splits.empty()) throw WriterError("a " + typeName + " transaction needs at least one split");
+  Record* ledger = nullptr;
+  std::uint16_t ledgerFile = 0;
+  if (IsSalesType(spec.type) || IsPurchaseType(spec.type)) {
+    ledgerFile = IsSalesType(spec.type) ? kSalesFile : kPurchaseFile;
+    ledger = FindAccount(ledgerFile, spec.account);
+    if (ledger == nullptr) {
+      throw WriterError(typeName + " transaction for " + (IsSalesType(spec.type) ? "customer " : "supplier ") +
+                        spec.account + ", which does not exist");
+    }
+  }
+  if (!spec.bank.empty() && FindAccount(kBankFile, spec.bank) == nullptr && FindAccount(kNominalFile, spec.bank) == nullptr) {
+    throw WriterError(typeName + " transaction on bank " + spec.bank + ", which is no bank or nominal account");
+  }
+  std::vector<Record*> nominals;
+  for (const SplitSpec& split : spec.splits) {
+    Record* nominal = FindAccount(kNominalFile, split.nominal);
+    if (nominal == nullptr) throw WriterError("split on nominal account " + split.nominal + ", which does not exist");
+    if (split.taxCode < -1 || split.taxCode > 99) throw WriterError("tax code " + std::to_string(split.taxCode) + " is not T0-T99");
+    nominals.push_back(nominal);
+  }
+
+  const std::uint16_t day = DayNumber(spec.date);
+  Record& header = Append("AUDIT_HEADER");
+  const std::uint32_t h = header.number();
+  header.PutU8(kHeaderType, static_cast<std::uint8_t>(spec.type));
+  header.PutText(kHeaderAccount, 9, spec.account);
+  header.PutText(kHeaderBank, 9, spec.bank);
+  header.SetValue("INV_REF", spec.reference).SetValue("DETAILS", spec.details).SetValue("USER_NAME", spec.user);
+  header.PutU16(kHeaderDate, day).PutU16(kHeaderDateEntered, day);
+  if (spec.dueDate) header.PutU16(kHeaderDueDate, DayNumber(*spec.dueDate));
+  header.PutU16(kHeaderDisputed, spec.disputed ? 1 : 0);
+  header.PutU32(kHeaderItemCount, static_cast<std::uint32_t>(spec.splits.size()));
+
+  if (ledger != nullptr) {
+    auto key = std::make_pair(ledgerFile, ledger->number());
+    if (auto it = lastHeaderOfAccount_.find(key); it != lastHeaderOfAccount_.end()) {
+      Header(it->second).PutU32(kHeaderNextOfAccount, h);
+    } else {
+      ledger->PutU32(kLedgerFirstHeader, h);
+    }
+    lastHeaderOfAccount_[key] = h;
+  }
+  if (lastPostedHeader_ != 0) Header(lastPostedHeader_).PutU32(kHeaderNext, h);
+  lastPostedHeader_ = h;
+
+  PostedTransaction posted{h, 0, static_cast<std::uint32_t>(spec.splits.size())};
+  double net = 0, tax = 0, foreignNet = 0, foreignTax = 0;
+  std::uint32_t previous = 0;
+  for (std::size_t i = 0; i < spec.splits.size(); ++i) {
+    const SplitSpec& s = spec.splits[i];
+    Record& split = Append("AUDIT_SPLIT");
+    const std::uint32_t n = split.number();
+    if (posted.firstSplit == 0) posted.firstSplit = n;
+    split.PutU8(kSplitType, static_cast<std::uint8_t>(spec.type));
+    split.SetValue("NOMINAL_CODE", s.nominal);
+    split.SetValue("DETAILS", s.details.empty() ? spec.details : s.details).SetValue("USER_NAME", spec.user);
+    split.PutU16(kSplitDate, day).PutU16(kSplitDateEntered, day);
+    split.PutU16(kSplitDept, static_cast<std::uint16_t>(s.department));
+    split.PutU32(kSplitTaxCode, s.taxCode < 0 ? 0xFFFFFFFFu : static_cast<std::uint32_t>(s.taxCode));
+    const double fNet = s.foreignNet.value_or(s.net), fTax = s.foreignTax.value_or(s.tax);
+    split.PutDouble(kSplitNet, s.net).PutDouble(kSplitTax, s.tax);
+    split.PutDouble(kSplitForeignNet, fNet).PutDouble(kSplitForeignTax, fTax);
+    split.PutU32(kSplitHeader, h).PutU32(kSplitTranNumber, n);
+    split.PutU16(kSplitDisputed, s.disputed ? 1 : 0).PutI16(kSplitDisputeCode, static_cast<std::int16_t>(s.disputeCode));
+    split.SetValue("EXTRA_REF", s.extraRef);
+    if (previous != 0) Split(previous).PutU32(kSplitNext, n);
+    previous = n;
+
+    Record& nominal = *nominals[i];
+    if (auto it = lastSplitOfNominal_.find(nominal.number()); it != lastSplitOfNominal_.end()) {
+      Split(it->second).PutU32(kSplitNextOfNominal, n);
+    } else {
+      nominal.PutU32(kNominalFirstSplit, n);
+    }
+    lastSplitOfNominal_[nominal.number()] = n;
+
+    // Nominal balances follow the journal lines of the split.
+    const auto lines = JournalLinesOf(spec.type);
+    for (std::size_t line = 0; line < lines.size(); ++line) {
+      std::string code;
+      switch (lines[line].account) {
+        case LineAccount::Own: code = s.nominal; break;
+        case LineAccount::Bank: code = spec.bank; break;
+        case LineAccount::Debtors: code = controlAccounts_[0]; break;
+        case LineAccount::Creditors: code = controlAccounts_[1]; break;
+        case LineAccount::SalesTax: code = controlAccounts_[2]; break;
+        case LineAccount::PurchaseTax: code = controlAccounts_[3]; break;
+      }
+      Record* target = code.empty() ? nullptr : FindAccount(kNominalFile, code);
+      if (target == nullptr) continue;
+      double amount = lines[line].amount == LineAmount::Gross ? s.net + s.tax
+                      : lines[line].amount == LineAmount::Net   ? (lines.size() == 3 ? s.net : s.net + s.tax)
+                                                                : s.tax;
+      int sign = SignClass(spec.type);
+      if (line != 0) sign = -sign;
+      if (sign < 0) amount = -amount;
+      target->PutDouble(kNominalBalance, Round2(target->Double(kNominalBalance) + amount));
+    }
+    net += s.net;
+    tax += s.tax;
+    foreignNet += fNet;
+    foreignTax += fTax;
+  }
+  header.PutU32(kHeaderFirstSplit, posted.firstSplit);
+  header.PutDouble(kHeaderNet, Round2(net)).PutDouble(kHeaderTax, Round2(tax));
+  header.PutDouble(kHeaderForeignNet, Round2(foreignNet)).PutDouble(kHeaderForeignTax, Round2(foreignTax));
+  if (ledger != nullptr) {
+    ledger->PutDouble(kLedgerBalance, Round2(ledger->Double(kLedgerBalance) + LedgerEffect(spec.type, net + tax)));
+  }
+  return posted;
+}
+
+void CompanyBuilder::Allocate(std::uint32_t paymentSplit, std::uint32_t invoiceSplit, double amount, CalendarDate date) {
+  if (paymentSplit == 0 || paymentSplit > RecordCount(kSplitFile) || invoiceSplit == 0 ||
+      invoiceSplit > RecordCount(kSplitFile)) {
+    throw WriterError("an allocation names a split that does not exist");
+  }
+  const std::uint16_t day = DayNumber(date);
+  auto addUsage = [&](std::uint32_t onSplit, std::uint32_t otherSplit) {
+    Record& other = Split(otherSplit);
+    Record& otherHeader = Header(other.U32(kSplitHeader));
+    Record& usage = Append("AUDIT_USAGE");
+    usage.PutU8(kUsageType, other.U8(kSplitType));
+    usage.PutText(kUsageReference, 31, otherHeader.Text(kHeaderInvRef, 31));
+    usage.PutText(kUsageDetails, 61, otherHeader.Text(kHeaderDetails, 61));
+    usage.PutText(kUsageUser, 33, otherHeader.Text(kHeaderUser, 33));
+    usage.PutU16(kUsageDate, day).PutDouble(kUsageAmount, amount).PutDouble(kUsageForeignAmount, amount);
+    usage.PutU32(kUsageCrossRef, otherSplit).PutU32(kUsageSplit, onSplit);
+    if (auto it = lastUsageOfSplit_.find(onSplit); it != lastUsageOfSplit_.end()) {
+      AtFile(kUsageFile, it->second).PutU32(kUsageNext, usage.number());
+    } else {
+      Split(onSplit).PutU32(kSplitFirstUsage, usage.number());
+    }
+    lastUsageOfSplit_[onSplit] = usage.number();
+
+    Record& split = Split(onSplit);
+    const double paid = Round2(split.Double(kSplitPaid) + amount);
+    split.PutDouble(kSplitPaid, paid).PutDouble(kSplitForeignPaid, Round2(split.Double(kSplitForeignPaid) + amount));
+    if (paid >= split.Double(kSplitNet) + split.Double(kSplitTax) - 0.005) split.PutU8(kSplitPaidFlag, 1);
+    Record& header = Header(split.U32(kSplitHeader));
+    const double headerPaid = Round2(header.Double(kHeaderPaid) + amount);
+    header.PutDouble(kHeaderPaid, headerPaid)
+        .PutDouble(kHeaderForeignPaid, Round2(header.Double(kHeaderForeignPaid) + amount));
+    if (headerPaid >= header.Double(kHeaderNet) + header.Double(kHeaderTax) - 0.005) header.PutU8(kHeaderPaidFlag, 1);
+  };
+  addUsage(invoiceSplit, paymentSplit);
+  addUsage(paymentSplit, invoiceSplit);
+}
+
+}  // namespace corvant

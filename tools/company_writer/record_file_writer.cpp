@@ -1,0 +1,118 @@
+#include "company_writer/record_file_writer.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <string>
+
+#include "company_writer/writer_error.h"
+
+namespace corvant {
+namespace {
+
+// Writes all bytes at the file position (or at offset when it is not negative).
+bool WriteAll(int fd, const std::byte* data, std::size_t size, off_t offset = -1) {
+  while (size > 0) {
+    ssize_t n = offset < 0 ? ::write(fd, data, size) : ::pwrite(fd, data, size, offset);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    data += n;
+    size -= static_cast<std::size_t>(n);
+    if (offset >= 0) offset += n;
+  }
+  return true;
+}
+
+}  // namespace
+
+RecordFileWriter::RecordFileWriter(std::filesystem::path path, std::uint32_t recordLength,
+                                   std::size_t bufferBytes)
+    : path_(std::move(path)), recordLength_(recordLength) {
+  if (recordLength_ == 0) throw WriterError("record length 0 for " + path_.string());
+  const std::size_t records = std::max<std::size_t>(1, bufferBytes / recordLength_);
+  buffer_.resize(records * recordLength_);
+  fd_ = ::open(path_.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  if (fd_ < 0) Fail("create");
+}
+
+RecordFileWriter::~RecordFileWriter() {
+  if (fd_ >= 0) {
+    if (used_ > 0) WriteAll(fd_, buffer_.data(), used_);
+    ::close(fd_);
+  }
+}
+
+void RecordFileWriter::Fail(const char* what) const {
+  throw WriterError(std::string("cannot ") + what + " " + path_.string() + ": " + std::strerror(errno));
+}
+
+std::span<std::byte> RecordFileWriter::AppendSlot() {
+  if (fd_ < 0) throw WriterError(path_.string() + " is already closed");
+  if (used_ == buffer_.size()) Flush();
+  std::span<std::byte> slot(buffer_.data() + used_, recordLength_);
+  std::fill(slot.begin(), slot.end(), std::byte{0});
+  used_ += recordLength_;
+  ++count_;
+  return slot;
+}
+
+void RecordFileWriter::Append(std::span<const std::byte> record) {
+  if (record.size() != recordLength_) {
+    throw WriterError(path_.string() + ": a record of " + std::to_string(record.size()) + " bytes, expected " +
+                      std::to_string(recordLength_));
+  }
+  std::span<std::byte> slot = AppendSlot();
+  std::memcpy(slot.data(), record.data(), record.size());
+}
+
+void RecordFileWriter::Patch(std::uint32_t recordNumber, std::size_t offset, std::span<const std::byte> bytes) {
+  if (recordNumber == 0 || recordNumber > count_ || offset + bytes.size() > recordLength_) {
+    throw WriterError(path_.string() + ": patch outside record " + std::to_string(recordNumber));
+  }
+  if (recordNumber >= firstBuffered_) {
+    std::size_t at = std::size_t{recordNumber - firstBuffered_} * recordLength_ + offset;
+    std::memcpy(buffer_.data() + at, bytes.data(), bytes.size());
+    return;
+  }
+  const off_t at = static_cast<off_t>(recordNumber - 1) * recordLength_ + static_cast<off_t>(offset);
+  if (!WriteAll(fd_, bytes.data(), bytes.size(), at)) Fail("write");
+}
+
+void RecordFileWriter::PatchU32(std::uint32_t recordNumber, std::size_t offset, std::uint32_t value) {
+  std::byte b[4];
+  for (int i = 0; i < 4; ++i) b[i] = static_cast<std::byte>((value >> (8 * i)) & 0xFF);
+  Patch(recordNumber, offset, b);
+}
+
+void RecordFileWriter::Flush() {
+  if (used_ > 0 && !WriteAll(fd_, buffer_.data(), used_)) Fail("write");
+  firstBuffered_ += static_cast<std::uint32_t>(used_ / recordLength_);
+  used_ = 0;
+}
+
+void RecordFileWriter::Close() {
+  if (fd_ < 0) return;
+  Flush();
+  int fd = fd_;
+  fd_ = -1;
+  if (::close(fd) != 0) Fail("close");
+}
+
+void WriteWholeFile(const std::filesystem::path& path, std::span<const std::byte> bytes) {
+  int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  if (fd < 0) throw WriterError("cannot create " + path.string() + ": " + std::strerror(errno));
+  bool ok = WriteAll(fd, bytes.data(), bytes.size());
+  int saved = errno;
+  if (::close(fd) != 0 && ok) {
+    ok = false;
+    saved = errno;
+  }
+  if (!ok) throw WriterError("cannot write " + path.string() + ": " + std::strerror(saved));
+}
+
+}  // namespace corvant

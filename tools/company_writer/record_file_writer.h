@@ -1,0 +1,60 @@
+// Writes a file of fixed-length records front to back through one large buffer, so that a
+// company of millions of records is written at the speed of the disk with constant memory.
+// Records are numbered from 1 as the driver reads them. A record already written can still be
+// changed (Patch): in the buffer while it is there, with a positioned write once it has gone
+// to the file — the synthetic company uses this to link a record to one that comes later.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <span>
+#include <vector>
+
+namespace corvant {
+
+class RecordFileWriter {
+ public:
+  static constexpr std::size_t kDefaultBufferBytes = std::size_t{16} << 20;
+
+  // Creates (or truncates) the file. WriterError when it cannot be created.
+  RecordFileWriter(std::filesystem::path path, std::uint32_t recordLength,
+                   std::size_t bufferBytes = kDefaultBufferBytes);
+  RecordFileWriter(const RecordFileWriter&) = delete;
+  RecordFileWriter& operator=(const RecordFileWriter&) = delete;
+  // Closes without reporting; call Close() to learn of a failed write.
+  ~RecordFileWriter();
+
+  // A zero-filled record at the end of the file, to be filled in place; valid until the next
+  // call on the writer.
+  std::span<std::byte> AppendSlot();
+  void Append(std::span<const std::byte> record);
+
+  // Overwrites bytes of record n (1 ... count()).
+  void Patch(std::uint32_t recordNumber, std::size_t offset, std::span<const std::byte> bytes);
+  void PatchU32(std::uint32_t recordNumber, std::size_t offset, std::uint32_t value);
+
+  std::uint32_t count() const noexcept { return count_; }
+  std::uint64_t bytes_written() const noexcept { return std::uint64_t{count_} * recordLength_; }
+  const std::filesystem::path& path() const noexcept { return path_; }
+
+  // Writes what is buffered and closes the file. WriterError when a write failed.
+  void Close();
+
+ private:
+  void Flush();
+  [[noreturn]] void Fail(const char* what) const;
+
+  std::filesystem::path path_;
+  std::uint32_t recordLength_;
+  int fd_ = -1;
+  std::vector<std::byte> buffer_;
+  std::size_t used_ = 0;              // bytes of buffer_ in use
+  std::uint32_t count_ = 0;           // records appended
+  std::uint32_t firstBuffered_ = 1;   // number of the first record held in buffer_
+};
+
+// Writes a whole small file at once. WriterError when it cannot.
+void WriteWholeFile(const std::filesystem::path& path, std::span<const std::byte> bytes);
+
+}  // namespace corvant
