@@ -154,13 +154,20 @@ std::span<const std::byte> ReadBytes(DataFile& file, std::uint64_t offset, std::
   if (length == 0) return {};
   FileHold hold(file, FileAccess::Read, FileSharing::DenyNone);
   if (!hold) return {};
-  std::span<const std::byte> bytes = ViewHeld(file.file_, file.wait_, offset, length, file.last_error_);
-  // Nobody else holds the file: it closes when the hold ends, so the bytes must be copied.
-  if (file.open_count_ == 1 && !bytes.empty()) {
-    file.copy_.assign(bytes.begin(), bytes.end());
-    bytes = file.copy_;
+  if (file.open_count_ > 1) {
+    // Someone holds the file and keeps it open after this read: a view will do.
+    return ViewHeld(file.file_, file.wait_, offset, length, file.last_error_);
   }
-  return bytes;
+  // Opened for this read alone: it closes when the hold ends, so the bytes are copied out.
+  file.copy_.resize(length);
+  std::size_t bytes = 0;
+  const ReadStatus status = RetryWhileBusy(file.wait_, ReadStatus::Locked,
+                                           [&] { return file.file_.Read(offset, file.copy_, bytes); });
+  if (status != ReadStatus::Ok) {
+    file.last_error_ = file.file_.last_error();
+    bytes = 0;
+  }
+  return std::span<const std::byte>(file.copy_).first(bytes);
 }
 
 std::span<const std::byte> ReadRecView(DataFile& file, std::uint32_t n) {

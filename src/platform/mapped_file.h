@@ -5,13 +5,15 @@
 // (platform/file_lock.h), so that two openers of ours, in one process or in two, and any
 // writer that takes the same locks, refuse each other exactly as on Windows.
 //
-// Reads do not cost a system call each. On Linux the file is mapped shared and read-only, so
-// a record another process writes is seen by the next read through the page cache; the
-// mapping reserves room beyond the end for growth, and no page past the last known size is
-// touched before the size has been checked again, so a file that shrank reads as shorter
-// instead of faulting. On Windows records are read with positioned ReadFile calls: a view of
-// a file on a network share is not kept coherent with other clients' writes, and a mapped
-// view would stop the application from truncating its own files.
+// Reads of a local file do not cost a system call each: it is mapped shared and read-only, so
+// a record another process writes is seen by the next read through the page cache. The size
+// is asked again before any page beyond the last known size is touched (and on Linux at least
+// every 100 ms while reading), so a file that grew is remapped and one that shrank reads as
+// shorter instead of faulting. On Linux the mapping reserves room beyond the end for growth; on
+// Windows a view covers the file as it is, and a file cannot be truncated under it.
+//
+// Files on network file systems (NFS, SMB) are read with positioned reads instead: a mapping
+// there is not kept coherent with other clients' writes.
 #pragma once
 
 #include <cstddef>
@@ -75,20 +77,28 @@ class MappedFile {
   // file, none beyond it.
   ReadStatus View(std::uint64_t offset, std::size_t length, std::span<const std::byte>& out);
 
-  // Copies the bytes at offset into dest; bytes_read is how many the file held.
+  // Copies the bytes at offset into dest; bytes_read is how many the file held. Reads from
+  // the mapping when there is one, else straight from the file (one read of a file opened
+  // just for it needs no mapping).
   ReadStatus Read(std::uint64_t offset, std::span<std::byte> dest, std::size_t& bytes_read);
 
  private:
-#if defined(_WIN32)
-  void* handle_ = nullptr;              // HANDLE, null when closed
-#else
-  int fd_ = -1;
-  const std::byte* map_ = nullptr;      // shared read-only mapping of [0, map_capacity_)
-  std::uint64_t map_capacity_ = 0;      // bytes reserved by the mapping (may exceed the file)
-  std::uint64_t known_size_ = 0;        // the size last seen; pages beyond it are not touched
   bool EnsureMapped(std::uint64_t end);  // maps or remaps so that [0, end) lies in the mapping
   void Unmap();
+  ReadStatus ReadIntoBuffer(std::uint64_t offset, std::size_t length, std::span<const std::byte>& out);
+  ReadStatus ReadAt(std::uint64_t offset, std::span<std::byte> dest, std::size_t& bytes_read);
+
+#if defined(_WIN32)
+  void* handle_ = nullptr;   // HANDLE, null when closed
+  void* section_ = nullptr;  // the file-mapping object behind map_
+#else
+  int fd_ = -1;
+  std::int64_t size_checked_ms_ = 0;  // steady-clock time at which known_size_ was asked for
 #endif
+  bool mappable_ = false;               // a local file opened for reading: read through a mapping
+  const std::byte* map_ = nullptr;      // shared read-only mapping of [0, map_capacity_)
+  std::uint64_t map_capacity_ = 0;      // bytes the mapping covers (on Linux it may exceed the file)
+  std::uint64_t known_size_ = 0;        // the size last seen; no mapped page beyond it is touched
   std::vector<std::byte> buffer_;       // the bytes of the last View when they were read, not mapped
   int last_error_ = 0;
 };

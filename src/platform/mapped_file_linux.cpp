@@ -1,6 +1,6 @@
 // Company files on Linux: opened with the emulated sharing rules and read through a shared,
 // read-only mapping, so that a scan costs no system call per record and sees other processes'
-// writes at once through the page cache.
+// writes at once through the page cache. Network file systems are read with pread.
 #include "platform/mapped_file.h"
 
 #include <dirent.h>
@@ -8,10 +8,12 @@
 #include <strings.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
+#include <sys/vfs.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cstdint>
 #include <cstring>
 #include <utility>
@@ -23,6 +25,33 @@ namespace {
 
 // Room the mapping keeps beyond the end, so that a growing file is rarely remapped.
 constexpr std::uint64_t kMapSlack = 1 << 20;
+// While reading through the mapping the size is asked for again at least this often, so that
+// a file another program shrank is noticed before its vanished pages are touched.
+constexpr std::int64_t kSizeRecheckMs = 100;
+
+std::int64_t NowMs() {
+  return std::chrono::duration_cast<std::chrono::milliseconds>(
+             std::chrono::steady_clock::now().time_since_epoch())
+      .count();
+}
+
+// File systems whose page cache is not kept coherent with other clients' writes.
+bool IsNetworkFileSystem(int fd) {
+  struct statfs info{};
+  if (fstatfs(fd, &info) != 0) return true;  // unknown: take the safe way
+  switch (static_cast<std::uint32_t>(info.f_type)) {
+    case 0x6969u:      // NFS
+    case 0x517Bu:      // SMB
+    case 0xFF534D42u:  // CIFS
+    case 0xFE534D42u:  // SMB2
+    case 0x01021997u:  // 9P
+    case 0x00C36400u:  // Ceph
+    case 0x5346414Fu:  // AFS
+      return true;
+    default:
+      return false;
+  }
+}
 
 std::uint64_t PageSize() {
   const long size = sysconf(_SC_PAGESIZE);
@@ -65,6 +94,8 @@ MappedFile& MappedFile::operator=(MappedFile&& other) noexcept {
   if (this != &other) {
     Close();
     fd_ = std::exchange(other.fd_, -1);
+    size_checked_ms_ = other.size_checked_ms_;
+    mappable_ = other.mappable_;
     map_ = std::exchange(other.map_, nullptr);
     map_capacity_ = std::exchange(other.map_capacity_, 0);
     known_size_ = std::exchange(other.known_size_, 0);
@@ -105,6 +136,8 @@ OpenStatus MappedFile::Open(const std::string& path, FileAccess access, FileShar
   }
   fd_ = fd;
   known_size_ = static_cast<std::uint64_t>(info.st_size);
+  size_checked_ms_ = NowMs();
+  mappable_ = !IsNetworkFileSystem(fd);
   last_error_ = 0;
   return OpenStatus::Opened;
 }
@@ -132,6 +165,7 @@ std::optional<std::uint64_t> MappedFile::Size() {
     return std::nullopt;
   }
   known_size_ = static_cast<std::uint64_t>(info.st_size);
+  size_checked_ms_ = NowMs();
   return known_size_;
 }
 
@@ -157,35 +191,51 @@ ReadStatus MappedFile::View(std::uint64_t offset, std::size_t length,
   out = {};
   if (fd_ < 0) return ReadStatus::Failed;
   if (length == 0) return ReadStatus::Ok;
+  if (!mappable_) return ReadIntoBuffer(offset, length, out);
   const std::uint64_t end = offset + length < offset ? UINT64_MAX : offset + length;
-  // Never touch a page past the size last seen: ask again first (the file may have grown
-  // or shrunk), so that a shorter file reads short instead of faulting.
-  if (end > known_size_ && !Size()) return ReadStatus::Failed;
-  if (offset >= known_size_) return ReadStatus::Ok;
-  const std::size_t available = static_cast<std::size_t>(std::min<std::uint64_t>(length, known_size_ - offset));
-  if (EnsureMapped(offset + available)) {
-    out = {map_ + offset, available};
-    return ReadStatus::Ok;
+  // Never touch a page past the size last seen without asking again (the file may have grown
+  // or shrunk), and never trust a size for long, so that a shorter file reads short instead
+  // of faulting.
+  if ((end > known_size_ || NowMs() - size_checked_ms_ >= kSizeRecheckMs) && !Size()) {
+    return ReadStatus::Failed;
   }
-  // No mapping to be had (an unusual file system): read the bytes instead.
-  buffer_.resize(available);
+  if (offset >= known_size_) return ReadStatus::Ok;
+  const std::size_t available =
+      static_cast<std::size_t>(std::min<std::uint64_t>(length, known_size_ - offset));
+  if (!EnsureMapped(offset + available)) return ReadIntoBuffer(offset, available, out);
+  out = {map_ + offset, available};
+  return ReadStatus::Ok;
+}
+
+ReadStatus MappedFile::ReadIntoBuffer(std::uint64_t offset, std::size_t length,
+                                      std::span<const std::byte>& out) {
+  buffer_.resize(length);
   std::size_t done = 0;
-  while (done < available) {
-    const ssize_t got = pread(fd_, buffer_.data() + done, available - done, static_cast<off_t>(offset + done));
+  const ReadStatus status = ReadAt(offset, buffer_, done);
+  if (status == ReadStatus::Ok) out = {buffer_.data(), done};
+  return status;
+}
+
+ReadStatus MappedFile::ReadAt(std::uint64_t offset, std::span<std::byte> dest, std::size_t& bytes_read) {
+  bytes_read = 0;
+  while (bytes_read < dest.size()) {
+    const ssize_t got = pread(fd_, dest.data() + bytes_read, dest.size() - bytes_read,
+                              static_cast<off_t>(offset + bytes_read));
     if (got < 0 && errno == EINTR) continue;
     if (got < 0) {
       last_error_ = errno;
       return ReadStatus::Failed;
     }
     if (got == 0) break;
-    done += static_cast<std::size_t>(got);
+    bytes_read += static_cast<std::size_t>(got);
   }
-  out = {buffer_.data(), done};
   return ReadStatus::Ok;
 }
 
 ReadStatus MappedFile::Read(std::uint64_t offset, std::span<std::byte> dest, std::size_t& bytes_read) {
   bytes_read = 0;
+  if (fd_ < 0) return ReadStatus::Failed;
+  if (map_ == nullptr) return ReadAt(offset, dest, bytes_read);
   std::span<const std::byte> bytes;
   const ReadStatus status = View(offset, dest.size(), bytes);
   if (status == ReadStatus::Ok && !bytes.empty()) {
