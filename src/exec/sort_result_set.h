@@ -1,0 +1,24 @@
+// Sorting a result: builds the row index of a data result file in key order.
+//
+// The rows never move. Each row's keys are copied with its row number into a compact key
+// image; blocks of images are sorted stably, kept in memory when they all fit the budget and
+// otherwise written as runs to a scratch file, and the blocks are then merged into the index.
+// Rows with equal keys keep their order. Cancellation is tested at every step: after every
+// block and every few thousand merged rows.
+#pragma once
+
+#include "exec/result_file.h"
+#include "exec/result_index.h"
+#include "exec/result_memory_budget.h"
+#include "exec/sort_request.h"
+
+namespace corvant {
+
+// Sorts the rows of input by request.keys into index. With no keys, or fewer than two rows,
+// the index lists the rows in order. scratch is another data result file of the statement
+// whose rows are no longer needed; it may be emptied to hold sort runs. File failures throw
+// DriverError ("Cannot open result file", "Disk full, writing result file").
+[[nodiscard]] SortStatus SortRows(ResultFile& input, RowIndex& index, ResultFile& scratch, MemoryBudget& budget,
+                                  const SortRequest& request);
+
+}  // namespace corvant
