@@ -1,0 +1,118 @@
+// Readable listings of prepared statements, for tests and the trace.
+#include <string>
+
+#include "sql/prepare.h"
+
+namespace corvant {
+namespace {
+
+std::string OpText(Op op) {
+  switch (op) {
+    case Op::Equal: return "=";
+    case Op::NotEqual: return "<>";
+    case Op::NotEqualBang: return "!=";
+    default: {
+      std::string_view t = OpTraceText(op);
+      while (!t.empty() && t.front() == ' ') t.remove_prefix(1);
+      while (!t.empty() && t.back() == ' ') t.remove_suffix(1);
+      return std::string(t);
+    }
+  }
+}
+
+std::string Num(std::size_t n) { return std::to_string(n); }
+
+std::string TypeAndKind(const ValueRecord& v) {
+  std::string s = std::string(ValueKindName(v.kind));
+  if (s.empty()) s = v.kind == ValueKind::InList ? "VAL_INLIST" : v.kind == ValueKind::True ? "VAL_TRUE" : "VAL_NONE";
+  s += " " + std::string(SqlTypeName(v.sqlType)) + " len=" + Num(v.maxLength) + " scale=" + Num(v.scale);
+  if (v.aggKind != AggKind::None) s += " " + std::string(AggKindName(v.aggKind));
+  if (!v.name.empty()) s += " name=" + v.name;
+  return s;
+}
+
+}  // namespace
+
+std::string RenderValue(const PreparedStatement& stmt, const ValueRecord& v) {
+  switch (v.kind) {
+    case ValueKind::Fixed: return "'" + v.text + "'";
+    case ValueKind::Field: {
+      const FieldEntry& f = stmt.fields[v.index];
+      return stmt.tables[f.table].name + "." + std::string(f.column->name);
+    }
+    case ValueKind::Param: return "?" + Num(v.index);
+    case ValueKind::True: return "TRUE";
+    case ValueKind::None: return "";
+    case ValueKind::ColAgg: return RenderValue(stmt, stmt.aggColumns[v.index]);
+    case ValueKind::Agg: {
+      const AggregateEntry& a = stmt.aggregates[v.index];
+      static constexpr const char* kNames[] = {"COUNT", "SUM", "AVG", "MIN", "MAX"};
+      if (v.aggKind == AggKind::CountAll) return "COUNT(*)";
+      const auto code = static_cast<std::size_t>(v.aggKind);
+      return std::string(code < 5 ? kNames[code] : "AGG") + "(" + RenderValue(stmt, a.input) + ")";
+    }
+    case ValueKind::InList: {
+      const InClauseEntry& e = stmt.inClauses[v.index];
+      std::string s = "(";
+      for (std::size_t i = 0; i < e.items.size(); ++i) {
+        if (i > 0) s += ", ";
+        s += RenderValue(stmt, e.items[i]);
+      }
+      return s + ")";
+    }
+    case ValueKind::Expr:
+    case ValueKind::Cond: {
+      const ExprNode& n = stmt.expressions[v.index];
+      std::string s = "(" + RenderValue(stmt, n.operand[0]) + " " + OpText(n.op);
+      if (n.operand[1].kind != ValueKind::None) s += " " + RenderValue(stmt, n.operand[1]);
+      return s + ")";
+    }
+  }
+  return "?";
+}
+
+std::string DumpStatement(const PreparedStatement& stmt) {
+  std::string s;
+  s += "row limit " + Num(stmt.rowLimit) + (stmt.hasAggregates ? ", aggregates" : "") + "\n";
+  for (std::size_t i = 0; i < stmt.tables.size(); ++i) {
+    const TableEntry& t = stmt.tables[i];
+    s += "table " + Num(i) + ": " + t.name + " = " + std::string(t.table->name) +
+         " join=" + Num(static_cast<std::size_t>(t.joinType)) +
+         " partner=" + (t.joinPartner == kNoIndex ? std::string("-") : Num(t.joinPartner)) +
+         " set=" + Num(t.conditionSet) + "\n";
+  }
+  for (std::size_t i = 0; i < stmt.conditionSets.size(); ++i) {
+    s += "set " + Num(i) + ": parent=" + Num(stmt.conditionSets[i].parent) + " " +
+         RenderValue(stmt, stmt.conditionSets[i].condition) + "\n";
+  }
+  for (std::size_t i = 0; i < stmt.fields.size(); ++i) {
+    const FieldEntry& f = stmt.fields[i];
+    s += "field " + Num(i) + ": " + stmt.tables[f.table].name + "." + std::string(f.column->name) +
+         (f.groupingMark ? " grouped" : "") + "\n";
+  }
+  for (std::size_t i = 0; i < stmt.expressions.size(); ++i) {
+    const ExprNode& n = stmt.expressions[i];
+    s += "node " + Num(i) + ": " + RenderValue(stmt, n.result) + " -> " + TypeAndKind(n.result) + "\n";
+  }
+  for (std::size_t i = 0; i < stmt.aggregates.size(); ++i) {
+    s += "aggregate " + Num(i) + ": " + RenderValue(stmt, stmt.aggregates[i].result) + " -> " +
+         TypeAndKind(stmt.aggregates[i].result) + "\n";
+  }
+  for (std::size_t i = 0; i < stmt.aggColumns.size(); ++i) {
+    const ValueRecord& v = stmt.aggColumns[i];
+    s += "colagg " + Num(i) + " @" + Num(v.recordOffset) + ": " + RenderValue(stmt, v) + " -> " + TypeAndKind(v) + "\n";
+  }
+  for (std::size_t i = 0; i < stmt.resultColumns.size(); ++i) {
+    const ValueRecord& v = stmt.resultColumns[i];
+    s += std::string(i < stmt.visibleColumns ? "column " : "hidden ") + Num(i) + " @" + Num(v.recordOffset) + ": " +
+         RenderValue(stmt, v) + " -> " + TypeAndKind(v) + "\n";
+  }
+  s += "where: " + RenderValue(stmt, stmt.where) + "\n";
+  s += "having: " + RenderValue(stmt, stmt.having) + "\n";
+  for (const auto& e : stmt.sort) s += "sort: " + Num(e.column) + (e.descending ? " desc" : " asc") + "\n";
+  for (const auto& e : stmt.group) s += "group: " + Num(e.aggColumn) + "\n";
+  s += "parameters: " + Num(stmt.parameters.size()) + "\n";
+  return s;
+}
+
+}  // namespace corvant
