@@ -16,6 +16,11 @@ void PumpMessages() {
   MSG message;
   for (int handled = 0; handled < kMessagesPerPump; ++handled) {
     if (!PeekMessageA(&message, nullptr, kNetMessageFirst, kNetMessageLast, PM_REMOVE)) break;
+    if (message.message == WM_QUIT) {
+      // PeekMessage hands out WM_QUIT whatever the filter: give it back to the host's loop.
+      PostQuitMessage(static_cast<int>(message.wParam));
+      break;
+    }
     TranslateMessage(&message);
     DispatchMessageA(&message);
   }
