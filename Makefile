@@ -19,7 +19,7 @@ build: deps
 
 win32: deps
 	@cmake -S . -B $(BUILD_WIN32) -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-i686.cmake >/dev/null
-	@cmake --build $(BUILD_WIN32) -j $(JOBS)
+	@cmake --build $(BUILD_WIN32) --target corvantodbc -j $(JOBS)
 
 test: build
 	@ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
