@@ -128,7 +128,8 @@ IndexResult IndexNext(DataFile& index, std::span<std::byte> key_out, DataFile* d
   IndexResult result;
   if (cursor != 0 && HasEntries(index)) {
     FileHold hold(index, FileAccess::Read, FileSharing::DenyNone);
-    if (hold) result = SettleForward(index, cursor + 1, RecordCount(index), key_out, data);
+    // No count needed: an entry past the end of the file simply is not there.
+    if (hold) result = SettleForward(index, cursor + 1, UINT32_MAX, key_out, data);
   }
   index.set_index_position(result.position);
   return result;

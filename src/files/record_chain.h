@@ -1,0 +1,35 @@
+// Walking records linked by record number (an item's next item, a split's next split, an
+// allocation's next allocation). A damaged file may link in a circle or point anywhere: the
+// walk ends at a link of 0, at a record that is not there, and after as many steps as the file
+// has records, since a chain that visits more records than that must repeat one.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+
+#include "files/data_file.h"
+#include "files/record_field.h"
+
+namespace corvant {
+
+// Calls visit(record number, record bytes) for each record of the chain from `first`, following
+// the u32 link at next_offset, until visit returns false or the chain ends. The bytes are a
+// view valid during the call only. Returns the number of records visited.
+template <typename Visit>
+std::uint32_t WalkRecordChain(DataFile& file, std::uint32_t first, std::size_t next_offset, Visit visit) {
+  FileHold hold(file, FileAccess::Read, FileSharing::DenyNone);
+  if (!hold) return 0;
+  const std::uint32_t limit = RecordCount(file);
+  std::uint32_t visited = 0;
+  for (std::uint32_t n = first; n != 0 && visited < limit; ++visited) {
+    const std::span<const std::byte> record = ReadRecView(file, n);
+    if (record.empty()) break;
+    const std::uint32_t next = FieldU32(record, next_offset);
+    if (!visit(n, record)) return visited + 1;
+    n = next;
+  }
+  return visited;
+}
+
+}  // namespace corvant
