@@ -211,9 +211,11 @@ void StatementBuilder::BindValue(TokenCursor& at, ValueRecord& out) {
     out = BindField(*field);
     return;
   }
-  // A qualified name is never a literal; in GROUP BY only columns are allowed.
-  if (qualified || clause_ == CurrentClause::Group) Fail(DiagCode::ColumnNotFound);
   const Token& token = at.Current();
+  const char first = token.text.empty() ? '\0' : token.text[0];
+  // A qualified name is never a literal; GROUP BY takes names of columns only (a number
+  // there is read, to be refused as an expression).
+  if (qualified || (clause_ == CurrentClause::Group && !IsDigit(first))) Fail(DiagCode::ColumnNotFound);
   if (token.Is("?")) {
     EnsureRoom(stmt_.parameters.size(), sql_limits::kMaxListEntries);
     out.kind = ValueKind::Param;
@@ -224,7 +226,6 @@ void StatementBuilder::BindValue(TokenCursor& at, ValueRecord& out) {
   }
   const bool isSch = EqualsNoCase(token.text, "#S_C_H#");
   if (clause_ == CurrentClause::Select) {
-    const char first = token.text.empty() ? '\0' : token.text[0];
     if (!IsDigit(first) && first != '+' && first != '-' && !isSch) Fail(DiagCode::ColumnNotFound);
   }
   out = MakeLiteral(token.text);

@@ -5,10 +5,10 @@
 
 #include <array>
 #include <cstdint>
-#include <set>
 #include <string>
 
 #include "driver/error.h"
+#include "sql/access_rights.h"
 #include "sql/bind_context.h"
 #include "sql/prepare.h"
 
@@ -61,15 +61,21 @@ inline constexpr CatalogTable kTables[] = {
 
 // A binding context over the test catalog; `denied` lists table numbers without the right.
 struct TestContext {
-  std::set<std::uint16_t> denied;
+  std::array<std::uint8_t, kRightsBlockSize> rights;  // every right granted
   BindContext ctx;
+
+  // Takes the read right of the table's rights byte away.
+  void Deny(std::uint16_t tableNumber) {
+    if (auto byte = RightsByteForTable(tableNumber)) rights[*byte] &= static_cast<std::uint8_t>(~kReadRightBit);
+  }
 
   explicit TestContext(char separator = '_') {
     ctx.tables = kTables;
     ctx.separator = separator;
     ctx.unitDecimals = 3;
     ctx.qtyDecimals = 1;
-    ctx.hasRight = [this](std::uint16_t table) { return denied.count(table) == 0; };
+    rights.fill(0xFF);
+    ctx.hasRight = [this](std::uint16_t table) { return TableAllowed(rights, table); };
   }
 
   PreparedStatement Prepare(std::string_view text, const StatementOptions& options = {}) const {

@@ -1,0 +1,167 @@
+// Every message preparation posts, each produced by a real statement, and statements of
+// each form that prepare cleanly.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "sql/sql_limits.h"
+#include "sql_fixture.h"
+
+namespace corvant {
+namespace {
+
+using test::TestContext;
+
+struct Case {
+  const char* text;
+  DiagCode code;
+};
+
+TEST(PrepareMessages, EachStatementGivesItsMessage) {
+  TestContext t;
+  t.Deny(11);
+  t.Deny(41);
+  const Case cases[] = {
+      {"", DiagCode::InvalidStringOrBufferLength},
+      {"   ", DiagCode::SyntaxInvalidKeyWordSpecification},
+      {"UPDATE INVOICE SET QTY=1", DiagCode::SyntaxInvalidKeyWordSpecification},
+      {"SELECT DETAILS", DiagCode::SyntaxNoTablesSpecified},
+      {"SELECT DETAILS FROM {oj", DiagCode::SyntaxNoTablesSpecified},
+      {"SELECT DETAILS FROM INVOICE AS I", DiagCode::SyntaxInvalidTableSpecification},
+      {"SELECT DETAILS FROM INVOICE I OUTER JOIN AUDIT_HEADER H ON I.ACCOUNT_REF = H.ACCOUNT_REF",
+       DiagCode::SyntaxInvalidTableSpecification},
+      {"SELECT DETAILS FROM INVOICE I JOIN AUDIT_HEADER H", DiagCode::SyntaxInvalidTableSpecification},
+      {"SELECT DETAILS FROM {x INVOICE}", DiagCode::SyntaxInvalidTableSpecification},
+      {"SELECT DETAILS FROM (NO_SUCH_TABLE)", DiagCode::SyntaxInvalidTableSpecification},
+      {"SELECT DETAILS FROM (INVOICE", DiagCode::SyntaxInvalidTableSpecification},
+      // Nothing may be left over after a parenthesised ON condition or after "}".
+      {"SELECT I.DETAILS FROM INVOICE I JOIN AUDIT_HEADER H ON (I.ACCOUNT_REF = H.ACCOUNT_REF) STOCK",
+       DiagCode::SyntaxInvalidTableSpecification},
+      {"SELECT I.DETAILS FROM INVOICE I JOIN AUDIT_HEADER H ON (I.ACCOUNT_REF = H.ACCOUNT_REF), STOCK",
+       DiagCode::SyntaxInvalidTableSpecification},
+      {"SELECT I.DETAILS FROM {oj INVOICE I LEFT OUTER JOIN AUDIT_HEADER H ON I.ACCOUNT_REF = H.ACCOUNT_REF} STOCK",
+       DiagCode::SyntaxInvalidTableSpecification},
+      {"SELECT DETAILS FROM INVOICE I, AUDIT_HEADER I", DiagCode::SyntaxDuplicateTableNameAliases},
+      {"SELECT DETAILS FROM INVOICE, invoice", DiagCode::SyntaxDuplicateTableNameAliases},
+      {"SELECT DETAILS FROM NO_SUCH_TABLE", DiagCode::TableNotFound},
+      {"SELECT STOCK_CODE FROM SECRET_TABLE", DiagCode::TableNotFound},
+      {"SELECT NAME FROM SALES_LEDGER", DiagCode::UserDoesNotHaveAccessRights},
+      {"SELECT DETAILS FROM INVOICE, SALES_LEDGER", DiagCode::UserDoesNotHaveAccessRights},
+      {"SELECT STOCK_CODE FROM STOCK_COMP", DiagCode::UserDoesNotHaveAccessRights},
+      {"SELECT FROM INVOICE", DiagCode::SyntaxInvalidColumnSpecification},
+      {"SELECT DETAILS X FROM INVOICE", DiagCode::SyntaxInvalidColumnSpecification},
+      {"SELECT X.* FROM INVOICE", DiagCode::SyntaxInvalidColumnSpecification},
+      {"SELECT 'X' FROM INVOICE", DiagCode::ColumnNotFound},
+      {"SELECT NOPE FROM INVOICE", DiagCode::ColumnNotFound},
+      {"SELECT ACCOUNT_REF FROM INVOICE, AUDIT_HEADER", DiagCode::ColumnAmbiguous},
+      {"SELECT SUPPLIER_TERMS FROM PURCHASE_LEDGER P, INVOICE I WHERE I.QTY > 0", DiagCode::None},
+      {"SELECT I.DETAILS FROM INVOICE I WHERE INVOICE.QTY > 1", DiagCode::ColumnNotFound},
+      {"SELECT DETAILS FROM INVOICE WHERE X.QTY > 1", DiagCode::ColumnNotFound},
+      {"SELECT I.DETAILS FROM INVOICE I JOIN AUDIT_HEADER H ON I.ACCOUNT_REF = H.ACCOUNT_REF "
+       "JOIN STOCK S ON S.STOCK_CODE = I.DETAILS",
+       DiagCode::SyntaxInvalidOuterJoinSpecification},
+      {"SELECT I.DETAILS FROM INVOICE I JOIN AUDIT_HEADER H ON I.QTY", DiagCode::SyntaxInvalidOuterJoinSpecification},
+      {"SELECT DETAILS FROM INVOICE WHERE QTY", DiagCode::SyntaxInvalidWHERECondition},
+      {"SELECT DETAILS FROM INVOICE WHERE QTY + 1", DiagCode::SyntaxInvalidWHERECondition},
+      {"SELECT DETAILS FROM INVOICE WHERE QTY =", DiagCode::SyntaxInvalidFilterInWHEREClause},
+      {"SELECT DETAILS FROM INVOICE WHERE QTY = 1)", DiagCode::SyntaxInvalidFilterInWHEREClause},
+      {"SELECT DETAILS FROM INVOICE WHERE (QTY = 1", DiagCode::SyntaxInvalidFilterInWHEREClause},
+      {"SELECT DETAILS FROM INVOICE WHERE NOT QTY = 1", DiagCode::SyntaxInvalidFilterInWHEREClause},
+      {"SELECT DETAILS FROM INVOICE WHERE QTY IN ()", DiagCode::SyntaxInvalidFilterInWHEREClause},
+      {"SELECT DETAILS FROM INVOICE WHERE QTY IN (-1)", DiagCode::SyntaxInvalidFilterInWHEREClause},
+      {"SELECT DETAILS FROM INVOICE I WHERE QTY IN (I.QTY)", DiagCode::SyntaxInvalidFilterInWHEREClause},
+      {"SELECT DETAILS FROM INVOICE WHERE QTY BETWEEN 1", DiagCode::SyntaxInvalidFilterInWHEREClause},
+      {"SELECT DETAILS FROM INVOICE WHERE INVOICE_DATE = {x '2010-01-01'}", DiagCode::SyntaxInvalidFilterInWHEREClause},
+      {"SELECT DETAILS FROM INVOICE WHERE QTY IS 5", DiagCode::SyntaxInvalidFilterInWHEREClause},
+      {"SELECT DETAILS FROM INVOICE WHERE QTY NOT NOT 5", DiagCode::SyntaxInvalidFilterInWHEREClause},
+      {"SELECT DETAILS FROM INVOICE WHERE DETAILS + 1 > 0", DiagCode::SyntaxInvalidExpression},
+      {"SELECT DETAILS FROM INVOICE WHERE 'A' + QTY > 0", DiagCode::SyntaxInvalidExpression},
+      {"SELECT DETAILS FROM INVOICE WHERE INVOICE_DATE + DUE_DATE > 0", DiagCode::SyntaxInvalidDateExpression},
+      {"SELECT DETAILS FROM INVOICE WHERE INVOICE_DATE * 2 > 0", DiagCode::SyntaxInvalidDateExpression},
+      {"SELECT DETAILS FROM INVOICE WHERE 5 - INVOICE_DATE > 0", DiagCode::SyntaxInvalidDateExpression},
+      {"SELECT DETAILS FROM INVOICE WHERE INVOICE_DATE = ORDER_TIME", DiagCode::SyntaxInvalidCondition},
+      {"SELECT DETAILS FROM INVOICE WHERE QTY & 4 = 4", DiagCode::SyntaxInvalidCondition},
+      {"SELECT DETAILS FROM INVOICE WHERE INVOICE_DATE > QTY", DiagCode::SyntaxInvalidCondition},
+      {"SELECT DETAILS FROM INVOICE WHERE QTY = 1 = 2", DiagCode::SyntaxInvalidCondition},
+      {"SELECT I.DETAILS FROM INVOICE I, AUDIT_HEADER H WHERE I.ACCOUNT_REF (+) = H.ACCOUNT_REF (+)",
+       DiagCode::SyntaxCanDefineOnlyLeftOrRightOuterJoin},
+      {"SELECT I.DETAILS FROM INVOICE I, AUDIT_HEADER H WHERE I.ACCOUNT_REF < H.ACCOUNT_REF (+)",
+       DiagCode::SyntaxCanDefineOuterJoinOnlyOnEqualsCondition},
+      {"SELECT DETAILS FROM INVOICE ORDER DETAILS", DiagCode::SyntaxInvalidOrderSpecification},
+      {"SELECT DETAILS FROM INVOICE ORDER BY 0", DiagCode::SyntaxInvalidOrderSpecification},
+      {"SELECT DETAILS FROM INVOICE ORDER BY 2", DiagCode::SyntaxInvalidOrderSpecification},
+      {"SELECT DETAILS FROM INVOICE ORDER BY DETAILS QTY", DiagCode::SyntaxInvalidOrderSpecification},
+      {"SELECT DETAILS FROM INVOICE GROUP DETAILS", DiagCode::SyntaxInvalidGroupSpecification},
+      {"SELECT DETAILS FROM INVOICE GROUP BY DETAILS QTY", DiagCode::SyntaxInvalidGroupSpecification},
+      {"SELECT QTY FROM INVOICE GROUP BY QTY + 1", DiagCode::SyntaxGroupingColumnCannotBeExpressionOrAggregation},
+      {"SELECT QTY FROM INVOICE GROUP BY QTY + PRICE", DiagCode::SyntaxGroupingColumnCannotBeExpressionOrAggregation},
+      {"SELECT DETAILS FROM INVOICE GROUP BY NOPE", DiagCode::ColumnNotFound},
+      {"SELECT DETAILS FROM INVOICE GROUP BY DETAILS HAVING SUM(QTY) >", DiagCode::SyntaxInvalidFilterInHAVINGClause},
+      {"SELECT DETAILS FROM INVOICE GROUP BY DETAILS HAVING SUM(QTY)", DiagCode::SyntaxInvalidHAVINGCondition},
+      {"SELECT MAX(SUM(QTY)) FROM INVOICE", DiagCode::SyntaxCannotNestAggregateFunctions},
+      {"SELECT SUM(DETAILS) FROM INVOICE", DiagCode::CannotSumOrAverageATextField},
+      {"SELECT AVG(INVOICE_DATE) FROM INVOICE", DiagCode::CannotSumOrAverageADateTimeField},
+      {"SELECT DETAILS, COUNT(*) FROM INVOICE", DiagCode::ColumnNotPartOfAggregateFunctionOrGroup},
+      {"SELECT DETAILS, QTY + 1 FROM INVOICE GROUP BY DETAILS", DiagCode::ColumnNotPartOfAggregateFunctionOrGroup},
+      {"SELECT DETAILS, COUNT(*) FROM INVOICE GROUP BY DETAILS ORDER BY QTY",
+       DiagCode::ColumnNotPartOfAggregateFunctionOrGroup},
+      {"SELECT DETAILS FROM INVOICE WHERE SUM(QTY) > 0 GROUP BY DETAILS",
+       DiagCode::SyntaxWHEREConditionCannotBeDerivedFromAggregation},
+      {"SELECT DETAILS FROM INVOICE GROUP BY DETAILS HAVING QTY > 0",
+       DiagCode::SyntaxHAVINGConditionMustBeDerivedFromAggregationOrGroupingColumn},
+      {"SELECT DETAILS, QTY + SUM(PRICE) FROM INVOICE GROUP BY DETAILS",
+       DiagCode::SyntaxExpressionCannotContainMixtureOfAggregateAndNonAggregateValues},
+  };
+  for (const auto& c : cases) EXPECT_EQ(t.ErrorOf(c.text), c.code) << c.text;
+}
+
+TEST(PrepareMessages, StatementFormsThatPrepare) {
+  TestContext t;
+  const char* accepted[] = {
+      "SELECT * FROM INVOICE",
+      "SELECT * FROM INVOICE;",
+      "SELECT * FROM INVOICE; ",
+      "SELECT DETAILS FROM INVOICE WHERE QTY > 1; ",
+      "SELECT TOP 10 DETAILS FROM INVOICE ORDER BY DETAILS DESC, QTY ASC",
+      "SELECT I.* FROM INVOICE I, AUDIT_HEADER H",
+      "SELECT DETAILS FROM (INVOICE)",
+      "SELECT DETAILS FROM ''.INVOICE",
+      "SELECT DETAILS FROM .INVOICE",
+      "SELECT I.DETAILS FROM INVOICE I INNER JOIN AUDIT_HEADER H ON I.ACCOUNT_REF = H.ACCOUNT_REF",
+      "SELECT I.DETAILS FROM INVOICE I JOIN AUDIT_HEADER H ON (I.ACCOUNT_REF = H.ACCOUNT_REF) "
+      "RIGHT OUTER JOIN STOCK S ON (S.STOCK_CODE = H.DETAILS)",
+      "SELECT I.DETAILS FROM (INVOICE I LEFT JOIN AUDIT_HEADER H ON (I.ACCOUNT_REF = H.ACCOUNT_REF)), STOCK",
+      "SELECT I.DETAILS FROM {oj INVOICE I LEFT OUTER JOIN AUDIT_HEADER H ON I.ACCOUNT_REF = H.ACCOUNT_REF}",
+      "SELECT I.DETAILS FROM {oj INVOICE I LEFT OUTER JOIN AUDIT_HEADER H ON (I.ACCOUNT_REF = H.ACCOUNT_REF)}",
+      "SELECT DETAILS FROM INVOICE WHERE INVOICE_DATE >= {d '2010-01-01'} AND ORDER_TIME < {t '12:00:00'}",
+      "SELECT DETAILS FROM INVOICE WHERE POSTED_AT > {ts '2010-01-01 10:00:00'}",
+      "SELECT DETAILS FROM INVOICE WHERE DETAILS LIKE '%a_b%' OR DETAILS = ?",
+      "SELECT DETAILS FROM INVOICE WHERE ? - INVOICE_DATE > 3",
+      "SELECT COUNT(*), SUM(QTY) FROM INVOICE HAVING COUNT(*) > 1",
+      "SELECT COUNT(*) FROM INVOICE GROUP BY",
+      "SELECT DETAILS FROM INVOICE ORDER BY",
+      "SELECT ?, 1 FROM INVOICE",
+      "SELECT * DETAILS FROM INVOICE WHERE 1 = 1",
+  };
+  for (const char* text : accepted) EXPECT_EQ(t.ErrorOf(text), DiagCode::None) << text;
+}
+
+TEST(PrepareMessages, BoundsAreDiagnosedNotExceeded) {
+  TestContext t;
+  std::string deep = "SELECT DETAILS FROM INVOICE WHERE " + std::string(100, '(') + "QTY = 1" + std::string(100, ')');
+  EXPECT_EQ(t.ErrorOf(deep), DiagCode::SyntaxInvalidFilterInWHEREClause);
+  std::string nested = "SELECT DETAILS FROM " + std::string(100, '(') + "INVOICE" + std::string(100, ')');
+  EXPECT_EQ(t.ErrorOf(nested), DiagCode::SyntaxInvalidTableSpecification);
+  std::string params = "SELECT ?";
+  for (std::size_t i = 0; i < sql_limits::kMaxListEntries; ++i) params += ",?";
+  EXPECT_EQ(t.ErrorOf(params + " FROM INVOICE"), DiagCode::OutOfMemory);
+  std::string tooLong = "SELECT DETAILS FROM INVOICE WHERE DETAILS = '" +
+                        std::string(sql_limits::kMaxStatementLength, 'x') + "'";
+  EXPECT_EQ(t.ErrorOf(tooLong), DiagCode::InvalidStringOrBufferLength);
+  std::string tables = "SELECT * FROM INVOICE T0";
+  for (std::size_t i = 1; i <= sql_limits::kMaxTables; ++i) tables += ", INVOICE T" + std::to_string(i);
+  EXPECT_EQ(t.ErrorOf(tables), DiagCode::OutOfMemory);
+}
+
+}  // namespace
+}  // namespace corvant
