@@ -1,12 +1,15 @@
 // The Windows sharing rules between separate openers: two connections of one process (two
 // DataFiles) and two processes.
 #include <gtest/gtest.h>
+#include <sys/mman.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <array>
+#include <atomic>
 #include <chrono>
 #include <thread>
+#include <vector>
 
 #include "file_fixture.h"
 #include "files/data_file.h"
@@ -149,6 +152,44 @@ TEST_F(ShareLockTest, AProcessThatEndsLeavesNoLocksBehind) {
   Setup(file, path, 8);
   EXPECT_TRUE(Open(file, A::Read, S::Exclusive));
   Close(file);
+}
+
+TEST_F(ShareLockTest, RacingExclusiveOpenersAreNeverBothLetIn) {
+  const std::string path = WriteRecords("RACE.DTA", 8, 1);
+  struct Shared {
+    std::atomic<int> inside;
+    std::atomic<int> most;
+    std::atomic<int> entries;
+  };
+  void* memory = mmap(nullptr, sizeof(Shared), PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0);
+  ASSERT_NE(memory, MAP_FAILED);
+  Shared* shared = new (memory) Shared{};
+  constexpr int kProcesses = 6;
+  std::vector<pid_t> children;
+  for (int p = 0; p < kProcesses; ++p) {
+    const pid_t pid = fork();
+    if (pid == 0) {
+      DataFile file;
+      Setup(file, path, 8);
+      for (int attempt = 0; attempt < 300; ++attempt) {
+        // Half the openers want the file to themselves, half only deny others' reading.
+        if (!Open(file, A::Read, p % 2 ? S::Exclusive : S::DenyRead)) continue;
+        const int now = ++shared->inside;
+        int most = shared->most.load();
+        while (now > most && !shared->most.compare_exchange_weak(most, now)) {
+        }
+        ++shared->entries;
+        --shared->inside;
+        Close(file);
+      }
+      _exit(0);
+    }
+    children.push_back(pid);
+  }
+  for (pid_t pid : children) waitpid(pid, nullptr, 0);
+  EXPECT_EQ(shared->most.load(), 1);
+  EXPECT_GT(shared->entries.load(), 0);
+  munmap(memory, sizeof(Shared));
 }
 
 }  // namespace
