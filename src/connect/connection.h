@@ -21,7 +21,7 @@ inline constexpr std::size_t kMaxPassword = 31;
 inline constexpr std::size_t kMaxPathLength = 259;
 inline constexpr std::size_t kMaxLedgerText = 59;
 inline constexpr std::size_t kCompanyRecordSize = 13100;
-inline constexpr std::size_t kRightsBlockSize = 624;
+inline constexpr std::size_t kUserRightsSize = 624;
 inline constexpr std::uint16_t kDefaultCodePage = 1252;
 
 // The four names of transaction kinds the application lets a company rename.
@@ -61,8 +61,9 @@ struct Connection {
   LedgerTexts ledgerTexts;
   bool netMessages = false;  // pump window messages during long executions
 
-  // Access rights of the logged-on user; every right granted for the manager.
-  std::array<std::uint8_t, kRightsBlockSize> rights{};
+  // Access rights of the logged-on user (the rights block of the user file); every right
+  // granted for the manager.
+  std::array<std::uint8_t, kUserRightsSize> rights{};
   ReportValues report;
   std::string userName;    // the user as logged on (never the password)
   bool connected = false;  // true after a connect succeeded

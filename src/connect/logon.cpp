@@ -93,7 +93,7 @@ bool LogonNamedUser(Connection& connection, std::string_view userName, std::stri
     if (!platform::EqualsNoCase(name, userName)) continue;
     const std::string_view stored = TextAt(record, kUserPasswordOffset, kUserRecordLength);
     if (!PasswordMatches(cipher, password, stored)) continue;
-    std::memcpy(connection.rights.data(), record.data() + kUserRightsOffset, kRightsBlockSize);
+    std::memcpy(connection.rights.data(), record.data() + kUserRightsOffset, kUserRightsSize);
     return true;
   }
   return false;
