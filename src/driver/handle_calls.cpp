@@ -34,7 +34,7 @@ SQLRETURN AllocStmt(DbcRecord& dbc, SQLHSTMT* phstmt) {
   if (phstmt == nullptr) return PostError(dbc, DiagCode::NullPointer);
   *phstmt = SQL_NULL_HSTMT;
 
-  const std::string dir = dbc.tempPath.empty() ? platform::SystemTempDirectory() : dbc.tempPath;
+  const std::string dir = dbc.connection.tempPath.empty() ? platform::SystemTempDirectory() : dbc.connection.tempPath;
   std::optional<StatementFiles> files = StatementFiles::Create(dir);
   if (!files) return PostError(dbc, DiagCode::CannotOpenResultFile);
 
@@ -43,7 +43,7 @@ SQLRETURN AllocStmt(DbcRecord& dbc, SQLHSTMT* phstmt) {
   if (!stmt->rowStatus.EnsureCapacity(static_cast<std::size_t>(stmt->options.rowsetSize))) {
     return PostError(dbc, DiagCode::OutOfMemory);
   }
-  stmt->reportValues = dbc.reportValues;
+  stmt->reportValues = dbc.connection.report;
 
   if (Trace().On(TraceCategory::Connect)) {
     const auto paths = stmt->files.Paths();

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "connect/connection.h"
 #include "driver/bound_column.h"
 #include "driver/bound_parameter.h"
 #include "driver/diagnostic_code.h"
@@ -20,14 +21,6 @@
 namespace corvant {
 
 class StmtRecord;
-
-// The report values of a connection string: UFID, AGEDDATE, BFCFDATE and PYMTDATE.
-struct ReportValues {
-  std::uint16_t ufid = 0;
-  std::uint16_t agedDate = 0;
-  std::uint16_t bfcfDate = 0;
-  std::uint16_t pymtDate = 0;
-};
 
 class EnvRecord {
  public:
@@ -57,20 +50,23 @@ class DbcRecord {
   DiagCode pending = DiagCode::None;  // 0 = none
 
   // Connection options.
-  std::uint32_t fileUsage = 0;         // 1 when the data source's SqlFileTable is "Yes"
   std::uint32_t isolation = 0;         // SQL_TXN_ISOLATION; 1 after connect
   std::uint32_t manualCommit = 0;      // 1 once SQL_AUTOCOMMIT was set to 0
-  std::uint16_t useIndexes = 0;        // 0 only when UseIndex is "No"
   std::uint16_t updatePermission = 0;  // always 0: statements stay read-only
-  std::uint16_t bindParamsEarly = 0;   // the data source's BindParamEarly
-  std::uint16_t expressionScale = 0;   // scale given to computed expressions; 4 once connected
 
-  // Connection state the statements need; held here until the connection's own record
-  // (settings, paths, table list, file table, company data, rights) takes it over.
-  std::string dataSourceName;   // at most 132 characters
-  std::string driverModuleName; // the driver's own file name, upper case, no directory
-  std::string tempPath;         // where statement files are created; empty: the system's
-  ReportValues reportValues;
+  // The connection's state: settings, paths, table list, file table, company data, rights
+  // and report values.
+  Connection connection;
+
+  // Older names of connection fields, kept while callers move to `connection`.
+  std::string& dataSourceName = connection.dataSourceName;
+  std::string& driverModuleName = connection.driverModuleName;
+  std::string& tempPath = connection.tempPath;
+  std::uint32_t& fileUsage = connection.fileUsage;
+  bool& useIndexes = connection.useIndexes;
+  bool& bindParamsEarly = connection.bindParamsEarly;
+  std::uint16_t& expressionScale = connection.expressionScale;
+  ReportValues& reportValues = connection.report;
 
  private:
   std::vector<std::unique_ptr<StmtRecord>> statements_;

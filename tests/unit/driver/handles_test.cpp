@@ -23,7 +23,7 @@ class Handles : public ::testing::Test {
     fs::create_directories(dir_);
     ASSERT_EQ(AllocEnv(&henv_), SQL_SUCCESS);
     ASSERT_EQ(AllocConnect(*static_cast<EnvRecord*>(henv_), &hdbc_), SQL_SUCCESS);
-    dbc().tempPath = dir_.string();
+    dbc().connection.tempPath = dir_.string();
   }
   void TearDown() override {
     if (hdbc_ != nullptr) FreeConnect(dbc());
@@ -134,7 +134,7 @@ TEST_F(Handles, DisconnectAndFreeConnectDropLeftOverStatements) {
 }
 
 TEST_F(Handles, TemporaryPathThatCannotHoldFilesIsCannotOpenResultFile) {
-  dbc().tempPath = (dir_ / "missing").string();
+  dbc().connection.tempPath = (dir_ / "missing").string();
   SQLHSTMT h = reinterpret_cast<SQLHSTMT>(0x1);
   EXPECT_EQ(AllocStmt(dbc(), &h), SQL_ERROR);
   EXPECT_EQ(h, nullptr);
@@ -148,7 +148,7 @@ TEST_F(Handles, EmptyTemporaryPathUsesTmpdir) {
   const char* old = std::getenv("TMPDIR");
   const std::string saved = old ? old : "";
   setenv("TMPDIR", tmp.c_str(), 1);
-  dbc().tempPath.clear();
+  dbc().connection.tempPath.clear();
   StmtRecord* s = NewStmt();
   EXPECT_EQ(fs::path(s->files.Paths()[0]).parent_path(), tmp);
   if (old) setenv("TMPDIR", saved.c_str(), 1); else unsetenv("TMPDIR");
