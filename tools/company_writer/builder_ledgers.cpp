@@ -75,6 +75,35 @@ double Round2(double v) { return std::round(v * 100.0) / 100.0; }
 
 }  // namespace
 
+SplitSpec MakeSplit(std::string nominal, double net, double tax, int taxCode, std::string details) {
+  SplitSpec s;
+  s.nominal = std::move(nominal);
+  s.net = net;
+  s.tax = tax;
+  s.taxCode = taxCode;
+  s.details = std::move(details);
+  return s;
+}
+
+TransactionSpec MakeTransaction(TranType type, CalendarDate date, std::string account, std::string reference,
+                                std::string details, std::vector<SplitSpec> splits) {
+  TransactionSpec t;
+  t.type = type;
+  t.date = date;
+  t.account = std::move(account);
+  t.reference = std::move(reference);
+  t.details = std::move(details);
+  t.splits = std::move(splits);
+  return t;
+}
+
+TaxCodeEntry MakeTaxCode(double rate, std::string description) {
+  TaxCodeEntry e;
+  e.rate = rate;
+  e.description = std::move(description);
+  return e;
+}
+
 std::optional<TranType> ParseTranType(std::string_view text) {
   for (int i = 0; i < 25; ++i) {
     if (text == kTranTypeNames[i]) return static_cast<TranType>(i + 1);

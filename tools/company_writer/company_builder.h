@@ -11,8 +11,8 @@
 //   company.Company().SetValue("NAME", std::string("Acme Ltd"));
 //   company.AddNominal("4000", "Sales");
 //   company.AddCustomer("A001", "Alpha Stores");
-//   company.Post({.type = TranType::SI, .account = "A001", .date = {2024, 1, 5},
-//                 .splits = {{.nominal = "4000", .net = 100, .tax = 20, .taxCode = 1}}});
+//   company.Post(MakeTransaction(TranType::SI, {2024, 1, 5}, "A001", "INV1", "Goods",
+//                                {MakeSplit("4000", 100, 20, 1)}));
 //   company.Write("/tmp/acme");
 #pragma once
 
@@ -101,6 +101,13 @@ struct PostedTransaction {
   std::uint32_t firstSplit = 0;    // record number in SPLITS.DTA
   std::uint32_t splitCount = 0;
 };
+
+// Shorthands that fill the common fields (designated initializers that leave members out
+// trip -Wmissing-field-initializers).
+SplitSpec MakeSplit(std::string nominal, double net, double tax = 0, int taxCode = -1, std::string details = {});
+TransactionSpec MakeTransaction(TranType type, CalendarDate date, std::string account, std::string reference,
+                                std::string details, std::vector<SplitSpec> splits);
+TaxCodeEntry MakeTaxCode(double rate, std::string description);
 
 enum class DocumentKind : std::uint8_t { Invoice, SalesOrder, PurchaseOrder };
 std::optional<DocumentKind> ParseDocumentKind(std::string_view tableName);

@@ -1,0 +1,462 @@
+#include "company_writer/company_json.h"
+
+#include <map>
+#include <set>
+
+#include "catalog/file_registry.h"
+#include "company_writer/password_cipher.h"
+#include "company_writer/record_layout.h"
+#include "company_writer/writer_error.h"
+
+namespace corvant {
+namespace {
+
+// A JSON value with the path that leads to it, for messages.
+struct Node {
+  const JsonValue& value;
+  std::string path;
+
+  [[noreturn]] void Fail(const std::string& what) const {
+    throw WriterError((path.empty() ? std::string("the document") : path) + ": " + what);
+  }
+  Node Member(const std::string& key) const {
+    const JsonValue* v = value.Find(key);
+    if (v == nullptr) Fail("the member \"" + key + "\" is missing");
+    return {*v, path.empty() ? key : path + "." + key};
+  }
+  const JsonValue* Optional(const std::string& key) const { return value.Find(key); }
+  Node At(const JsonValue& v, const std::string& key) const { return {v, path.empty() ? key : path + "." + key}; }
+
+  void Expect(JsonValue::Kind kind) const {
+    bool ok = value.kind() == kind || (kind == JsonValue::Kind::Real && value.kind() == JsonValue::Kind::Integer);
+    if (!ok) Fail(std::string("expected ") + JsonKindName(kind) + ", found " + JsonKindName(value.kind()));
+  }
+  std::vector<Node> Items() const {
+    Expect(JsonValue::Kind::Array);
+    std::vector<Node> out;
+    for (std::size_t i = 0; i < value.items().size(); ++i) out.push_back({value.items()[i], path + "[" + std::to_string(i) + "]"});
+    return out;
+  }
+  std::string Text() const { Expect(JsonValue::Kind::String); return value.string(); }
+  std::int64_t Integer() const {
+    if (value.kind() == JsonValue::Kind::Bool) return value.boolean() ? 1 : 0;
+    Expect(JsonValue::Kind::Integer);
+    return value.integer();
+  }
+  double Real() const { Expect(JsonValue::Kind::Real); return value.real(); }
+  bool Bool() const { Expect(JsonValue::Kind::Bool); return value.boolean(); }
+  CalendarDate Date() const {
+    auto d = ParseDate(Text());
+    if (!d) Fail("\"" + value.string() + "\" is not a date YYYY-MM-DD");
+    return *d;
+  }
+};
+
+bool IsColumnName(const std::string& key) {
+  if (key.empty()) return false;
+  for (char c : key) {
+    if (!(c >= 'A' && c <= 'Z') && !(c >= '0' && c <= '9') && c != '_') return false;
+  }
+  return true;
+}
+
+FieldValue ToFieldValue(const Node& node) {
+  switch (node.value.kind()) {
+    case JsonValue::Kind::Integer: return node.value.integer();
+    case JsonValue::Kind::Real: return node.value.real();
+    case JsonValue::Kind::String: return node.value.string();
+    case JsonValue::Kind::Bool: return std::int64_t{node.value.boolean() ? 1 : 0};
+    default: node.Fail(std::string("a column takes a number, a text or true/false, not ") + JsonKindName(node.value.kind()));
+  }
+}
+
+// Sets every upper-case member as a column; the lower-case ones must be among `helpers`.
+void SetColumns(Record& record, const Node& node, const std::set<std::string>& helpers) {
+  node.Expect(JsonValue::Kind::Object);
+  for (const auto& [key, value] : node.value.members()) {
+    Node member = node.At(value, key);
+    if (IsColumnName(key)) {
+      try {
+        record.SetValue(key, ToFieldValue(member));
+      } catch (const WriterError& e) {
+        member.Fail(e.what());
+      }
+    } else if (!helpers.contains(key)) {
+      member.Fail("unknown member (column names are upper case)");
+    }
+  }
+}
+
+template <typename F>
+void Guarded(const Node& node, F&& f) {
+  try {
+    f();
+  } catch (const WriterError& e) {
+    const std::string what = e.what();
+    if (what.rfind(node.path, 0) == 0) throw;
+    node.Fail(what);
+  }
+}
+
+std::string TextOr(const Node& node, const char* key, std::string fallback = {}) {
+  const JsonValue* v = node.Optional(key);
+  return v ? node.At(*v, key).Text() : fallback;
+}
+std::int64_t IntegerOr(const Node& node, const char* key, std::int64_t fallback) {
+  const JsonValue* v = node.Optional(key);
+  return v ? node.At(*v, key).Integer() : fallback;
+}
+double RealOr(const Node& node, const char* key, double fallback) {
+  const JsonValue* v = node.Optional(key);
+  return v ? node.At(*v, key).Real() : fallback;
+}
+bool BoolOr(const Node& node, const char* key, bool fallback) {
+  const JsonValue* v = node.Optional(key);
+  return v ? node.At(*v, key).Bool() : fallback;
+}
+
+void CheckKeys(const Node& node, const std::set<std::string>& allowed) {
+  node.Expect(JsonValue::Kind::Object);
+  for (const auto& [key, value] : node.value.members()) {
+    if (!allowed.contains(key)) node.At(value, key).Fail("unknown member");
+  }
+}
+
+const char* const kControlNames[kControlAccountCount] = {
+    "NOM_DEBTORS", "NOM_CREDITORS", "NOM_TAX_SALES", "NOM_TAX_PURCHASE", "NOM_DISCOUNT_SALES",
+    "NOM_DISCOUNT_PURCHASE", "NOM_DEFAULT_BANK", "NOM_DEFAULT_SALES", "NOM_RETAINED_EARNINGS",
+    "NOM_CREDIT_CHARGES", "NOM_BAD_DEBTS", "NOM_ACCRUALS", "NOM_PREPAYMENTS", "NOM_MISPOSTINGS", "NOM_SUSPENSE"};
+
+class JsonCompany {
+ public:
+  explicit JsonCompany(CompanyBuilder& company) : c_(company) {}
+
+  void Build(const Node& doc) {
+    static const std::set<std::string> kSections = {
+        "company", "settings", "control_accounts", "tax_codes", "nominal", "customers", "suppliers", "banks",
+        "departments", "stock_categories", "currencies", "couriers", "account_statuses", "dispute_reasons",
+        "fixed_asset_categories", "transactions", "allocations", "stock", "stock_transactions", "invoices",
+        "sales_orders", "purchase_orders", "fixed_assets", "projects", "cost_codes", "charts", "work_files",
+        "users", "tables", "omit_files"};
+    CheckKeys(doc, kSections);
+    // Settings first: the cipher must be known before passwords are stored.
+    if (auto* v = doc.Optional("settings")) Settings(doc.At(*v, "settings"));
+    for (const auto& [key, value] : doc.value.members()) {
+      Node section = doc.At(value, key);
+      if (key == "company") SetColumns(c_.Company(), section, {});
+      else if (key == "control_accounts") ControlAccounts(section);
+      else if (key == "tax_codes") for (auto& n : section.Items()) TaxCode(n);
+      else if (key == "nominal") Accounts(section, "NOMINAL_LEDGER");
+      else if (key == "customers") Accounts(section, "SALES_LEDGER");
+      else if (key == "suppliers") Accounts(section, "PURCHASE_LEDGER");
+      else if (key == "banks") Accounts(section, "BANK");
+      else if (key == "departments" || key == "stock_categories" || key == "couriers" || key == "account_statuses" ||
+               key == "dispute_reasons" || key == "fixed_asset_categories" || key == "currencies") List(key, section);
+      else if (key == "transactions") for (auto& n : section.Items()) Transaction(n);
+      else if (key == "allocations") for (auto& n : section.Items()) Allocation(n);
+      else if (key == "stock") for (auto& n : section.Items()) StockItem(n);
+      else if (key == "stock_transactions") for (auto& n : section.Items()) StockTransaction(n);
+      else if (key == "invoices") for (auto& n : section.Items()) Document(DocumentKind::Invoice, n);
+      else if (key == "sales_orders") for (auto& n : section.Items()) Document(DocumentKind::SalesOrder, n);
+      else if (key == "purchase_orders") for (auto& n : section.Items()) Document(DocumentKind::PurchaseOrder, n);
+      else if (key == "fixed_assets") Rows(section, "FIXED_ASSET");
+      else if (key == "projects") Rows(section, "PROJECT");
+      else if (key == "cost_codes") Rows(section, "PROJECT_COST_CODE");
+      else if (key == "charts") for (auto& n : section.Items()) Chart(n);
+      else if (key == "work_files") for (auto& n : section.Items()) WorkFile(n);
+      else if (key == "users") for (auto& n : section.Items()) User(n);
+      else if (key == "tables") Tables(section);
+      else if (key == "omit_files") for (auto& n : section.Items()) Omit(n);
+    }
+  }
+
+ private:
+  void Settings(const Node& n) {
+    CheckKeys(n, {"financial_year", "start_month", "manager_password", "access_rights", "layout_flag", "end_of_report",
+                  "headers_in_use", "splits_in_use", "cipher"});
+    if (auto* v = n.Optional("cipher")) {
+      Node cipher = n.At(*v, "cipher");
+      CheckKeys(cipher, {"key", "iv"});
+      Guarded(cipher, [&] { c_.SetPasswordCipher(MakeLogonCipher(cipher.Member("key").Text(), cipher.Member("iv").Text())); });
+    }
+    Guarded(n, [&] {
+      if (n.Optional("financial_year") || n.Optional("start_month")) {
+        c_.SetFinancialYear(static_cast<int>(IntegerOr(n, "financial_year", 2024)), static_cast<int>(IntegerOr(n, "start_month", 1)));
+      }
+      if (n.Optional("manager_password")) c_.SetManagerPassword(TextOr(n, "manager_password"));
+      if (n.Optional("access_rights")) c_.SetAccessRights(BoolOr(n, "access_rights", false));
+      if (n.Optional("layout_flag")) c_.SetLayoutFlag(BoolOr(n, "layout_flag", false));
+      if (n.Optional("end_of_report")) c_.SetEndOfReport(BoolOr(n, "end_of_report", false));
+      if (n.Optional("headers_in_use")) c_.SetHeadersInUse(static_cast<std::uint32_t>(IntegerOr(n, "headers_in_use", 0)));
+      if (n.Optional("splits_in_use")) c_.SetSplitsInUse(static_cast<std::uint32_t>(IntegerOr(n, "splits_in_use", 0)));
+    });
+  }
+
+  void ControlAccounts(const Node& n) {
+    n.Expect(JsonValue::Kind::Object);
+    for (const auto& [key, value] : n.value.members()) {
+      int slot = -1;
+      for (int i = 0; i < kControlAccountCount; ++i) {
+        if (key == kControlNames[i]) slot = i;
+      }
+      if (slot < 0) n.At(value, key).Fail("not a control account (NOM_DEBTORS ... NOM_SUSPENSE)");
+      c_.SetControlAccount(static_cast<ControlAccount>(slot), n.At(value, key).Text());
+    }
+  }
+
+  void TaxCode(const Node& n) {
+    CheckKeys(n, {"code", "rate", "description", "vat_include", "euro_sales", "euro_purchase", "related_code",
+                  "reverse_charge", "flag77"});
+    TaxCodeEntry e;
+    e.rate = RealOr(n, "rate", 0);
+    e.description = TextOr(n, "description");
+    e.vatInclude = static_cast<std::uint8_t>(IntegerOr(n, "vat_include", 0));
+    e.euroSales = static_cast<std::uint8_t>(IntegerOr(n, "euro_sales", 0));
+    e.euroPurchase = static_cast<std::uint8_t>(IntegerOr(n, "euro_purchase", 0));
+    e.relatedCode = static_cast<std::int8_t>(IntegerOr(n, "related_code", 0));
+    e.reverseCharge = static_cast<std::uint32_t>(IntegerOr(n, "reverse_charge", 0));
+    e.flag77 = static_cast<std::uint32_t>(IntegerOr(n, "flag77", 0));
+    Guarded(n, [&] { c_.SetTaxCode(static_cast<int>(n.Member("code").Integer()), e); });
+  }
+
+  void Accounts(const Node& section, const char* table) {
+    for (auto& n : section.Items()) {
+      Guarded(n, [&] {
+        const std::string code = n.Member("ACCOUNT_REF").Text();
+        const std::uint16_t file = std::string(table) == "NOMINAL_LEDGER" ? layout::kNominalFile
+                                   : std::string(table) == "SALES_LEDGER"  ? layout::kSalesFile
+                                   : std::string(table) == "PURCHASE_LEDGER" ? layout::kPurchaseFile
+                                                                             : layout::kBankFile;
+        if (c_.FindAccount(file, code) != nullptr) n.Fail("the account " + code + " occurs twice");
+        SetColumns(c_.Append(table), n, {});
+      });
+    }
+  }
+
+  void Rows(const Node& section, const char* table) {
+    for (auto& n : section.Items()) Guarded(n, [&] { SetColumns(c_.Append(table), n, {}); });
+  }
+
+  void List(const std::string& key, const Node& section) {
+    for (auto& n : section.Items()) {
+      Guarded(n, [&] {
+        if (key == "currencies") {
+          CheckKeys(n, {"number", "code", "name", "symbol", "rate"});
+          c_.AddCurrency(static_cast<int>(n.Member("number").Integer()), TextOr(n, "code"), TextOr(n, "name"),
+                         TextOr(n, "symbol"), RealOr(n, "rate", 1.0));
+          return;
+        }
+        const bool reason = key == "dispute_reasons";
+        CheckKeys(n, {reason ? "code" : "number", reason ? "details" : "name"});
+        const int number = static_cast<int>(n.Member(reason ? "code" : "number").Integer());
+        const std::string text = n.Member(reason ? "details" : "name").Text();
+        if (key == "departments") c_.AddDepartment(number, text);
+        else if (key == "stock_categories") c_.AddStockCategory(number, text);
+        else if (key == "couriers") c_.AddCourier(number, text);
+        else if (key == "account_statuses") c_.AddAccountStatus(number, text);
+        else if (key == "dispute_reasons") c_.AddDisputeReason(number, text);
+        else c_.AddFixedAssetCategory(number, text);
+      });
+    }
+  }
+
+  void Transaction(const Node& n) {
+    CheckKeys(n, {"id", "type", "account", "bank", "date", "due_date", "reference", "details", "user", "disputed", "splits"});
+    TransactionSpec spec;
+    const std::string type = n.Member("type").Text();
+    auto parsed = ParseTranType(type);
+    if (!parsed) n.Member("type").Fail("\"" + type + "\" is not a transaction type (SI, SC, SR, ... PR)");
+    spec.type = *parsed;
+    spec.account = TextOr(n, "account");
+    spec.bank = TextOr(n, "bank");
+    spec.date = n.Member("date").Date();
+    if (n.Optional("due_date")) spec.dueDate = n.Member("due_date").Date();
+    spec.reference = TextOr(n, "reference");
+    spec.details = TextOr(n, "details");
+    spec.user = TextOr(n, "user", "MANAGER");
+    spec.disputed = BoolOr(n, "disputed", false);
+    for (auto& s : n.Member("splits").Items()) {
+      CheckKeys(s, {"nominal", "details", "net", "tax", "tax_code", "department", "foreign_net", "foreign_tax",
+                    "disputed", "dispute_code", "extra_ref"});
+      SplitSpec split;
+      split.nominal = s.Member("nominal").Text();
+      split.details = TextOr(s, "details");
+      split.net = RealOr(s, "net", 0);
+      split.tax = RealOr(s, "tax", 0);
+      split.taxCode = static_cast<int>(IntegerOr(s, "tax_code", -1));
+      split.department = static_cast<int>(IntegerOr(s, "department", 0));
+      if (s.Optional("foreign_net")) split.foreignNet = RealOr(s, "foreign_net", 0);
+      if (s.Optional("foreign_tax")) split.foreignTax = RealOr(s, "foreign_tax", 0);
+      split.disputed = BoolOr(s, "disputed", false);
+      split.disputeCode = static_cast<int>(IntegerOr(s, "dispute_code", 0));
+      split.extraRef = TextOr(s, "extra_ref");
+      spec.splits.push_back(std::move(split));
+    }
+    PostedTransaction posted;
+    Guarded(n, [&] { posted = c_.Post(spec); });
+    if (auto* id = n.Optional("id")) {
+      const std::string name = n.At(*id, "id").Text();
+      if (!posted_.emplace(name, posted).second) n.At(*id, "id").Fail("the id \"" + name + "\" occurs twice");
+    }
+  }
+
+  std::uint32_t SplitOf(const Node& n, const char* idKey, const char* splitKey) {
+    const std::string id = n.Member(idKey).Text();
+    auto it = posted_.find(id);
+    if (it == posted_.end()) n.Member(idKey).Fail("no transaction has the id \"" + id + "\"");
+    const std::int64_t split = IntegerOr(n, splitKey, 1);
+    if (split < 1 || split > it->second.splitCount) {
+      n.Fail(std::string(splitKey) + " " + std::to_string(split) + " is not a split of \"" + id + "\"");
+    }
+    return it->second.firstSplit + static_cast<std::uint32_t>(split - 1);
+  }
+
+  void Allocation(const Node& n) {
+    CheckKeys(n, {"payment", "payment_split", "invoice", "invoice_split", "amount", "date"});
+    const std::uint32_t payment = SplitOf(n, "payment", "payment_split");
+    const std::uint32_t invoice = SplitOf(n, "invoice", "invoice_split");
+    Guarded(n, [&] { c_.Allocate(payment, invoice, n.Member("amount").Real(), n.Member("date").Date()); });
+  }
+
+  void StockItem(const Node& n) {
+    Guarded(n, [&] {
+      Record& stock = c_.Append("STOCK");
+      SetColumns(stock, n, {"components"});
+      if (auto* comps = n.Optional("components")) {
+        int slot = 0;
+        for (auto& comp : n.At(*comps, "components").Items()) {
+          CheckKeys(comp, {"code", "quantity", "slot"});
+          Guarded(comp, [&] {
+            c_.SetComponent(stock, static_cast<int>(IntegerOr(comp, "slot", slot)), comp.Member("code").Text(),
+                            RealOr(comp, "quantity", 1));
+          });
+          ++slot;
+        }
+      }
+    });
+  }
+
+  void StockTransaction(const Node& n) {
+    CheckKeys(n, {"stock_code", "type", "date", "quantity", "cost_price", "reference", "details"});
+    const std::string type = n.Member("type").Text();
+    auto parsed = ParseStockTranType(type);
+    if (!parsed) n.Member("type").Fail("\"" + type + "\" is not a stock transaction type (AI, AO, GI, ... WO)");
+    Guarded(n, [&] {
+      c_.AddStockTransaction(n.Member("stock_code").Text(), *parsed, n.Member("date").Date(), RealOr(n, "quantity", 0),
+                             RealOr(n, "cost_price", 0), TextOr(n, "reference"), TextOr(n, "details"));
+    });
+  }
+
+  void Document(DocumentKind kind, const Node& n) {
+    Guarded(n, [&] {
+      Record& doc = c_.AddDocument(kind, static_cast<std::uint32_t>(n.Member("number").Integer()));
+      SetColumns(doc, n, {"number", "items", "order_status"});
+      if (n.Optional("order_status")) doc.PutU8(1928, static_cast<std::uint8_t>(IntegerOr(n, "order_status", 0)));
+      if (auto* items = n.Optional("items")) {
+        for (auto& item : n.At(*items, "items").Items()) {
+          Guarded(item, [&] {
+            Record& line = c_.AddItem(kind, doc, static_cast<std::int8_t>(IntegerOr(item, "kind", 0)));
+            SetColumns(line, item, {"kind", "text", "stock_code", "description", "quantity", "tax_code"});
+            // The item columns that the driver computes from stored bytes.
+            if (item.Optional("stock_code")) line.PutText(0, 31, TextOr(item, "stock_code"));
+            if (item.Optional("description")) line.PutText(31, 61, TextOr(item, "description"));
+            if (item.Optional("quantity")) line.PutDouble(223, RealOr(item, "quantity", 0));
+            if (item.Optional("tax_code")) line.PutI16(layout::kItemTaxCode, static_cast<std::int16_t>(IntegerOr(item, "tax_code", -1)));
+            if (item.Optional("text")) c_.SetItemText(line, TextOr(item, "text"));
+          });
+        }
+      }
+    });
+  }
+
+  void Chart(const Node& n) {
+    CheckKeys(n, {"name", "titles", "lines", "deleted", "layout"});
+    std::array<std::string, 9> titles;
+    if (auto* t = n.Optional("titles")) {
+      auto items = n.At(*t, "titles").Items();
+      if (items.size() > 9) n.Member("titles").Fail("a chart has nine category titles");
+      for (std::size_t i = 0; i < items.size(); ++i) titles[i] = items[i].Text();
+    }
+    Guarded(n, [&] {
+      const std::uint32_t chart = c_.AddChart(n.Member("name").Text(), titles);
+      if (auto* lines = n.Optional("lines")) {
+        for (auto& l : n.At(*lines, "lines").Items()) {
+          CheckKeys(l, {"category", "line", "name", "low", "high"});
+          Guarded(l, [&] {
+            c_.SetChartLine(chart, static_cast<int>(l.Member("category").Integer()), static_cast<int>(l.Member("line").Integer()),
+                            TextOr(l, "name"), TextOr(l, "low"), TextOr(l, "high"));
+          });
+        }
+      }
+      if (BoolOr(n, "deleted", false)) c_.DeleteChart(chart);
+      if (!BoolOr(n, "layout", true)) c_.OmitChartLayout(chart);
+    });
+  }
+
+  void WorkFile(const Node& n) {
+    CheckKeys(n, {"table", "number", "records"});
+    Guarded(n, [&] {
+      const std::string table = n.Member("table").Text();
+      const auto number = static_cast<std::uint32_t>(n.Member("number").Integer());
+      c_.EnsureWorkFile(table, number);
+      if (auto* records = n.Optional("records")) {
+        for (auto& r : n.At(*records, "records").Items()) Guarded(r, [&] { SetColumns(c_.AppendWorkRecord(table, number), r, {}); });
+      }
+    });
+  }
+
+  void User(const Node& n) {
+    CheckKeys(n, {"name", "password", "rights"});
+    Guarded(n, [&] {
+      Record& user = c_.AddUser(n.Member("name").Text(), TextOr(n, "password"));
+      if (auto* rights = n.Optional("rights")) {
+        Node r = n.At(*rights, "rights");
+        r.Expect(JsonValue::Kind::Object);
+        for (const auto& [table, allowed] : r.value.members()) {
+          const CatalogTable* def = FindCatalogTable(table);
+          if (def == nullptr) r.At(allowed, table).Fail("unknown table");
+          if (!c_.SetUserRight(user, def->tableNumber, r.At(allowed, table).Bool())) {
+            r.At(allowed, table).Fail("no access right guards this table");
+          }
+        }
+      }
+    });
+  }
+
+  void Tables(const Node& n) {
+    n.Expect(JsonValue::Kind::Object);
+    for (const auto& [table, rows] : n.value.members()) {
+      Node section = n.At(rows, table);
+      if (FindCatalogTable(table) == nullptr) section.Fail("unknown table");
+      Rows(section, table.c_str());
+    }
+  }
+
+  void Omit(const Node& n) {
+    const std::string name = n.Text();
+    for (const auto& entry : FileRegistry()) {
+      if (entry.HasFile() && entry.name == name) {
+        c_.OmitFile(entry.id);
+        return;
+      }
+    }
+    n.Fail("\"" + name + "\" is no file of a company");
+  }
+
+  CompanyBuilder& c_;
+  std::map<std::string, PostedTransaction> posted_;
+};
+
+}  // namespace
+
+void BuildCompanyFromJson(CompanyBuilder& company, const JsonValue& document) {
+  Node root{document, ""};
+  root.Expect(JsonValue::Kind::Object);
+  JsonCompany(company).Build(root);
+}
+
+void BuildCompanyFromJsonText(CompanyBuilder& company, std::string_view text) {
+  BuildCompanyFromJson(company, ParseJson(text));
+}
+
+}  // namespace corvant

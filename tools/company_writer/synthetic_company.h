@@ -1,0 +1,32 @@
+// Large deterministic companies for benchmarks: N audit splits with their headers, usages,
+// ledgers, nominal accounts and the split index. The audit files are streamed through large
+// buffers with memory that does not grow with N; the same N and seed always give the same
+// bytes.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+
+#include "company_writer/company_builder.h"
+
+namespace corvant {
+
+struct SyntheticOptions {
+  std::uint64_t splits = 1000;  // 1 ... 4,000,000,000
+  std::uint64_t seed = 1;
+};
+
+struct SyntheticSummary {
+  std::uint32_t customers = 0;
+  std::uint32_t suppliers = 0;
+  std::uint32_t headers = 0;
+  std::uint32_t splits = 0;
+  std::uint32_t usages = 0;
+  std::uint64_t bytes = 0;  // written into the directory
+};
+
+// Writes the company into dir (through a temporary sibling, as CompanyBuilder::Write).
+SyntheticSummary WriteSyntheticCompany(const std::filesystem::path& dir, const SyntheticOptions& options,
+                                       const WriteOptions& write = {});
+
+}  // namespace corvant
