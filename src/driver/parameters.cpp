@@ -1,13 +1,75 @@
 #include "driver/parameters.h"
 
-#include "driver/not_supported.h"
+#include "driver/call_frame.h"
+#include "driver/conversion.h"
+#include "driver/parameters_trace.h"
+#include "driver/parameters_value.h"
+#include "driver/trace.h"
 
 namespace corvant {
+namespace {
 
-SQLRETURN BindParameter(StmtRecord& stmt, SQLUSMALLINT, SQLSMALLINT, SQLSMALLINT, SQLSMALLINT, SQLULEN, SQLSMALLINT,
-                        SQLPOINTER, SQLLEN, SQLLEN*) {
-  return NotSupported(stmt);
+// A binding's bufferLength holds the value length fixed at bind time: the client's buffer
+// size itself is not kept, every parameter being an input.
+SQLLEN BindTimeLength(const DbcRecord* dbc, SQLULEN cbColDef, const SQLLEN* pcbValue) {
+  if (dbc != nullptr && dbc->bindParamsEarly != 0 && pcbValue != nullptr) return *pcbValue;
+  return static_cast<SQLLEN>(cbColDef);
 }
-SQLRETURN NumParams(StmtRecord& stmt, SQLSMALLINT*) { return NotSupported(stmt); }
+
+}  // namespace
+
+SQLRETURN BindParameter(StmtRecord& stmt, SQLUSMALLINT ipar, SQLSMALLINT fParamType, SQLSMALLINT fCType,
+                        SQLSMALLINT fSqlType, SQLULEN cbColDef, SQLSMALLINT ibScale, SQLPOINTER rgbValue,
+                        SQLLEN cbValueMax, SQLLEN* pcbValue) {
+  const bool trace = Trace().On(TraceCategory::BindParam);
+  if (trace) TraceWrite(BindParamTraceLine(ipar, fCType, fSqlType));
+  if (ipar == 0) return PostError(stmt, DiagCode::BadParameterNumber);
+  if (!stmt.parameters.EnsureCapacity(ipar)) return PostError(stmt, DiagCode::OutOfMemory);
+  // A null value needs no buffer: clients bind NULL with a null pointer and SQL_NULL_DATA.
+  const bool nullWithoutBuffer = rgbValue == nullptr && pcbValue != nullptr && *pcbValue == SQL_NULL_DATA;
+  if (rgbValue == nullptr && !nullWithoutBuffer) return PostError(stmt, DiagCode::NullPointer);
+  if (cbValueMax < 0 && cbValueMax != -1) return PostError(stmt, DiagCode::InvalidStringOrBufferLength);
+
+  BoundParameter& entry = stmt.parameters[ipar - 1];
+  entry.number = ipar;
+  entry.paramType = fParamType;
+  entry.cType = fCType;
+  entry.sqlType = fSqlType;
+  entry.columnSize = cbColDef;
+  entry.scale = ibScale;
+  entry.value = rgbValue;
+  entry.indicator = pcbValue;
+  entry.bufferLength = BindTimeLength(stmt.dbc, cbColDef, pcbValue);
+  if (stmt.parameters.count < ipar) stmt.parameters.count = ipar;
+
+  if (trace) {
+    const SQLSMALLINT shown = fCType == SQL_C_DEFAULT ? DefaultCType(fSqlType) : fCType;
+    TraceWrite(BoundValueTraceText(shown, entry));
+  }
+  return SQL_SUCCESS;
+}
+
+SQLRETURN NumParams(StmtRecord& stmt, SQLSMALLINT* pcpar) {
+  if (pcpar == nullptr) return PostError(stmt, DiagCode::NullPointer);
+  *pcpar = static_cast<SQLSMALLINT>(stmt.parameterCount);
+  return SQL_SUCCESS;
+}
+
+SQLLEN ParameterLengthInForce(const StmtRecord& stmt, const BoundParameter& binding) {
+  const bool early = stmt.dbc != nullptr && stmt.dbc->bindParamsEarly != 0;
+  if (!early && binding.indicator != nullptr) return *binding.indicator;
+  return binding.bufferLength;
+}
+
+SqlValue BindParameterValue(const StmtRecord& stmt, std::size_t marker_index, SQLSMALLINT target_type,
+                            std::size_t max_length, const ConversionContext& context) {
+  if (marker_index >= stmt.parameters.capacity() || stmt.parameters[marker_index].number == 0) {
+    Fail(DiagCode::FewerParametersBoundThanFoundInStatement);
+  }
+  const BoundParameter& binding = stmt.parameters[marker_index];
+  const SQLSMALLINT c_type = binding.cType == SQL_C_DEFAULT ? DefaultCType(binding.sqlType) : binding.cType;
+  const ClientValue source{c_type, binding.value, ParameterLengthInForce(stmt, binding), binding.sqlType};
+  return ConvertFromClient(source, target_type, max_length, context);
+}
 
 }  // namespace corvant

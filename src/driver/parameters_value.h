@@ -1,0 +1,22 @@
+// The value of a parameter marker at execution, taken from its binding.
+#pragma once
+
+#include <cstddef>
+
+#include "driver/conversion.h"
+#include "driver/handles.h"
+
+namespace corvant {
+
+// The binding of marker marker_index (0-based) converted to the marker's SQL type and
+// maximum length (0 = none). The length in force is the one the length pointer holds now,
+// or, with BindParamEarly on or without a length pointer, the one fixed at bind time.
+// Throws DriverError: "Fewer parameters bound than found in Statement" when the marker has no
+// binding, or the conversion's own code.
+SqlValue BindParameterValue(const StmtRecord& stmt, std::size_t marker_index, SQLSMALLINT target_type,
+                            std::size_t max_length, const ConversionContext& context);
+
+// The length a binding's value has at execution (see above).
+SQLLEN ParameterLengthInForce(const StmtRecord& stmt, const BoundParameter& binding);
+
+}  // namespace corvant
