@@ -1,0 +1,1 @@
+select a from t where x = 1 group by a order by a
