@@ -30,6 +30,10 @@ struct ConversionContext {
   CivilDate Today() const { return today ? *today : TodayLocal(); }
 };
 
+// The context of a connection whose data source names this CodePage. A code page the driver
+// does not know gives the default, 1252 (CodePage::Find tells beforehand).
+ConversionContext ConversionContextFor(int code_page);
+
 // Most bytes a client can receive for a stored text of n bytes, terminator not counted:
 // the column size to report for a character column.
 std::size_t MaxClientTextBytes(std::size_t stored_bytes, const ConversionContext& context) noexcept;

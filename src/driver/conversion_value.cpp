@@ -3,7 +3,6 @@
 #include <bit>
 #include <cstring>
 
-#include "driver/conversion_context.h"
 
 namespace corvant {
 namespace {
@@ -120,11 +119,6 @@ SQLSMALLINT DefaultCType(SQLSMALLINT sql_type) noexcept {
     default:
       return SQL_C_CHAR;  // REAL included
   }
-}
-
-std::size_t MaxClientTextBytes(std::size_t stored_bytes, const ConversionContext& context) noexcept {
-  if (context.client_charset == ClientCharset::CodePage) return stored_bytes;
-  return stored_bytes * context.code_page.MaxUtf8BytesPerChar();
 }
 
 }  // namespace corvant

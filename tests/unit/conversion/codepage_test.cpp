@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "driver/codepage.h"
+#include "driver/conversion_context.h"
 
 namespace corvant {
 namespace {
@@ -60,6 +61,16 @@ TEST(CodePageTest, KnownPagesAndWidths) {
   EXPECT_TRUE(utf8.stores_utf8());
   EXPECT_EQ(StoredToUtf8("caf\xC3\xA9", utf8), "caf\xC3\xA9");
   EXPECT_EQ(StoredToUtf16le("\xC3\xA9", utf8), std::string("\xE9\x00", 2));
+}
+
+TEST(CodePageTest, ContextOfACodePageSetting) {
+  EXPECT_EQ(ConversionContextFor(28591).code_page.number(), 28591);
+  EXPECT_EQ(ConversionContextFor(437).code_page.number(), 1252);  // unknown: the default
+  ConversionContext context = ConversionContextFor(1252);
+  context.client_charset = ClientCharset::Utf8;
+  EXPECT_EQ(MaxClientTextBytes(10, context), 30u);  // 1252 characters take up to 3 UTF-8 bytes
+  context.client_charset = ClientCharset::CodePage;
+  EXPECT_EQ(MaxClientTextBytes(10, context), 10u);
 }
 
 }  // namespace
