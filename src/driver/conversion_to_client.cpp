@@ -225,8 +225,22 @@ std::string StoredText(const StoredValue& v) {
   }
 }
 
+bool IsAscii(std::string_view text) {
+  for (char c : text) {
+    if (static_cast<unsigned char>(c) >= 0x80) return false;
+  }
+  return true;
+}
+
 ToClientStatus DeliverText(const StoredValue& v, SQLSMALLINT c_type, const ClientBuffer& target, SQLLEN& offset,
                            const ConversionContext& context) {
+  if (c_type == SQL_C_CHAR && !IsNumericSource(v.sql_type) && !IsDateTimeSource(v.sql_type)) {
+    // Most stored texts are ASCII, the same in every client charset: no copy needed.
+    const std::string_view visible = VisibleText(v.bytes);
+    if (context.client_charset == ClientCharset::CodePage || IsAscii(visible)) {
+      return DeliverPiece(visible, PieceKind::Narrow, false, target, offset);
+    }
+  }
   const std::string stored = StoredText(v);
   if (c_type == SQL_C_WCHAR) {
     return DeliverPiece(StoredToUtf16le(stored, context.code_page), PieceKind::Wide, false, target, offset);
