@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "catalog/catalog.h"
+#include "driver/conversion_context.h"
 
 namespace corvant {
 
@@ -23,6 +24,7 @@ struct BindContext {
   std::uint16_t computedScale = 4;       // scale of arithmetic results and AVG
   bool useIndex = true;                  // run index planning
   bool filterTable = true;               // push single-table conditions down to tables
+  ConversionContext conversion;          // literals' texts to values
   TraceLine traceField;                  // "Field" trace category; null when off
   TraceLine tracePrepare;                // "Prepare" trace category; null when off
 };

@@ -169,7 +169,7 @@ void StatementBuilder::NameSelectLiteral(ValueRecord& item) {
   }
   const std::string generated = NextExprName();
   switch (item.sqlType) {
-    case kSqlDate:
+    case kSqlDate: item.length = item.maxLength = 2; break;
     case kSqlTime: item.length = item.maxLength = 4; break;
     case kSqlTimestamp: item.length = item.maxLength = 8; break;
     default:
@@ -194,7 +194,7 @@ void StatementBuilder::ParseColumns(TokenCursor at) {
       if (!item.IsAggregate()) {
         if (item.kind == ValueKind::Fixed) NameSelectLiteral(item);
         AddColAgg(item);
-        if (stmt_.aggColumns.back().kind == ValueKind::Fixed) ConvertSelectLiteral(stmt_.aggColumns.back());
+        if (stmt_.aggColumns.back().kind == ValueKind::Fixed) ConvertLiteralValue(stmt_.aggColumns.back(), ctx_.conversion);
       }
       AddColRes(item);
     }

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "driver/error.h"
+#include "sql/literal_values.h"
 #include "sql/operator_table.h"
 #include "sql/sql_limits.h"
 #include "sql/sql_text.h"
@@ -247,6 +248,7 @@ void StatementBuilder::ParseEscapeLiteral(TokenCursor& at, ValueRecord& out) {
   out.sqlType = type;
   at.Next();
   if (!at.Is("}")) FailUnposted();
+  ConvertLiteralValue(out, ctx_.conversion);  // a bad date or time is reported at prepare
 }
 
 ValueRecord StatementBuilder::ParseInList(TokenCursor& at, Op op) {

@@ -1,24 +1,27 @@
-// Select-list literal values.
+// Literal values fixed at prepare.
 #include "sql/literal_values.h"
 
-#include <cmath>
-#include <cstdlib>
 #include <cstring>
-#include <string>
+
+#include "driver/conversion.h"
 
 namespace corvant {
 
-void ConvertSelectLiteral(ValueRecord& literal) {
-  if (literal.sqlType != kSqlDouble) return;
-  const std::string text = literal.text;  // NUL-terminated copy for strtod
-  double value = std::strtod(text.c_str(), nullptr);
-  if (!std::isfinite(value)) value = 0.0;
-  const double scaled = value * 10000000.0;
-  if (std::fabs(scaled) < 9.0e15) {
-    value = std::trunc(scaled >= 0 ? scaled + 0.51 : scaled - 0.49) / 10000000.0;
+void ConvertLiteralValue(ValueRecord& literal, const ConversionContext& context) {
+  switch (literal.sqlType) {
+    case kSqlDouble:
+    case kSqlDate:
+    case kSqlTime:
+    case kSqlTimestamp:
+      break;
+    default:
+      return;
   }
-  std::memcpy(literal.inlineData.data(), &value, sizeof value);
-  literal.length = sizeof value;
+  const SqlValue value = ConvertLiteral(literal.text, literal.sqlType, 0, context);
+  const std::string_view bytes = value.bytes();
+  const std::size_t n = bytes.size() < literal.inlineData.size() ? bytes.size() : literal.inlineData.size();
+  std::memcpy(literal.inlineData.data(), bytes.data(), n);
+  literal.length = static_cast<std::uint32_t>(n);
 }
 
 }  // namespace corvant

@@ -217,3 +217,27 @@ TEST(Like, PercentUnderscoreAndCase) {
 
 }  // namespace
 }  // namespace corvant
+
+namespace corvant {
+namespace {
+
+TEST(Literals, EscapesAndSelectNumbersAreConvertedAtPrepare) {
+  test::TestContext t;
+  PreparedStatement stmt = t.Prepare("SELECT 12.5, {d '1970-01-02'} FROM INVOICE WHERE ORDER_TIME > {t '01:02:03'}");
+  double number = 0;
+  std::memcpy(&number, stmt.aggColumns[0].inlineData.data(), sizeof number);
+  EXPECT_DOUBLE_EQ(number, 12.5);
+  EXPECT_EQ(stmt.aggColumns[1].sqlType, kSqlDate);
+  EXPECT_EQ(stmt.aggColumns[1].inlineData[0], 2);  // day number 2
+  std::uint32_t seconds = 0;
+  std::memcpy(&seconds, stmt.expressions[0].operand[1].inlineData.data(), sizeof seconds);
+  EXPECT_EQ(seconds, 3723u);
+
+  EXPECT_EQ(t.ErrorOf("SELECT DETAILS FROM INVOICE WHERE INVOICE_DATE = {d '2010-13-45'}"),
+            DiagCode::InvalidDateFormatShouldBeYyyyMmDd);
+  EXPECT_EQ(t.ErrorOf("SELECT DETAILS FROM INVOICE WHERE ORDER_TIME = {t 'noon'}"),
+            DiagCode::InvalidTimeFormatShouldBeHhMmSs);
+}
+
+}  // namespace
+}  // namespace corvant
