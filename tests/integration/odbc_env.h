@@ -71,4 +71,16 @@ class OdbcEnvironment {
   std::string driverPath_;
 };
 
+// How the Driver Manager shows a driver's ODBC 2 SQLSTATE to an ODBC 3 application.
+inline std::string Odbc3State(const std::string& odbc2) {
+  static const std::pair<const char*, const char*> renamed[] = {
+      {"S1002", "07009"}, {"S0001", "42S01"}, {"S0002", "42S02"}, {"S0011", "42S11"}, {"S0012", "42S12"},
+      {"S0021", "42S21"}, {"S0022", "42S22"}, {"37000", "42000"}, {"22005", "22018"}, {"70100", "HY018"}};
+  for (const auto& [from, to] : renamed) {
+    if (odbc2 == from) return to;
+  }
+  if (odbc2.rfind("S1", 0) == 0) return "HY" + odbc2.substr(2);
+  return odbc2;
+}
+
 }  // namespace corvant::testing

@@ -14,6 +14,7 @@
 namespace {
 
 using corvant::testing::OdbcDataSource;
+using corvant::testing::Odbc3State;
 using corvant::testing::OdbcEnvironment;
 
 const OdbcEnvironment& Env() {
@@ -41,16 +42,6 @@ Diagnostic FirstDiagnostic(SQLSMALLINT type, SQLHANDLE handle) {
 // names "[Driver Manager]".
 bool FromDriver(const Diagnostic& d) {
   return d.message.find("[Driver Manager]") == std::string::npos && !d.message.empty();
-}
-
-// How the Driver Manager shows an ODBC 2 state to an ODBC 3 application.
-std::string Odbc3State(const std::string& odbc2) {
-  static const std::map<std::string, std::string> renamed = {
-      {"S1002", "07009"}, {"S0001", "42S01"}, {"S0002", "42S02"}, {"S0011", "42S11"}, {"S0012", "42S12"},
-      {"S0021", "42S21"}, {"S0022", "42S22"}, {"37000", "42000"}, {"22005", "22018"}, {"70100", "HY018"}};
-  if (auto it = renamed.find(odbc2); it != renamed.end()) return it->second;
-  if (odbc2.rfind("S1", 0) == 0) return "HY" + odbc2.substr(2);
-  return odbc2;
 }
 
 class DriverManager : public ::testing::TestWithParam<SQLINTEGER> {

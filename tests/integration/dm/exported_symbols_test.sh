@@ -1,0 +1,28 @@
+#!/usr/bin/env bash
+# The driver exports exactly its ODBC functions and does not depend on the Driver Manager
+# library (its own calls must never reach the Driver Manager's functions of the same names).
+#   exported_symbols_test.sh LIBRARY
+set -euo pipefail
+lib=$1
+expected="SQLAllocConnect SQLAllocEnv SQLAllocStmt SQLBindCol SQLBindParameter SQLCancel SQLColAttributes
+SQLColumns SQLConnect SQLDescribeCol SQLDisconnect SQLDriverConnect SQLError SQLExecDirect SQLExecute
+SQLExtendedFetch SQLFetch SQLFreeConnect SQLFreeEnv SQLFreeStmt SQLGetConnectOption SQLGetData SQLGetInfo
+SQLGetStmtOption SQLGetTypeInfo SQLMoreResults SQLNumParams SQLNumResultCols SQLPrepare SQLRowCount
+SQLSetConnectOption SQLSetStmtOption SQLSpecialColumns SQLStatistics SQLTables SQLTransact"
+actual=$(nm -D --defined-only "$lib" | awk '$2 ~ /^[TWDBRVi]$/ {print $3}' | sort | tr '\n' ' ')
+want=$(tr ' \n' '\n\n' <<<"$expected" | grep -v '^$' | sort | tr '\n' ' ')
+if [ "$actual" != "$want" ]; then
+  echo "exported: $actual"
+  echo "expected: $want"
+  diff <(tr ' ' '\n' <<<"$want") <(tr ' ' '\n' <<<"$actual") || true
+  exit 1
+fi
+if readelf -d "$lib" | grep -q 'NEEDED.*libodbc\.so'; then
+  echo "the driver links the Driver Manager library"
+  exit 1
+fi
+if ! readelf -d "$lib" | grep -q 'SYMBOLIC\|FLAGS.*SYMBOLIC'; then
+  echo "the driver is not linked with -Bsymbolic"
+  exit 1
+fi
+echo "exports and links as expected"
