@@ -1,6 +1,6 @@
 // The Read and FileHandle trace lines, and through them the order of a group's opens and its
-// roll-back. The debug settings are read once per process, so the
-// traced work runs in a fresh copy of this test program started with its own settings file.
+// roll-back. The debug settings are read once per process, so the traced work runs in a fresh
+// copy of this test program started with its own settings file.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/wait.h>
