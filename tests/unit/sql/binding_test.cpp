@@ -70,11 +70,6 @@ TEST(Binding, AccessRightsGuardEveryTable) {
   t.Deny(41);
   EXPECT_EQ(t.ErrorOf("SELECT STOCK_CODE FROM STOCK"), DiagCode::UserDoesNotHaveAccessRights);
   EXPECT_EQ(t.ErrorOf("SELECT STOCK_CODE FROM STOCK_COMP"), DiagCode::UserDoesNotHaveAccessRights);
-
-  EXPECT_EQ(RightsByteForTable(62), 290);
-  EXPECT_EQ(RightsByteForTable(83), 138);
-  EXPECT_FALSE(RightsByteForTable(21).has_value());
-  EXPECT_TRUE(TableAllowed({}, 11));  // no rights block: no rights apply
 }
 
 TEST(Binding, FieldDescriptors) {

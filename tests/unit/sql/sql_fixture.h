@@ -8,7 +8,8 @@
 #include <string>
 
 #include "driver/error.h"
-#include "sql/access_rights.h"
+#include "connect/connection.h"
+#include "connect/logon.h"
 #include "sql/bind_context.h"
 #include "sql/prepare.h"
 
@@ -61,12 +62,13 @@ inline constexpr CatalogTable kTables[] = {
 
 // A binding context over the test catalog; `denied` lists table numbers without the right.
 struct TestContext {
-  std::array<std::uint8_t, kRightsBlockSize> rights;  // every right granted
+  Connection connection;  // only its rights block is used: every right granted
   BindContext ctx;
 
   // Takes the read right of the table's rights byte away.
   void Deny(std::uint16_t tableNumber) {
-    if (auto byte = RightsByteForTable(tableNumber)) rights[*byte] &= static_cast<std::uint8_t>(~kReadRightBit);
+    const int byte = TableRightsByte(tableNumber);
+    if (byte >= 0) connection.rights[static_cast<std::size_t>(byte)] &= static_cast<std::uint8_t>(~kTableRightBit);
   }
 
   explicit TestContext(char separator = '_') {
@@ -74,8 +76,8 @@ struct TestContext {
     ctx.separator = separator;
     ctx.unitDecimals = 3;
     ctx.qtyDecimals = 1;
-    rights.fill(0xFF);
-    ctx.hasRight = [this](std::uint16_t table) { return TableAllowed(rights, table); };
+    connection.rights.fill(0xFF);
+    ctx.hasRight = TableRightsCheck(connection);
   }
 
   PreparedStatement Prepare(std::string_view text, const StatementOptions& options = {}) const {
