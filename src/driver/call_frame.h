@@ -34,13 +34,14 @@ SQLRETURN PostError(Record& record, DiagCode code) {
 namespace detail {
 
 template <class Record, class Work>
-SQLRETURN RunFrame(Record* record, const Entry& entry, DiagCode otherException, Work&& work) noexcept {
+SQLRETURN RunFrame(Record* record, const Entry& entry, DiagCode otherException, Work&& work,
+                   bool clearPending = true) noexcept {
   // The Driver Manager validates handles; a null one can only come from a program that
   // calls the library directly, and gets SQL_INVALID_HANDLE rather than a crash.
   if (record == nullptr) return SQL_INVALID_HANDLE;
   try {
     TraceEntry(entry);
-    record->ClearPending();
+    if (clearPending) record->ClearPending();
     return work(*record);
   } catch (const DriverError& e) {
     record->Post(e.code());
@@ -76,6 +77,14 @@ SQLRETURN StmtCall(SQLHSTMT hstmt, const Entry& entry, Work&& work) noexcept {
 template <class Work>
 SQLRETURN PrepareCall(SQLHSTMT hstmt, const Entry& entry, Work&& work) noexcept {
   return detail::RunFrame(static_cast<StmtRecord*>(hstmt), entry, DiagCode::InternalException, work);
+}
+
+// SQLCancel may arrive from another thread while the statement executes, and then shares
+// only the executing flag and the cancel state with it: the frame leaves the pending code to
+// the work, which clears it only when the statement is not executing.
+template <class Work>
+SQLRETURN CancelCall(SQLHSTMT hstmt, const Entry& entry, Work&& work) noexcept {
+  return detail::RunFrame(static_cast<StmtRecord*>(hstmt), entry, DiagCode::GeneralError, work, false);
 }
 
 // Calls that must not clear a pending diagnostic or that have no handle yet (SQLError,

@@ -41,7 +41,7 @@ SQLRETURN SQL_API SQLBindCol(SQLHSTMT hstmt, SQLUSMALLINT icol, SQLSMALLINT fCTy
 }
 
 SQLRETURN SQL_API SQLCancel(SQLHSTMT hstmt) {
-  return StmtCall(hstmt, {"SQLCancel", C::Cancel}, [&](StmtRecord& s) { return Cancel(s); });
+  return CancelCall(hstmt, {"SQLCancel", C::Cancel}, [&](StmtRecord& s) { return Cancel(s); });
 }
 
 SQLRETURN SQL_API SQLColAttributes(SQLHSTMT hstmt, SQLUSMALLINT icol, SQLUSMALLINT fDescType, SQLPOINTER rgbDesc,

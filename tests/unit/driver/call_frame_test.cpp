@@ -27,6 +27,13 @@ TEST_F(CallFrame, ClearsThePendingCodeButNotTheRepeatCount) {
   EXPECT_EQ(stmt_.repeatCount, 2);
 }
 
+// SQLCancel may run beside an execution on another thread: its frame leaves the code alone.
+TEST_F(CallFrame, CancelFrameDoesNotClearThePendingCode) {
+  stmt_.Post(DiagCode::DataTruncated);
+  EXPECT_EQ(CancelCall(&stmt_, entry_, [](StmtRecord&) { return SQLRETURN(SQL_SUCCESS); }), SQL_SUCCESS);
+  EXPECT_EQ(stmt_.pending, DiagCode::DataTruncated);
+}
+
 TEST_F(CallFrame, ExceptionsBecomeDiagnostics) {
   struct Case {
     void (*raise)();
