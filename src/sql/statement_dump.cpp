@@ -31,9 +31,11 @@ std::string TypeAndKind(const ValueRecord& v) {
   return s;
 }
 
-}  // namespace
+// Nodes deeper than this are shown as "..." so that no statement can exhaust the stack here.
+constexpr int kMaxRenderDepth = 100;
 
-std::string RenderValue(const PreparedStatement& stmt, const ValueRecord& v) {
+std::string Render(const PreparedStatement& stmt, const ValueRecord& v, int depth) {
+  if (depth > kMaxRenderDepth) return "...";
   switch (v.kind) {
     case ValueKind::Fixed: return "'" + v.text + "'";
     case ValueKind::Field: {
@@ -43,33 +45,37 @@ std::string RenderValue(const PreparedStatement& stmt, const ValueRecord& v) {
     case ValueKind::Param: return "?" + Num(v.index);
     case ValueKind::True: return "TRUE";
     case ValueKind::None: return "";
-    case ValueKind::ColAgg: return RenderValue(stmt, stmt.aggColumns[v.index]);
+    case ValueKind::ColAgg: return Render(stmt, stmt.aggColumns[v.index], depth + 1);
     case ValueKind::Agg: {
       const AggregateEntry& a = stmt.aggregates[v.index];
       static constexpr const char* kNames[] = {"COUNT", "SUM", "AVG", "MIN", "MAX"};
       if (v.aggKind == AggKind::CountAll) return "COUNT(*)";
       const auto code = static_cast<std::size_t>(v.aggKind);
-      return std::string(code < 5 ? kNames[code] : "AGG") + "(" + RenderValue(stmt, a.input) + ")";
+      return std::string(code < 5 ? kNames[code] : "AGG") + "(" + Render(stmt, a.input, depth + 1) + ")";
     }
     case ValueKind::InList: {
       const InClauseEntry& e = stmt.inClauses[v.index];
       std::string s = "(";
       for (std::size_t i = 0; i < e.items.size(); ++i) {
         if (i > 0) s += ", ";
-        s += RenderValue(stmt, e.items[i]);
+        s += Render(stmt, e.items[i], depth + 1);
       }
       return s + ")";
     }
     case ValueKind::Expr:
     case ValueKind::Cond: {
       const ExprNode& n = stmt.expressions[v.index];
-      std::string s = "(" + RenderValue(stmt, n.operand[0]) + " " + OpText(n.op);
-      if (n.operand[1].kind != ValueKind::None) s += " " + RenderValue(stmt, n.operand[1]);
+      std::string s = "(" + Render(stmt, n.operand[0], depth + 1) + " " + OpText(n.op);
+      if (n.operand[1].kind != ValueKind::None) s += " " + Render(stmt, n.operand[1], depth + 1);
       return s + ")";
     }
   }
   return "?";
 }
+
+}  // namespace
+
+std::string RenderValue(const PreparedStatement& stmt, const ValueRecord& value) { return Render(stmt, value, 0); }
 
 std::string DumpStatement(const PreparedStatement& stmt) {
   std::string s;
