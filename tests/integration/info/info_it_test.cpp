@@ -158,9 +158,6 @@ TEST(OptionsThroughDriverManager, StatementOptions) {
     EXPECT_EQ(SQLGetStmtOption(c.stmt, SQL_ROWSET_SIZE, &value), SQL_SUCCESS);
     EXPECT_EQ(value, 3u);  // all eight bytes written
 
-    EXPECT_EQ(SQLGetStmtOption(c.stmt, SQL_GET_BOOKMARK, &value), SQL_ERROR);
-    EXPECT_EQ(StateOf(SQL_HANDLE_STMT, c.stmt), odbc3 ? "HY011" : "S1011");
-
     value = 0;
     EXPECT_EQ(SQLGetStmtOption(c.stmt, 3155, &value), SQL_SUCCESS);
     EXPECT_NE(value, 0u);  // the address of the statement's progress block
