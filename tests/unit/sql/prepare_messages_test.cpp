@@ -158,6 +158,12 @@ TEST(PrepareMessages, BoundsAreDiagnosedNotExceeded) {
   std::string tooLong = "SELECT DETAILS FROM INVOICE WHERE DETAILS = '" +
                         std::string(sql_limits::kMaxStatementLength, 'x') + "'";
   EXPECT_EQ(t.ErrorOf(tooLong), DiagCode::InvalidStringOrBufferLength);
+  // Long chains are built and listed without recursion running away.
+  std::string chain = "SELECT NAME FROM SALES_LEDGER WHERE FLAGS=1";
+  for (int i = 0; i < 3000; ++i) chain += " OR FLAGS=1";
+  const PreparedStatement stmt = t.Prepare(chain);
+  EXPECT_EQ(stmt.expressions.size(), 6001u);
+  EXPECT_NE(DumpStatement(stmt).find("..."), std::string::npos);
   std::string tables = "SELECT * FROM INVOICE T0";
   for (std::size_t i = 1; i <= sql_limits::kMaxTables; ++i) tables += ", INVOICE T" + std::to_string(i);
   EXPECT_EQ(t.ErrorOf(tables), DiagCode::OutOfMemory);
