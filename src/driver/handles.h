@@ -141,4 +141,7 @@ class StmtRecord {
   void ResetParseState();
 };
 
+// Clears a statement's pending diagnostic; the repeat count is left alone.
+inline void ClearPendingError(StmtRecord& stmt) { stmt.ClearPending(); }
+
 }  // namespace corvant
