@@ -40,7 +40,6 @@ SQLRETURN BindParameter(StmtRecord& stmt, SQLUSMALLINT ipar, SQLSMALLINT fParamT
   entry.value = rgbValue;
   entry.indicator = pcbValue;
   entry.bufferLength = BindTimeLength(stmt.dbc, cbColDef, pcbValue);
-  if (stmt.parameters.count < ipar) stmt.parameters.count = ipar;
 
   if (trace) {
     const SQLSMALLINT shown = fCType == SQL_C_DEFAULT ? DefaultCType(fSqlType) : fCType;
