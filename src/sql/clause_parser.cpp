@@ -202,6 +202,17 @@ void StatementBuilder::ParseColumns(TokenCursor at) {
   }
 }
 
+std::optional<std::uint16_t> StatementBuilder::SelectListAlias(const TokenCursor& at) {
+  const Token* token = at.Peek();
+  if (token == nullptr || token->text.empty() || at.Is(".", 1)) return std::nullopt;
+  TokenCursor probe = at;
+  if (FindField(probe)) return std::nullopt;
+  for (std::uint16_t i = 0; i < stmt_.visibleColumns; ++i) {
+    if (EqualsNoCase(stmt_.resultColumns[i].name, token->text)) return i;
+  }
+  return std::nullopt;
+}
+
 void StatementBuilder::ParseOrderBy(TokenCursor at) {
   if (at.AtEnd()) return;
   if (!at.Is("BY")) Fail(DiagCode::SyntaxInvalidOrderSpecification);
@@ -219,6 +230,10 @@ void StatementBuilder::ParseOrderBy(TokenCursor at) {
       const std::size_t n = first.text.size() > 5 ? 0 : std::stoul(first.text);
       if (n == 0 || n > stmt_.visibleColumns) Fail(DiagCode::SyntaxInvalidOrderSpecification);
       entry.column = static_cast<std::uint16_t>(n - 1);
+      at.Next();
+    } else if (auto alias = SelectListAlias(at); alias && endsItem(1)) {
+      // A name that is no column but names a select-list column sorts by that column.
+      entry.column = *alias;
       at.Next();
     } else {
       ValueRecord item;

@@ -64,6 +64,7 @@ class StatementBuilder {
   bool AliasStep(TokenCursor& at, ValueRecord& out) const;
   bool ExpandStar(TokenCursor& at);
   void NameSelectLiteral(ValueRecord& item);
+  std::optional<std::uint16_t> SelectListAlias(const TokenCursor& at);
   void ApplyArithmeticRules(ExprNode& node);
   void ApplyBitwiseRules(ExprNode& node);
   void ApplyConditionRules(ExprNode& node, bool check);

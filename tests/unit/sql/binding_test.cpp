@@ -120,6 +120,15 @@ TEST(Lists, SortAndGroupEntries) {
   EXPECT_EQ(stmt.sort[1].column, 0);
   EXPECT_EQ(stmt.resultColumns.size(), 2u);  // no hidden column for a position
 
+  // A select-list alias that is no column name sorts by its column.
+  stmt = t.Prepare("SELECT ACCOUNT_REF, QTY * 2 AS DOUBLED FROM INVOICE ORDER BY doubled DESC");
+  ASSERT_EQ(stmt.sort.size(), 1u);
+  EXPECT_EQ(stmt.sort[0].column, 1);
+  EXPECT_EQ(stmt.resultColumns.size(), 2u);
+  stmt = t.Prepare("SELECT ACCOUNT_REF AS QTY FROM INVOICE ORDER BY QTY");  // the column comes first
+  EXPECT_EQ(stmt.sort[0].column, 1);
+  EXPECT_EQ(stmt.resultColumns.size(), 2u);
+
   stmt = t.Prepare("SELECT ACCOUNT_REF, COUNT(*) FROM INVOICE GROUP BY ACCOUNT_REF");
   ASSERT_EQ(stmt.group.size(), 1u);
   EXPECT_EQ(stmt.aggColumns[stmt.group[0].aggColumn].kind, ValueKind::Field);
