@@ -46,9 +46,19 @@ int OrderDouble(double a, double b) {
 
 constexpr unsigned char Fold(unsigned char c) { return (c >= 'A' && c <= 'Z') ? static_cast<unsigned char>(c + 32) : c; }
 
+// True when one of the eight bytes of v is zero.
+constexpr bool HasZeroByte(std::uint64_t v) { return ((v - 0x0101010101010101ull) & ~v & 0x8080808080808080ull) != 0; }
+
 int OrderText(const std::byte* a, std::size_t aLength, const std::byte* b, std::size_t bLength) {
   const std::size_t n = aLength < bLength ? aLength : bLength;
-  for (std::size_t i = 0; i < n; ++i) {
+  std::size_t i = 0;
+  // Identical runs of eight bytes without a terminator compare equal whatever their case.
+  while (i + 8 <= n) {
+    const std::uint64_t wa = Load<std::uint64_t>(a + i);
+    if (wa != Load<std::uint64_t>(b + i) || HasZeroByte(wa)) break;
+    i += 8;
+  }
+  for (; i < n; ++i) {
     const unsigned char ca = Fold(static_cast<unsigned char>(a[i]));
     const unsigned char cb = Fold(static_cast<unsigned char>(b[i]));
     if (ca != cb) return ca < cb ? -1 : 1;

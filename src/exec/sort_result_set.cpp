@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstdio>
 #include <memory>
-#include <numeric>
 #include <string>
 #include <vector>
 
@@ -13,13 +12,22 @@
 namespace corvant {
 namespace {
 
-// Rows sorted as one block: small enough that a cancel is seen within a few hundredths of a
-// second, large enough that merging stays cheap.
-constexpr std::uint32_t kBlockRows = 128 * 1024;
-// Merged rows between two steps.
+// Comparisons between two steps while a block is sorted, and output rows between two steps
+// while blocks are merged: each step is a few milliseconds of work at most.
+constexpr std::uint32_t kCompareStep = 1u << 16;
 constexpr std::uint32_t kMergeStepRows = 8192;
+// Rows of one block when every run stays in memory: small enough for the block's images to
+// stay in the processor's cache while it is sorted.
+constexpr std::uint32_t kMemoryBlockRows = 64 * 1024;
+// Rows of one block of an external sort: at least this many, whatever the budget, and at
+// most this many, so that a run stays a manageable piece of the scratch file.
+constexpr std::size_t kMinRunRows = 1024;
+constexpr std::size_t kMaxRunRows = std::size_t{4} << 20;
 // Largest read buffer of one run while merging.
 constexpr std::size_t kMaxRunBuffer = std::size_t{1} << 20;
+
+// Unwinds a block sort when cancellation is requested in the middle of it.
+struct SortCancelled {};
 
 constexpr std::uint32_t kFinished = 0xFFFFFFFF;
 
@@ -60,35 +68,32 @@ class Steps {
   const SortRequest& request_;
 };
 
-// A sorted block of key images: images in memory in scan order plus the permutation that
-// orders them, or images written to the scratch file in sorted order.
+// A sorted block of key images, in memory or in the scratch file.
 struct Run {
   std::uint32_t rows = 0;
-  // In memory:
-  const std::byte* images = nullptr;
-  const std::uint32_t* order = nullptr;
-  // On file:
-  std::uint64_t fileOffset = 0;
+  std::uint64_t offset = 0;  // byte offset of its first image in the run storage
 };
 
 // Reads one run in sorted order.
 class RunCursor {
  public:
-  RunCursor(const Run& run, std::size_t stride, ResultFileIo* file, std::size_t bufferRows)
-      : run_(run), stride_(stride), file_(file) {
-    if (file_ != nullptr) buffer_.resize(std::max<std::size_t>(bufferRows, 1) * stride_);
-  }
+  // From memory.
+  RunCursor(const Run& run, std::size_t stride, const std::byte* memory)
+      : run_(run), stride_(stride), memory_(memory + run.offset) {}
+  // From the file, through a buffer of bufferRows images.
+  RunCursor(const Run& run, std::size_t stride, ResultFileIo& file, std::size_t bufferRows)
+      : run_(run), stride_(stride), file_(&file), buffer_(std::max<std::size_t>(bufferRows, 1) * stride) {}
 
   bool AtEnd() const { return position_ >= run_.rows; }
 
   // The current image; nullptr when the run's file cannot be read.
   const std::byte* Current() {
-    if (file_ == nullptr) return run_.images + std::size_t{run_.order[position_]} * stride_;
+    if (file_ == nullptr) return memory_ + std::size_t{position_} * stride_;
     if (position_ >= bufferFirst_ + bufferRows_ || position_ < bufferFirst_) {
       const std::size_t capacity = buffer_.size() / stride_;
       const std::size_t want = std::min<std::size_t>(capacity, run_.rows - position_);
-      const std::size_t got = file_->ReadAt(run_.fileOffset + std::uint64_t{position_} * stride_, buffer_.data(),
-                                            want * stride_);
+      const std::size_t got =
+          file_->ReadAt(run_.offset + std::uint64_t{position_} * stride_, buffer_.data(), want * stride_);
       bufferFirst_ = position_;
       bufferRows_ = static_cast<std::uint32_t>(got / stride_);
       if (bufferRows_ == 0) return nullptr;
@@ -101,7 +106,8 @@ class RunCursor {
  private:
   const Run& run_;
   std::size_t stride_;
-  ResultFileIo* file_;
+  const std::byte* memory_ = nullptr;
+  ResultFileIo* file_ = nullptr;
   std::vector<std::byte> buffer_;
   std::uint32_t position_ = 0;
   std::uint32_t bufferFirst_ = 0;
@@ -128,7 +134,12 @@ class Sorter {
     }
     if (request_.trace.execute) request_.trace.execute("\r\nPerforming manual sort");
 
-    const SortStatus status = SortAll(n);
+    SortStatus status = SortStatus::Cancelled;
+    try {
+      status = SortWithRuns(n);
+    } catch (const SortCancelled&) {
+      status = SortStatus::Cancelled;
+    }
     if (status == SortStatus::Cancelled) {
       if (request_.trace.cancel) request_.trace.cancel("\r\n**** query cancelled in QuickSort()");
       index_.SetIdentity(n);
@@ -139,85 +150,124 @@ class Sorter {
   }
 
  private:
-  SortStatus SortAll(std::uint32_t n) {
-    const std::uint64_t imageBytes = std::uint64_t{n} * stride_;
-    const std::uint64_t orderBytes = std::uint64_t{n} * 4;
-    const std::uint64_t indexBytes = std::uint64_t{n} * sizeof(IndexEntry);
-    if (imageBytes + orderBytes + indexBytes <= budget_.available()) return SortInMemory(n);
-    return SortWithRuns(n);
+  struct Keyed {
+    std::uint64_t prefix;
+    std::uint32_t position;  // the image's place in its block
+  };
+  // Working memory per row of a block: its image, its sorted copy, its pair and the sort's
+  // own buffer of pairs.
+  std::size_t BlockBytesPerRow() const { return 2 * stride_ + 2 * sizeof(Keyed); }
+
+  // How many leading characters of the first key every row shares, when it is a text: the
+  // prefixes then start after them and still tell the rows apart.
+  std::size_t CommonTextStart(std::uint32_t n) {
+    const SortKey* text = image_.FirstTextKey();
+    if (text == nullptr) return 0;
+    std::vector<std::byte> reference;
+    std::size_t common = text->length;
+    for (std::uint32_t r = 0; r < n && common > 0; ++r) {
+      const std::byte* row = input_.RowAt(r);
+      if (row == nullptr) Fail(DiagCode::CannotOpenResultFile);
+      if (LoadU32(row + text->indicatorOffset) == kNullIndicator) continue;
+      if (reference.empty()) {
+        reference.assign(row, row + input_.RowLength());
+        common = KeyImageLayout::CommonText(*text, row, row, common);
+        continue;
+      }
+      common = KeyImageLayout::CommonText(*text, row, reference.data(), common);
+    }
+    return reference.empty() ? 0 : common;
   }
 
-  // Fills images with the key images of rows first … first + count − 1 and orders them.
-  bool SortBlock(std::uint32_t first, std::uint32_t count, std::byte* images, std::uint32_t* order) {
+  // Builds the key images of rows first … first + count − 1 into images and sorts their pairs
+  // stably; the pairs' prefixes settle most comparisons without touching the images.
+  void SortBlock(std::uint32_t first, std::uint32_t count, std::byte* images) {
+    keyed_.resize(count);
     for (std::uint32_t i = 0; i < count; ++i) {
       const std::byte* row = input_.RowAt(first + i);
       if (row == nullptr) Fail(DiagCode::CannotOpenResultFile);  // a result row that cannot be read back
-      image_.Build(row, first + i, images + std::size_t{i} * stride_);
+      std::byte* image = images + std::size_t{i} * stride_;
+      image_.Build(row, first + i, image, skip_);
+      keyed_[i] = {KeyImageLayout::PrefixOf(image), i};
+      if ((i + 1) % kCompareStep == 0 && !steps_.Step()) throw SortCancelled{};
     }
-    std::iota(order, order + count, 0u);
-    std::stable_sort(order, order + count, [&](std::uint32_t a, std::uint32_t b) {
-      return image_.Compare(images + std::size_t{a} * stride_, images + std::size_t{b} * stride_) < 0;
+    std::uint32_t compares = 0;
+    std::stable_sort(keyed_.begin(), keyed_.end(), [&](const Keyed& a, const Keyed& b) {
+      if (++compares == kCompareStep) {
+        compares = 0;
+        if (!steps_.Step()) throw SortCancelled{};
+      }
+      const int c = KeyImageLayout::ComparePrefixes(a.prefix, b.prefix);
+      if (c != 0) return c < 0;
+      return image_.Compare(images + std::size_t{a.position} * stride_, images + std::size_t{b.position} * stride_) < 0;
     });
-    return steps_.Step();
+    if (!steps_.Step()) throw SortCancelled{};
   }
 
-  SortStatus SortInMemory(std::uint32_t n) {
-    BudgetReservation held;
-    held.Take(budget_, std::size_t{n} * (stride_ + 4));
-    const auto images = std::make_unique_for_overwrite<std::byte[]>(std::size_t{n} * stride_);
-    const auto order = std::make_unique_for_overwrite<std::uint32_t[]>(n);
-    std::vector<corvant::Run> runs;
-    for (std::uint32_t first = 0; first < n; first += kBlockRows) {
-      const std::uint32_t count = std::min(kBlockRows, n - first);
-      std::byte* blockImages = images.get() + std::size_t{first} * stride_;
-      if (!SortBlock(first, count, blockImages, order.get() + first)) return SortStatus::Cancelled;
-      runs.push_back({count, blockImages, order.get() + first, 0});
-    }
-    return Merge(runs, nullptr, n);
-  }
-
+  // Sorts blocks into runs, kept in memory when all of them fit the budget and in the scratch
+  // file otherwise, then merges the runs into the index.
   SortStatus SortWithRuns(std::uint32_t n) {
-    // Blocks as large as the budget allows (the index may have to go to its file then).
-    const std::size_t perRow = 2 * stride_ + 4;  // images, their order, the sorted copy
-    const std::uint32_t blockRows = static_cast<std::uint32_t>(
-        std::clamp<std::size_t>(budget_.available() / perRow, 1024, kBlockRows));
-    ResultFileIo& file = scratch_.LendFile();
+    const std::uint64_t allInMemory =
+        std::uint64_t{n} * stride_ + std::uint64_t{std::min<std::uint32_t>(n, kMemoryBlockRows)} * BlockBytesPerRow() +
+        std::uint64_t{n} * sizeof(IndexEntry);
+    const bool inMemory = allInMemory <= budget_.available();
+    const auto blockRows = inMemory ? kMemoryBlockRows
+                                    : static_cast<std::uint32_t>(std::clamp<std::size_t>(
+                                          budget_.available() / BlockBytesPerRow(), kMinRunRows, kMaxRunRows));
+    skip_ = CommonTextStart(n);
+    BudgetReservation runMemory;
+    std::unique_ptr<std::byte[]> memory;
+    ResultFileIo* file = nullptr;
+    if (inMemory) {
+      runMemory.Take(budget_, std::size_t{n} * stride_);
+      memory = std::make_unique_for_overwrite<std::byte[]>(std::size_t{n} * stride_);
+    } else {
+      file = &scratch_.LendFile();
+    }
+
     std::vector<corvant::Run> runs;
     {
+      const std::uint32_t rows = std::min(blockRows, n);
       BudgetReservation held;
-      held.Take(budget_, std::size_t{blockRows} * perRow);
-      const auto images = std::make_unique_for_overwrite<std::byte[]>(std::size_t{blockRows} * stride_);
-      const auto order = std::make_unique_for_overwrite<std::uint32_t[]>(blockRows);
-      std::vector<std::byte> sorted(std::size_t{blockRows} * stride_);
+      held.Take(budget_, std::size_t{rows} * BlockBytesPerRow());
+      const auto images = std::make_unique_for_overwrite<std::byte[]>(std::size_t{rows} * stride_);
+      std::vector<std::byte> sorted(inMemory ? 0 : std::size_t{rows} * stride_);
       std::uint64_t offset = 0;
       for (std::uint32_t first = 0; first < n; first += blockRows) {
         const std::uint32_t count = std::min(blockRows, n - first);
-        if (!SortBlock(first, count, images.get(), order.get())) return SortStatus::Cancelled;
+        SortBlock(first, count, images.get());
+        std::byte* to = inMemory ? memory.get() + offset : sorted.data();
         for (std::uint32_t i = 0; i < count; ++i) {
-          std::memcpy(sorted.data() + std::size_t{i} * stride_, images.get() + std::size_t{order[i]} * stride_, stride_);
+          std::memcpy(to + std::size_t{i} * stride_, images.get() + std::size_t{keyed_[i].position} * stride_, stride_);
         }
         const std::size_t bytes = std::size_t{count} * stride_;
-        if (file.WriteAt(offset, sorted.data(), bytes) != bytes) Fail(DiagCode::DiskFullWritingResultFile);
-        runs.push_back({count, nullptr, nullptr, offset});
+        if (!inMemory && file->WriteAt(offset, sorted.data(), bytes) != bytes) {
+          Fail(DiagCode::DiskFullWritingResultFile);
+        }
+        runs.push_back({count, offset});
         offset += bytes;
       }
+      keyed_ = {};
     }
-    return Merge(runs, &file, n);
+    return Merge(runs, memory.get(), file, n);
   }
 
   // Merges the runs into the index. Ties go to the earlier run, which holds earlier rows, so
   // equal keys keep their scan order.
-  SortStatus Merge(const std::vector<corvant::Run>& runs, ResultFileIo* file, std::uint32_t n) {
-    std::size_t bufferRows = 1;
-    BudgetReservation held;
-    if (file != nullptr) {
-      const std::size_t share = budget_.available() / 2 / runs.size();
-      bufferRows = std::max<std::size_t>(std::min(share, kMaxRunBuffer) / stride_, 1);
-      held.Take(budget_, bufferRows * stride_ * runs.size());
-    }
+  SortStatus Merge(const std::vector<corvant::Run>& runs, const std::byte* memory, ResultFileIo* file,
+                   std::uint32_t n) {
     std::vector<RunCursor> cursors;
     cursors.reserve(runs.size());
-    for (const corvant::Run& run : runs) cursors.emplace_back(run, stride_, file, bufferRows);
+    BudgetReservation held;
+    if (file != nullptr) {
+      // Half of what is left for the runs' buffers, the rest for the index.
+      const std::size_t share = budget_.available() / 2 / runs.size();
+      const std::size_t bufferRows = std::max<std::size_t>(std::min(share, kMaxRunBuffer) / stride_, 1);
+      held.Take(budget_, bufferRows * stride_ * runs.size());
+      for (const corvant::Run& run : runs) cursors.emplace_back(run, stride_, *file, bufferRows);
+    } else {
+      for (const corvant::Run& run : runs) cursors.emplace_back(run, stride_, memory);
+    }
 
     // Current image of each live run and a binary heap of run numbers over them.
     std::vector<const std::byte*> heads(runs.size());
@@ -260,7 +310,7 @@ class Sorter {
         heads[r] = cursors[r].Current();
         if (heads[r] == nullptr) Fail(DiagCode::CannotOpenResultFile);
       }
-      if (!heap.empty()) siftDown(0);
+      if (heap.size() > 1) siftDown(0);
       if (position % kMergeStepRows == 0 && !steps_.Step()) return SortStatus::Cancelled;
     }
     index_.FinishEntries();
@@ -275,6 +325,8 @@ class Sorter {
   KeyImageLayout image_;
   std::size_t stride_;
   Steps steps_;
+  std::vector<Keyed> keyed_;
+  std::size_t skip_ = 0;
 };
 
 }  // namespace
