@@ -1,15 +1,62 @@
+// SQLConnect and SQLDriverConnect: the arguments checked and turned into text, the connect
+// itself done by the connection layer, the out string copied to the caller.
 #include "driver/connect_calls.h"
 
-#include "driver/not_supported.h"
+#include <string>
+#include <string_view>
+
+#include "connect/internal_connect.h"
+#include "driver/call_frame.h"
+#include "driver/copy_out.h"
+#include "driver/error.h"
 
 namespace corvant {
+namespace {
 
-SQLRETURN Connect(DbcRecord& dbc, SQLCHAR*, SQLSMALLINT, SQLCHAR*, SQLSMALLINT, SQLCHAR*, SQLSMALLINT) {
-  return NotSupported(dbc);
+bool ValidLength(SQLSMALLINT length) { return length >= 0 || length == SQL_NTS; }
+
+// The text of an argument: up to its NUL for SQL_NTS, else its length (cut at a NUL
+// inside it). A null pointer is empty. Blanks are kept: they may belong to a password.
+std::string_view ArgumentText(const SQLCHAR* text, SQLSMALLINT length) {
+  if (text == nullptr) return {};
+  const char* chars = reinterpret_cast<const char*>(text);
+  if (length == SQL_NTS) return std::string_view(chars);
+  const std::string_view given(chars, static_cast<std::size_t>(length));
+  return given.substr(0, given.find('\0'));
 }
-SQLRETURN DriverConnect(DbcRecord& dbc, SQLHWND, SQLCHAR*, SQLSMALLINT, SQLCHAR*, SQLSMALLINT, SQLSMALLINT*,
-                        SQLUSMALLINT) {
-  return NotSupported(dbc);
+
+// The connection options a connect sets, whatever its outcome.
+void ResetConnectOptions(DbcRecord& dbc) {
+  dbc.updatePermission = 0;
+  dbc.manualCommit = 0;
+  dbc.isolation = 1;
+}
+
+}  // namespace
+
+SQLRETURN Connect(DbcRecord& dbc, SQLCHAR* szDSN, SQLSMALLINT cbDSN, SQLCHAR* szUID, SQLSMALLINT cbUID,
+                  SQLCHAR* szAuthStr, SQLSMALLINT cbAuthStr) {
+  ResetConnectOptions(dbc);
+  if (szDSN == nullptr) return PostError(dbc, DiagCode::NullPointer);
+  if (!ValidLength(cbDSN) || !ValidLength(cbUID) || !ValidLength(cbAuthStr)) {
+    return PostError(dbc, DiagCode::InvalidStringOrBufferLength);
+  }
+  ConnectWithDsn(dbc.connection, ArgumentText(szDSN, cbDSN), ArgumentText(szUID, cbUID),
+                 ArgumentText(szAuthStr, cbAuthStr));
+  return SQL_SUCCESS;
+}
+
+SQLRETURN DriverConnect(DbcRecord& dbc, SQLHWND, SQLCHAR* szConnStrIn, SQLSMALLINT cbConnStrIn,
+                        SQLCHAR* szConnStrOut, SQLSMALLINT cbConnStrOutMax, SQLSMALLINT* pcbConnStrOut,
+                        SQLUSMALLINT fDriverCompletion) {
+  ResetConnectOptions(dbc);
+  if (!ValidLength(cbConnStrIn)) return PostError(dbc, DiagCode::InvalidStringOrBufferLength);
+  DriverConnectResult result =
+      corvant::DriverConnect(dbc.connection, ArgumentText(szConnStrIn, cbConnStrIn), fDriverCompletion);
+  if (!result.connected) return SQL_NO_DATA_FOUND;
+  // A truncated out string still connected.
+  CopyOutString(reinterpret_cast<char*>(szConnStrOut), cbConnStrOutMax, pcbConnStrOut, result.outString);
+  return SQL_SUCCESS;
 }
 
 }  // namespace corvant

@@ -1,0 +1,256 @@
+// Connecting through unixODBC: SQLConnect and SQLDriverConnect against written companies,
+// the failures with their states and messages, logon rules, the out string, and a trace
+// that never holds a password.
+#include <sql.h>
+#include <sqlext.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <sstream>
+#include <string>
+
+#include "connect/logon_cipher.h"
+#include "integration/odbc_env.h"
+#include "unit/connect/company_fixture.h"
+
+namespace {
+
+using corvant::test::CompanyFixture;
+using corvant::test::UserRecord;
+using corvant::testing::OdbcDataSource;
+using corvant::testing::OdbcEnvironment;
+
+constexpr const char* kKey = "000102030405060708090A0B0C0D0E0F101112131415161718191A1B1C1D1E1F";
+constexpr const char* kIv = "A0A1A2A3A4A5A6A7A8A9AAABACADAEAF";
+
+std::string Stored(const std::string& plain) {
+  return corvant::EncipherPassword(corvant::CipherSettings{kKey, kIv, "", ""}, plain).value();
+}
+
+std::vector<std::uint8_t> RightsWithout(std::size_t byte) {
+  std::vector<std::uint8_t> rights(624, 0xFF);
+  rights[byte] = 0xFB;
+  return rights;
+}
+
+// The companies and data sources of this test process, in a directory of its own (ctest
+// runs the tests of this program as parallel processes).
+struct World {
+  std::filesystem::path dir = std::filesystem::path(CORVANT_IT_DIR) / std::to_string(getpid());
+  std::map<std::string, std::unique_ptr<CompanyFixture>> companies;
+  std::unique_ptr<OdbcEnvironment> odbc;
+  std::string traceFile;
+
+  World() {
+    std::filesystem::create_directories(dir / "config");
+    traceFile = (dir / "trace.log").string();
+    std::ofstream(dir / "config" / "QNWODBC.INI") << "[Debug]\nOutputTo=" << traceFile << "\nConnect=Yes\n";
+    setenv("CORVANT_CONFIG_DIR", (dir / "config").c_str(), 1);
+
+    auto& named = Add("Named");
+    named.SetManagerPassword(Stored("boss"));
+    named.SetAccessSwitch(1);
+    named.WriteUsers({{"ALICE", Stored("a1"), RightsWithout(17)},
+                      {"SAM", Stored("one"), {}},
+                      {"SAM", Stored("two"), {}},
+                      {"BOB", "", {}}});
+    auto& switch0 = Add("Switch0");
+    switch0.WriteUsers({{"ALICE", Stored("a1"), {}}});
+    Add("Old").SetVersion(0x11, 0x02);
+    Add("Missing").RemoveFile("SALES.DTA");
+    auto& optional = Add("Optional");
+    optional.RemoveFile("ACCESS.DTA");
+    optional.RemoveFile("QUEUE.DTA");
+    auto& badUsers = Add("BadUsers");
+    badUsers.SetAccessSwitch(1);
+    badUsers.WriteUsers({{"ALICE", "", {}}}, 100);
+    Add("DirPwd").SetManagerPassword(Stored("abcDIR=/nowhere"));
+
+    std::vector<OdbcDataSource> sources;
+    for (const auto& [name, company] : companies) sources.push_back({name, {{"DataPathname", company->path()}}});
+    odbc = std::make_unique<OdbcEnvironment>(dir / "odbc", CORVANT_DRIVER_PATH, sources);
+    // The cipher settings belong to the driver's section, the last one of odbcinst.ini.
+    std::ofstream(odbc->dir() / "odbcinst.ini", std::ios::app)
+        << "LogonCipherKey=" << kKey << "\nLogonCipherIV=" << kIv << "\n";
+  }
+  ~World() {
+    companies.clear();
+    std::error_code ignored;
+    std::filesystem::remove_all(dir, ignored);
+  }
+  CompanyFixture& Add(const std::string& name) { return *(companies[name] = std::make_unique<CompanyFixture>()); }
+  std::string PathOf(const std::string& name) { return companies.at(name)->path(); }
+};
+
+World& TheWorld() {
+  static World world;
+  return world;
+}
+
+struct Outcome {
+  SQLRETURN rc = SQL_ERROR;
+  std::string state;
+  std::string message;
+  std::string out;  // SQLDriverConnect's out string
+};
+
+class Connect : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    TheWorld();
+    ASSERT_EQ(SQLAllocHandle(SQL_HANDLE_ENV, SQL_NULL_HANDLE, &env_), SQL_SUCCESS);
+    ASSERT_EQ(SQLSetEnvAttr(env_, SQL_ATTR_ODBC_VERSION, reinterpret_cast<SQLPOINTER>(SQL_OV_ODBC3), 0), SQL_SUCCESS);
+  }
+  void TearDown() override { SQLFreeHandle(SQL_HANDLE_ENV, env_); }
+
+  template <class Work>
+  Outcome WithConnection(Work&& work) {
+    SQLHDBC dbc = SQL_NULL_HDBC;
+    EXPECT_EQ(SQLAllocHandle(SQL_HANDLE_DBC, env_, &dbc), SQL_SUCCESS);
+    Outcome outcome;
+    outcome.rc = work(dbc, outcome);
+    if (outcome.rc == SQL_ERROR) {
+      SQLCHAR state[6] = {};
+      SQLCHAR message[512] = {};
+      SQLINTEGER native = 0;
+      SQLSMALLINT length = 0;
+      SQLGetDiagRec(SQL_HANDLE_DBC, dbc, 1, state, &native, message, sizeof message, &length);
+      outcome.state = reinterpret_cast<char*>(state);
+      outcome.message = reinterpret_cast<char*>(message);
+    }
+    if (SQL_SUCCEEDED(outcome.rc)) SQLDisconnect(dbc);
+    SQLFreeHandle(SQL_HANDLE_DBC, dbc);
+    return outcome;
+  }
+
+  Outcome ConnectDsn(const std::string& dsn, const std::string& uid, const std::string& pwd) {
+    return WithConnection([&](SQLHDBC dbc, Outcome&) {
+      return SQLConnect(dbc, Text(dsn), SQL_NTS, Text(uid), SQL_NTS, Text(pwd), SQL_NTS);
+    });
+  }
+
+  Outcome DriverConnect(const std::string& in, SQLUSMALLINT completion = SQL_DRIVER_NOPROMPT) {
+    return WithConnection([&](SQLHDBC dbc, Outcome& outcome) {
+      SQLCHAR out[1024] = {};
+      SQLSMALLINT length = 0;
+      // The Driver Manager refuses SQL_DRIVER_PROMPT without a window; the driver never uses it.
+      int window = 0;
+      const SQLHWND hwnd = completion == SQL_DRIVER_NOPROMPT ? nullptr : reinterpret_cast<SQLHWND>(&window);
+      const SQLRETURN rc = SQLDriverConnect(dbc, hwnd, Text(in), SQL_NTS, out, sizeof out, &length, completion);
+      outcome.out = reinterpret_cast<char*>(out);
+      return rc;
+    });
+  }
+
+  static SQLCHAR* Text(const std::string& s) { return reinterpret_cast<SQLCHAR*>(const_cast<char*>(s.c_str())); }
+
+  SQLHENV env_ = SQL_NULL_HENV;
+};
+
+// Every connect of an ODBC 3 application succeeds with 01000 from the Driver Manager, which
+// sees an ODBC 2 driver.
+#define EXPECT_CONNECTED(outcome)                                                      \
+  do {                                                                                 \
+    const Outcome& o_ = (outcome);                                                     \
+    EXPECT_TRUE(SQL_SUCCEEDED(o_.rc)) << o_.rc << " " << o_.state << " " << o_.message; \
+  } while (0)
+
+void ExpectFailure(const Outcome& outcome, const std::string& state, const std::string& message) {
+  EXPECT_EQ(outcome.rc, SQL_ERROR);
+  EXPECT_EQ(outcome.state, state) << outcome.message;
+  EXPECT_NE(outcome.message.find(message), std::string::npos) << outcome.message;
+}
+
+TEST_F(Connect, ChecksVersionAndRequiredFiles) {
+  EXPECT_CONNECTED(ConnectDsn("Optional", "manager", ""));  // no ACCESS.DTA, no QUEUE.DTA
+  ExpectFailure(ConnectDsn("Old", "manager", ""), "08001", "Data files are wrong version");
+  ExpectFailure(ConnectDsn("Missing", "manager", ""), "08001", "Cannot find all files in data path");
+}
+
+TEST_F(Connect, LogsOnManagerAndNamedUsers) {
+  struct Case {
+    const char* dsn;
+    const char* uid;
+    const char* pwd;
+    bool accepted;
+  };
+  const Case cases[] = {
+      {"Named", "manager", "boss", true}, {"Named", "Manager", "", false},  {"Named", "", "boss", false},
+      {"Named", "alice", "a1", true},     {"Named", "alice", "a2", false},  {"Named", "sam", "one", true},
+      {"Named", "sam", "two", true},      {"Named", "bob", "", true},       {"Named", "carol", "", false},
+      {"Switch0", "", "", true},          {"Switch0", "manager", "", true}, {"Switch0", "alice", "a1", false},
+      {"BadUsers", "alice", "", false},   {"BadUsers", "manager", "", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.dsn) + " " + c.uid + "/" + c.pwd);
+    const Outcome outcome = ConnectDsn(c.dsn, c.uid, c.pwd);
+    if (c.accepted) {
+      EXPECT_CONNECTED(outcome);
+    } else {
+      ExpectFailure(outcome, "28000", "User ID or Password invalid");
+    }
+  }
+}
+
+TEST_F(Connect, OutStringHoldsTheKeysGivenAndAlwaysUidAndPwd) {
+  Outcome outcome = DriverConnect("DSN=Switch0;UID=manager;PWD=");
+  ASSERT_TRUE(SQL_SUCCEEDED(outcome.rc)) << outcome.message;
+  EXPECT_EQ(outcome.out, "DSN=Switch0;UID=manager;PWD=;");
+
+  const std::string dir = TheWorld().PathOf("Named");
+  outcome = DriverConnect(TheWorld().odbc->DriverConnectionString("dir=" + dir + ";uid=alice;pwd=a1;UFID=4"));
+  ASSERT_TRUE(SQL_SUCCEEDED(outcome.rc)) << outcome.message;
+  EXPECT_EQ(outcome.out, "Driver=" + TheWorld().odbc->driverPath() + ";UID=alice;PWD=a1;DIR=" + dir + ";UFID=4;");
+}
+
+TEST_F(Connect, APasswordContainingDirStaysThePassword) {
+  EXPECT_CONNECTED(DriverConnect("DSN=DirPwd;UID=manager;PWD=abcDIR=/nowhere"));
+  ExpectFailure(DriverConnect("DSN=DirPwd;UID=manager;PWD=abc;DIR=/nowhere"), "08001",
+                "Cannot find all files in data path");
+}
+
+TEST_F(Connect, PromptsEndWithNoDataWhereThereIsNoDialog) {
+  const Outcome prompt = DriverConnect("DSN=Named;UID=manager;PWD=boss", SQL_DRIVER_PROMPT);
+  EXPECT_EQ(prompt.rc, SQL_NO_DATA) << prompt.state << " " << prompt.message;
+  EXPECT_EQ(DriverConnect("DSN=Named;UID=manager", SQL_DRIVER_COMPLETE).rc, SQL_NO_DATA);
+  EXPECT_EQ(DriverConnect("DSN=Named;PWD=boss", SQL_DRIVER_COMPLETE_REQUIRED).rc, SQL_NO_DATA);
+  EXPECT_CONNECTED(DriverConnect("DSN=Named;UID=manager;PWD=boss", SQL_DRIVER_COMPLETE));
+  EXPECT_CONNECTED(DriverConnect("DSN=Switch0;UID=manager", SQL_DRIVER_COMPLETE));
+}
+
+TEST_F(Connect, ALongDataSourceNameIsCut) {
+  // The Driver Manager finds the driver through DRIVER=; the name itself names no source.
+  const std::string name(200, 'N');
+  const Outcome outcome = WithConnection([&](SQLHDBC dbc, Outcome&) {
+    const std::string in = TheWorld().odbc->DriverConnectionString("DSN=" + name + ";UID=manager;DIR=" +
+                                                                   TheWorld().PathOf("Switch0"));
+    SQLRETURN rc = SQLDriverConnect(dbc, nullptr, Text(in), SQL_NTS, nullptr, 0, nullptr, SQL_DRIVER_NOPROMPT);
+    if (rc != SQL_SUCCESS) return rc;
+    SQLCHAR got[300] = {};
+    SQLSMALLINT length = 0;
+    rc = SQLGetInfo(dbc, SQL_DATA_SOURCE_NAME, got, sizeof got, &length);
+    EXPECT_EQ(reinterpret_cast<char*>(got), name.substr(0, 131));
+    return rc;
+  });
+  EXPECT_TRUE(SQL_SUCCEEDED(outcome.rc)) << outcome.state << " " << outcome.message;
+}
+
+TEST_F(Connect, TheTraceNeverHoldsThePassword) {
+  DriverConnect("DSN=Named;UID=manager;PWD=boss");
+  DriverConnect("DSN=Named;UID=alice;PWD={a1;x}");
+  ConnectDsn("Named", "sam", "two");
+  std::ifstream in(TheWorld().traceFile, std::ios::binary);
+  std::stringstream text;
+  text << in.rdbuf();
+  const std::string trace = text.str();
+  EXPECT_NE(trace.find("DSN=Named;UID=manager"), std::string::npos);
+  EXPECT_NE(trace.find("InternalConnect: DnmLogon failed}"), std::string::npos);
+  for (const char* secret : {"PWD", "boss", "a1;x", "two"}) EXPECT_EQ(trace.find(secret), std::string::npos) << secret;
+}
+
+}  // namespace
