@@ -240,6 +240,36 @@ TEST_F(Connect, ALongDataSourceNameIsCut) {
   EXPECT_TRUE(SQL_SUCCEEDED(outcome.rc)) << outcome.state << " " << outcome.message;
 }
 
+TEST_F(Connect, AUserWithoutTheRightCannotNameTheTable) {
+  // ALICE's rights byte 17 lacks the read bit: SALES_LEDGER is closed to her, other tables are not.
+  std::map<std::string, std::string> states;
+  const Outcome outcome = WithConnection([&](SQLHDBC dbc, Outcome&) {
+    SQLRETURN rc = SQLConnect(dbc, Text("Named"), SQL_NTS, Text("alice"), SQL_NTS, Text("a1"), SQL_NTS);
+    if (!SQL_SUCCEEDED(rc)) return rc;
+    for (const char* sql : {"SELECT * FROM SALES_LEDGER", "SELECT * FROM PURCHASE_LEDGER"}) {
+      SQLHSTMT stmt = SQL_NULL_HSTMT;
+      EXPECT_EQ(SQLAllocHandle(SQL_HANDLE_STMT, dbc, &stmt), SQL_SUCCESS);
+      const SQLRETURN prepared = SQLPrepare(stmt, Text(sql), SQL_NTS);
+      SQLCHAR state[6] = {};
+      SQLCHAR message[512] = {};
+      SQLINTEGER native = 0;
+      SQLSMALLINT length = 0;
+      if (prepared == SQL_ERROR) SQLGetDiagRec(SQL_HANDLE_STMT, stmt, 1, state, &native, message, sizeof message, &length);
+      states[sql] = prepared == SQL_ERROR ? std::string(reinterpret_cast<char*>(state)) + " " +
+                                                 reinterpret_cast<char*>(message)
+                                           : "ok";
+      SQLFreeHandle(SQL_HANDLE_STMT, stmt);
+    }
+    return rc;
+  });
+  ASSERT_TRUE(SQL_SUCCEEDED(outcome.rc)) << outcome.state << " " << outcome.message;
+  if (states["SELECT * FROM PURCHASE_LEDGER"].rfind("IM001", 0) == 0) GTEST_SKIP() << "prepare is not built yet";
+  EXPECT_EQ(states["SELECT * FROM PURCHASE_LEDGER"], "ok");
+  const std::string& denied = states["SELECT * FROM SALES_LEDGER"];
+  EXPECT_EQ(denied.substr(0, 5), "42000") << denied;
+  EXPECT_NE(denied.find("User does not have access rights"), std::string::npos) << denied;
+}
+
 TEST_F(Connect, TheTraceNeverHoldsThePassword) {
   DriverConnect("DSN=Named;UID=manager;PWD=boss");
   DriverConnect("DSN=Named;UID=alice;PWD={a1;x}");
