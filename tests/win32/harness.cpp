@@ -75,6 +75,19 @@ int CountStatementFiles() {
   return count;
 }
 
+// The version resource: the description a Windows file dialog shows.
+void CheckVersionResource(const char* path) {
+  DWORD ignored = 0;
+  const DWORD size = GetFileVersionInfoSizeA(path, &ignored);
+  std::string block(size, '\0');
+  char* description = nullptr;
+  UINT length = 0;
+  const bool found = size > 0 && GetFileVersionInfoA(path, 0, size, block.data()) &&
+                     VerQueryValueA(block.data(), "\\StringFileInfo\\040904E4\\FileDescription",
+                                    reinterpret_cast<void**>(&description), &length);
+  Check(found && std::strcmp(description, "Corvant ODBC driver") == 0, "version resource names the driver");
+}
+
 void CheckExportTable() {
   for (const Export& e : kExports) {
     const FARPROC byOrdinal = ByOrdinal(e.ordinal);
@@ -169,6 +182,7 @@ int main(int argc, char** argv) {
   g_dll = LoadLibraryA(argv[1]);
   Check(g_dll != nullptr, "LoadLibrary");
   if (g_dll == nullptr) return 1;
+  CheckVersionResource(argv[1]);
   CheckExportTable();
   CheckHandlesAndDiagnostics();
   FreeLibrary(g_dll);
