@@ -127,7 +127,6 @@ std::optional<StockTranType> ParseStockTranType(std::string_view text) {
 }
 
 Record& CompanyBuilder::AddNominal(std::string_view code, std::string_view name, std::uint8_t accountType) {
-  if (FindAccount(kNominalFile, code) != nullptr) throw WriterError("nominal account " + std::string(code) + " exists already");
   Record& r = Append("NOMINAL_LEDGER");
   r.SetValue("ACCOUNT_REF", std::string(code)).SetValue("NAME", std::string(name));
   r.SetValue("ACCOUNT_TYPE", std::int64_t{accountType});
@@ -135,34 +134,46 @@ Record& CompanyBuilder::AddNominal(std::string_view code, std::string_view name,
 }
 
 Record& CompanyBuilder::AddCustomer(std::string_view code, std::string_view name) {
-  if (FindAccount(kSalesFile, code) != nullptr) throw WriterError("customer " + std::string(code) + " exists already");
   Record& r = Append("SALES_LEDGER");
   r.SetValue("ACCOUNT_REF", std::string(code)).SetValue("NAME", std::string(name));
   return r;
 }
 
 Record& CompanyBuilder::AddSupplier(std::string_view code, std::string_view name) {
-  if (FindAccount(kPurchaseFile, code) != nullptr) throw WriterError("supplier " + std::string(code) + " exists already");
   Record& r = Append("PURCHASE_LEDGER");
   r.SetValue("ACCOUNT_REF", std::string(code)).SetValue("NAME", std::string(name));
   return r;
 }
 
 Record& CompanyBuilder::AddBank(std::string_view code, std::string_view name, std::uint16_t bankType) {
-  if (FindAccount(kBankFile, code) != nullptr) throw WriterError("bank account " + std::string(code) + " exists already");
   Record& r = Append("BANK");
   r.SetValue("ACCOUNT_REF", std::string(code)).SetValue("NAME", std::string(name));
   r.PutU16(kBankType, bankType);
   return r;
 }
 
-Record* CompanyBuilder::FindAccount(std::uint16_t fileId, std::string_view code) {
+Record* CompanyBuilder::FindAccount(std::uint16_t fileId, std::string_view code) { return FindByText(fileId, 9, code); }
+
+Record* CompanyBuilder::FindStock(std::string_view code) { return FindByText(kStockFile, kStockCodeWidth, code); }
+
+Record* CompanyBuilder::FindByText(std::uint16_t fileId, std::size_t width, std::string_view text) {
   auto it = files_.find(fileId);
   if (it == files_.end()) return nullptr;
-  for (Record& record : it->second.records) {
-    if (record.Text(0, 9) == code) return &record;
-  }
-  return nullptr;
+  std::deque<Record>& records = it->second.records;
+  TextIndex& index = textIndexes_[fileId];
+  auto lookup = [&]() -> Record* {
+    for (; index.indexed < records.size(); ++index.indexed) {
+      index.numbers.emplace(records[index.indexed].Text(0, width), static_cast<std::uint32_t>(index.indexed + 1));
+    }
+    auto hit = index.numbers.find(std::string(text));
+    if (hit == index.numbers.end()) return nullptr;
+    Record& record = records[hit->second - 1];
+    return record.Text(0, width) == text ? &record : nullptr;
+  };
+  if (Record* found = lookup()) return found;
+  // A record's code may have been changed since it was indexed: index the file afresh.
+  index = TextIndex{};
+  return lookup();
 }
 
 Record& CompanyBuilder::Header(std::uint32_t number) { return AtFile(kHeaderFile, number); }

@@ -134,12 +134,7 @@ void CompanyBuilder::SetComponent(Record& assembly, int slot, std::string_view c
 Record& CompanyBuilder::AddStockTransaction(std::string_view stockCode, StockTranType type, CalendarDate date,
                                             double quantity, double costPrice, std::string_view reference,
                                             std::string_view details) {
-  Record* stock = nullptr;
-  if (auto it = files_.find(kStockFile); it != files_.end()) {
-    for (Record& r : it->second.records) {
-      if (r.Text(kStockCode, kStockCodeWidth) == stockCode) stock = &r;
-    }
-  }
+  Record* stock = FindStock(stockCode);
   if (stock == nullptr) throw WriterError("stock transaction for " + std::string(stockCode) + ", which is no stock item");
   Record& tran = Append("STOCK_TRAN");
   tran.SetValue("STOCK_CODE", std::string(stockCode)).SetValue("DETAILS", std::string(details));
@@ -282,10 +277,14 @@ Record& CompanyBuilder::AppendWorkRecord(std::string_view table, std::uint32_t f
 
 Record& CompanyBuilder::AddUser(std::string_view name, std::string_view password) {
   if (name.empty()) throw WriterError("a user needs a name");
+  if (name.size() >= kUserNameWidth) throw WriterError("the user name " + std::string(name) + " is too long");
+  // Enciphered first, so that a refused password leaves no half-made user behind.
+  const std::string stored = Encipher(password);
+  if (stored.size() >= kUserPasswordWidth) throw WriterError("the enciphered password is too long for its field");
   Record& user = AppendToFile(kAccessFile);
   user.PutText(kUserName, kUserNameWidth, name);
   user.Fill(kUserRights, kUserRightsSize, 0xFF);
-  user.PutText(kUserPassword, kUserPasswordWidth, Encipher(password));
+  user.PutText(kUserPassword, kUserPasswordWidth, stored);
   return user;
 }
 

@@ -26,6 +26,7 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "catalog/catalog.h"
@@ -168,6 +169,8 @@ class CompanyBuilder {
   // The account record with that code in SALES.DTA (8), PURCHASE.DTA (9), NOMINAL.DTA (10) or
   // BANK.DTA (11); nullptr when there is none.
   Record* FindAccount(std::uint16_t fileId, std::string_view code);
+  // The stock item with that code; nullptr when there is none.
+  Record* FindStock(std::string_view code);
 
   // --- Audit trail ---------------------------------------------------------------------------
   // Writes the header and its splits with every chain: ledger account -> first header and
@@ -255,6 +258,7 @@ class CompanyBuilder {
   Record& Split(std::uint32_t number);
   Record& Header(std::uint32_t number);
   std::string Encipher(std::string_view password) const;
+  Record* FindByText(std::uint16_t fileId, std::size_t width, std::string_view text);
   void Finalise();
 
   std::map<std::uint16_t, FileContent> files_;
@@ -275,6 +279,12 @@ class CompanyBuilder {
   std::map<std::uint32_t, std::uint32_t> lastTranOfStock_;
   std::map<std::pair<std::uint16_t, std::uint32_t>, std::uint32_t> lastItemOfDocument_;
   std::uint32_t lastPostedHeader_ = 0;
+  // Record numbers by the text at offset 0, per file, kept up to date as records are added.
+  struct TextIndex {
+    std::unordered_map<std::string, std::uint32_t> numbers;
+    std::size_t indexed = 0;
+  };
+  std::map<std::uint16_t, TextIndex> textIndexes_;
 };
 
 }  // namespace corvant

@@ -34,15 +34,20 @@ RecordFileWriter::RecordFileWriter(std::filesystem::path path, std::uint32_t rec
                                    std::size_t bufferBytes)
     : path_(std::move(path)), recordLength_(recordLength) {
   if (recordLength_ == 0) throw WriterError("record length 0 for " + path_.string());
-  const std::size_t records = std::max<std::size_t>(1, bufferBytes / recordLength_);
-  buffer_.resize(records * recordLength_);
+  half_ = static_cast<std::uint32_t>(std::max<std::size_t>(1, bufferBytes / recordLength_ / 2));
+  capacity_ = 2 * half_;
+  buffer_.resize(std::size_t{capacity_} * recordLength_);
   fd_ = ::open(path_.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
   if (fd_ < 0) Fail("create");
 }
 
 RecordFileWriter::~RecordFileWriter() {
   if (fd_ >= 0) {
-    if (used_ > 0) WriteAll(fd_, buffer_.data(), used_);
+    try {
+      WriteOut(count_);
+    } catch (const WriterError&) {
+      // The caller learns of write failures from Close(); a destructor only tidies up.
+    }
     ::close(fd_);
   }
 }
@@ -53,11 +58,11 @@ void RecordFileWriter::Fail(const char* what) const {
 
 std::span<std::byte> RecordFileWriter::AppendSlot() {
   if (fd_ < 0) throw WriterError(path_.string() + " is already closed");
-  if (used_ == buffer_.size()) Flush();
-  std::span<std::byte> slot(buffer_.data() + used_, recordLength_);
-  std::fill(slot.begin(), slot.end(), std::byte{0});
-  used_ += recordLength_;
+  if (count_ == 0xFFFFFFFFu) throw WriterError(path_.string() + " cannot hold more records");
+  if (count_ - flushed_ == capacity_) WriteOut(flushed_ + half_);
   ++count_;
+  std::span<std::byte> slot(Slot(count_), recordLength_);
+  std::fill(slot.begin(), slot.end(), std::byte{0});
   return slot;
 }
 
@@ -74,9 +79,8 @@ void RecordFileWriter::Patch(std::uint32_t recordNumber, std::size_t offset, std
   if (recordNumber == 0 || recordNumber > count_ || offset + bytes.size() > recordLength_) {
     throw WriterError(path_.string() + ": patch outside record " + std::to_string(recordNumber));
   }
-  if (recordNumber >= firstBuffered_) {
-    std::size_t at = std::size_t{recordNumber - firstBuffered_} * recordLength_ + offset;
-    std::memcpy(buffer_.data() + at, bytes.data(), bytes.size());
+  if (recordNumber > flushed_) {
+    std::memcpy(Slot(recordNumber) + offset, bytes.data(), bytes.size());
     return;
   }
   const off_t at = static_cast<off_t>(recordNumber - 1) * recordLength_ + static_cast<off_t>(offset);
@@ -89,15 +93,20 @@ void RecordFileWriter::PatchU32(std::uint32_t recordNumber, std::size_t offset, 
   Patch(recordNumber, offset, b);
 }
 
-void RecordFileWriter::Flush() {
-  if (used_ > 0 && !WriteAll(fd_, buffer_.data(), used_)) Fail("write");
-  firstBuffered_ += static_cast<std::uint32_t>(used_ / recordLength_);
-  used_ = 0;
+void RecordFileWriter::WriteOut(std::uint32_t upTo) {
+  // The records lie in at most two pieces of the ring: up to its end, then from its start.
+  while (flushed_ < upTo) {
+    const std::uint32_t first = flushed_ + 1;
+    const std::uint32_t toRingEnd = capacity_ - (first - 1) % capacity_;
+    const std::uint32_t n = std::min(upTo - flushed_, toRingEnd);
+    if (!WriteAll(fd_, Slot(first), std::size_t{n} * recordLength_)) Fail("write");
+    flushed_ += n;
+  }
 }
 
 void RecordFileWriter::Close() {
   if (fd_ < 0) return;
-  Flush();
+  WriteOut(count_);
   int fd = fd_;
   fd_ = -1;
   if (::close(fd) != 0) Fail("close");

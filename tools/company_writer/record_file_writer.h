@@ -1,8 +1,10 @@
 // Writes a file of fixed-length records front to back through one large buffer, so that a
 // company of millions of records is written at the speed of the disk with constant memory.
-// Records are numbered from 1 as the driver reads them. A record already written can still be
-// changed (Patch): in the buffer while it is there, with a positioned write once it has gone
-// to the file — the synthetic company uses this to link a record to one that comes later.
+// Records are numbered from 1 as the driver reads them. A record already appended can still
+// be changed (Patch) — the synthetic company links a record to one that comes later this way.
+// The buffer is a ring of two halves and only the older half goes to the file when it is
+// full, so the last half-buffer of records can always be patched in memory; older records are
+// patched with a positioned write.
 #pragma once
 
 #include <cstddef>
@@ -42,16 +44,21 @@ class RecordFileWriter {
   void Close();
 
  private:
-  void Flush();
+  // Writes records flushed_ + 1 ... upTo (all in the buffer) to the file.
+  void WriteOut(std::uint32_t upTo);
+  std::byte* Slot(std::uint32_t recordNumber) {
+    return buffer_.data() + std::size_t{(recordNumber - 1) % capacity_} * recordLength_;
+  }
   [[noreturn]] void Fail(const char* what) const;
 
   std::filesystem::path path_;
   std::uint32_t recordLength_;
   int fd_ = -1;
   std::vector<std::byte> buffer_;
-  std::size_t used_ = 0;              // bytes of buffer_ in use
-  std::uint32_t count_ = 0;           // records appended
-  std::uint32_t firstBuffered_ = 1;   // number of the first record held in buffer_
+  std::uint32_t half_ = 1;      // records per half of the ring
+  std::uint32_t capacity_ = 2;  // records the ring holds
+  std::uint32_t count_ = 0;     // records appended
+  std::uint32_t flushed_ = 0;   // records written to the file
 };
 
 // Writes a whole small file at once. WriterError when it cannot.

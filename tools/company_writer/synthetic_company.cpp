@@ -217,7 +217,11 @@ class SyntheticWriter {
   // or in part, allocated split by split.
   void LedgerCycle(Ledger ledger) {
     const bool sales = ledger == Ledger::Sales;
-    const std::uint32_t account = sales ? rnd_.Below(customers_) : customers_ + rnd_.Below(suppliers_);
+    // Accounts take their turns in a fixed scrambled order, so the next header of an account
+    // is never further back than one round of cycles and its link is patched in memory.
+    const std::uint64_t turn = sales ? salesTurn_++ : purchaseTurn_++;
+    const std::uint32_t account = sales ? static_cast<std::uint32_t>(turn * kStride % customers_)
+                                        : customers_ + static_cast<std::uint32_t>(turn * kStride % suppliers_);
     const TranType invoiceType = sales ? TranType::SI : TranType::PI;
     const int invoices = 1 + static_cast<int>(rnd_.Below(3));
     for (int i = 0; i < invoices && Remaining() > 0; ++i) {
@@ -422,6 +426,7 @@ class SyntheticWriter {
   }
 
   static constexpr std::uint32_t kNoAccount = 0xFFFFFFFFu;
+  static constexpr std::uint64_t kStride = 7919;  // a prime above the largest account count
 
   std::uint32_t total_;
   SplitMix rnd_;
@@ -434,6 +439,8 @@ class SyntheticWriter {
   std::vector<PendingHeader> cycle_;
   std::uint32_t pendingSplits_ = 0;
   std::uint32_t documentNumber_ = 0;
+  std::uint64_t salesTurn_ = 0;
+  std::uint64_t purchaseTurn_ = 0;
   std::vector<std::uint32_t> lastHeaderOf_;
   std::vector<std::uint32_t> firstHeaderOf_;
   std::vector<double> balanceOf_;

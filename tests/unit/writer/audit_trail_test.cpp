@@ -184,7 +184,20 @@ TEST(AuditTrailErrors, RefusesPostingsThatNameNothing) {
   EXPECT_THROW(company.Post(MakeTransaction(TranType::SI, {2024, 1, 1}, "A001", "", "", {})), WriterError);
   EXPECT_THROW(company.Post(MakeTransaction(TranType::SI, {2024, 2, 30}, "A001", "", "", {MakeSplit("4000", 1)})), WriterError);
   EXPECT_THROW(company.Allocate(1, 2, 10, {2024, 1, 1}), WriterError);
-  EXPECT_THROW(company.AddCustomer("A001", "Twice"), WriterError);
+}
+
+TEST(AuditTrailErrors, ADuplicatedAccountIsRefusedWhenItsIndexIsWritten) {
+  ScratchDir scratch;
+  CompanyBuilder company;
+  company.AddCustomer("A001", "Alpha");
+  company.AddCustomer("a001", "Alpha again");  // keys are upper case: the same key
+  try {
+    company.Write(scratch / "co");
+    ADD_FAILURE() << "written";
+  } catch (const WriterError& e) {
+    EXPECT_STREQ(e.what(), "SALINDEX.DTA: the key \"A001\" occurs twice");
+  }
+  EXPECT_FALSE(std::filesystem::exists(scratch / "co"));
 }
 
 }  // namespace
