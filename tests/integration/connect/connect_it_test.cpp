@@ -13,6 +13,7 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <thread>
 
 #include "connect/logon_cipher.h"
 #include "integration/odbc_env.h"
@@ -268,6 +269,29 @@ TEST_F(Connect, AUserWithoutTheRightCannotNameTheTable) {
   const std::string& denied = states["SELECT * FROM SALES_LEDGER"];
   EXPECT_EQ(denied.substr(0, 5), "42000") << denied;
   EXPECT_NE(denied.find("User does not have access rights"), std::string::npos) << denied;
+}
+
+TEST_F(Connect, ConnectsOnSeveralThreadsAtOnce) {
+  // Each connection reads the company and user files into buffers of its own: logons that
+  // run side by side get each their own answer.
+  struct Attempt {
+    const char* uid;
+    const char* pwd;
+    bool accepted;
+  };
+  const Attempt attempts[] = {{"alice", "a1", true}, {"alice", "bad", false}, {"sam", "two", true}, {"manager", "x", false}};
+  std::vector<std::thread> threads;
+  std::vector<int> wrong(std::size(attempts), 0);
+  for (std::size_t t = 0; t < std::size(attempts); ++t) {
+    threads.emplace_back([&, t] {
+      for (int i = 0; i < 25; ++i) {
+        const Outcome outcome = ConnectDsn("Named", attempts[t].uid, attempts[t].pwd);
+        if (SQL_SUCCEEDED(outcome.rc) != attempts[t].accepted) ++wrong[t];
+      }
+    });
+  }
+  for (auto& thread : threads) thread.join();
+  for (std::size_t t = 0; t < std::size(attempts); ++t) EXPECT_EQ(wrong[t], 0) << attempts[t].uid << "/" << attempts[t].pwd;
 }
 
 TEST_F(Connect, TheTraceNeverHoldsThePassword) {
