@@ -1,5 +1,7 @@
 #include "driver/parameters.h"
 
+#include <cstring>
+
 #include "driver/call_frame.h"
 #include "driver/conversion.h"
 #include "driver/parameters_trace.h"
@@ -8,6 +10,8 @@
 
 namespace corvant {
 namespace {
+
+constexpr std::uint32_t kNullLength = 0xFFFFFFFF;  // a row's length indicator for NULL
 
 // A binding's bufferLength holds the value length fixed at bind time: the client's buffer
 // size itself is not kept, every parameter being an input.
@@ -69,6 +73,22 @@ SqlValue BindParameterValue(const StmtRecord& stmt, std::size_t marker_index, SQ
   const SQLSMALLINT c_type = binding.cType == SQL_C_DEFAULT ? DefaultCType(binding.sqlType) : binding.cType;
   const ClientValue source{c_type, binding.value, ParameterLengthInForce(stmt, binding), binding.sqlType};
   return ConvertFromClient(source, target_type, max_length, context);
+}
+
+void BindParameterInto(const StmtRecord& stmt, std::uint16_t marker_index, ValueRecord& marker,
+                       const ConversionContext& context) {
+  const SqlValue value = BindParameterValue(stmt, marker_index, marker.sqlType, marker.maxLength, context);
+  marker.data = nullptr;
+  marker.lengthIndicator = nullptr;
+  if (value.is_null()) {
+    marker.length = kNullLength;
+    return;
+  }
+  const std::string_view bytes = value.bytes();
+  const std::size_t n = bytes.size() < marker.inlineData.size() ? bytes.size() : marker.inlineData.size();
+  std::memcpy(marker.inlineData.data(), bytes.data(), n);
+  if (n < marker.inlineData.size()) marker.inlineData[n] = 0;  // texts stay NUL-terminated
+  marker.length = static_cast<std::uint32_t>(n);
 }
 
 }  // namespace corvant

@@ -5,6 +5,7 @@
 
 #include "driver/conversion.h"
 #include "driver/handles.h"
+#include "sql/value_record.h"
 
 namespace corvant {
 
@@ -15,6 +16,13 @@ namespace corvant {
 // binding, or the conversion's own code.
 SqlValue BindParameterValue(const StmtRecord& stmt, std::size_t marker_index, SQLSMALLINT target_type,
                             std::size_t max_length, const ConversionContext& context);
+
+// BindParameterValue for a marker of a prepared statement (its SQL type and maximum length),
+// stored into the marker's inline area: length the value's bytes, or 0xFFFFFFFF for NULL. A
+// LONG VARCHAR text longer than the inline area keeps its first kInlineDataSize bytes.
+// Suits the execution's parameter binder.
+void BindParameterInto(const StmtRecord& stmt, std::uint16_t marker_index, ValueRecord& marker,
+                       const ConversionContext& context);
 
 // The length a binding's value has at execution (see above).
 SQLLEN ParameterLengthInForce(const StmtRecord& stmt, const BoundParameter& binding);

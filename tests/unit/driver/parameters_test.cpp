@@ -106,6 +106,21 @@ TEST_F(ParametersTest, ClientParameterForms) {
   EXPECT_EQ(CodeOf([&] { Value(0, SQL_INTEGER); }), DiagCode::NullPointer);
 }
 
+TEST_F(ParametersTest, MarkerGetsTheConvertedValue) {
+  char text[] = "\xC2\xA3" "12   ";
+  SQLLEN length = SQL_NTS;
+  ASSERT_EQ(Bind(1, SQL_C_CHAR, SQL_VARCHAR, text, &length, 8), SQL_SUCCESS);
+  ValueRecord marker;
+  marker.sqlType = SQL_VARCHAR;
+  marker.maxLength = 2;
+  BindParameterInto(stmt(), 0, marker, context_);
+  EXPECT_EQ(marker.length, 2u);
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(marker.inlineData.data())), "\xA3" "1");
+  length = SQL_NULL_DATA;
+  BindParameterInto(stmt(), 0, marker, context_);
+  EXPECT_EQ(marker.length, 0xFFFFFFFFu);
+}
+
 TEST(ParametersTraceTest, LineAndBoundValues) {
   EXPECT_EQ(BindParamTraceLine(1, SQL_C_CHAR, SQL_VARCHAR),
             "\r\n{SQLBindParam, wParam=0001, cType= SQL_C_CHAR , SQLType= SQL_VARCHAR ");
