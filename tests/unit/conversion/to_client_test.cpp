@@ -97,6 +97,7 @@ TEST(ToClientTest, NumbersIntoNumberCTypes) {
       {SQL_INTEGER, 255, SQL_C_STINYINT, 255, {}, 1},
       {SQL_TINYINT, 200, SQL_C_TINYINT, 200, {}, 1},
       {SQL_TINYINT, 200, SQL_C_LONG, 200, {}, 4},
+      {SQL_TINYINT, 200, SQL_C_DOUBLE, 200, {}, 8},  // the same unsigned byte as its text shows
       {SQL_SMALLINT, -5, SQL_C_LONG, -5, {}, 4},  // signed, not 65531
       {SQL_SMALLINT, -5, SQL_C_ULONG, std::nullopt, kRange},
       {SQL_INTEGER, 40000, SQL_C_SHORT, std::nullopt, kRange},
