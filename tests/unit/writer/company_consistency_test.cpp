@@ -1,0 +1,178 @@
+// Whole companies checked link by link: the demo company and synthetic companies must hold
+// every chain the driver follows, each record exactly once and without loops, with amounts
+// paid that match their usages. Offsets are those of the record layouts, written out here.
+#include <map>
+#include <set>
+
+#include "company_writer/company_builder.h"
+#include "company_writer/demo_company.h"
+#include "company_writer/synthetic_company.h"
+#include "writer_test_support.h"
+
+namespace corvant {
+namespace {
+using namespace writer_test;
+
+// A file of fixed-length records held in memory.
+struct Records {
+  Records(const std::filesystem::path& path, std::size_t recordLength) : bytes(ReadAll(path)), length(recordLength) {
+    EXPECT_EQ(bytes.size() % length, 0u) << path;
+  }
+  std::size_t count() const { return bytes.size() / length; }
+  std::vector<unsigned char> at(std::size_t n) const { return {bytes.begin() + static_cast<std::ptrdiff_t>((n - 1) * length),
+                                                               bytes.begin() + static_cast<std::ptrdiff_t>(n * length)}; }
+  std::vector<unsigned char> bytes;
+  std::size_t length;
+};
+
+bool IsSales(int t) { return (t >= 1 && t <= 5) || t == 24; }
+bool IsPurchase(int t) { return (t >= 6 && t <= 10) || t == 25; }
+
+void CheckCompany(const std::filesystem::path& dir) {
+  const Records headers(dir / "HEADER.DTA", 669), splits(dir / "SPLITS.DTA", 388), usages(dir / "USAGE.DTA", 218);
+  const Records sales(dir / "SALES.DTA", 3683), purchases(dir / "PURCHASE.DTA", 3683), nominals(dir / "NOMINAL.DTA", 1064);
+  const auto control = RecordAt(dir / "ACCOUNT.DTA", 10467, 1);
+  EXPECT_EQ(U32At(control, 72), headers.count());
+  EXPECT_EQ(U32At(control, 80), splits.count());
+
+  // Header -> first split -> next split; split -> header; each split in one header.
+  std::vector<int> splitSeen(splits.count() + 1, 0);
+  for (std::size_t h = 1; h <= headers.count(); ++h) {
+    auto hr = headers.at(h);
+    EXPECT_EQ(U32At(hr, 224), h == headers.count() ? 0u : h + 1) << "header " << h;
+    std::uint32_t n = 0;
+    double net = 0;
+    for (std::uint32_t s = U32At(hr, 204); s != 0; s = U32At(splits.at(s), 179)) {
+      ASSERT_LE(s, splits.count()) << "header " << h;
+      ASSERT_EQ(splitSeen[s]++, 0) << "split " << s << " reached twice";
+      EXPECT_EQ(U32At(splits.at(s), 175), h);
+      EXPECT_EQ(splits.at(s)[0], hr[0]);
+      net += DoubleAt(splits.at(s), 119);
+      ++n;
+    }
+    EXPECT_GE(n, 1u) << "header " << h;
+    EXPECT_EQ(U32At(hr, 212), n) << "header " << h;
+    EXPECT_NEAR(DoubleAt(hr, 152), net, 0.005) << "header " << h;
+  }
+  for (std::size_t s = 1; s <= splits.count(); ++s) ASSERT_EQ(splitSeen[s], 1) << "split " << s;
+
+  // Ledger account -> first header -> next header of the account: each ledger header once.
+  std::vector<int> headerSeen(headers.count() + 1, 0);
+  auto walkLedger = [&](const Records& ledger, bool salesLedger) {
+    for (std::size_t a = 1; a <= ledger.count(); ++a) {
+      const std::string code = TextAt(ledger.at(a), 0, 9);
+      std::uint32_t previous = 0;
+      for (std::uint32_t h = U32At(ledger.at(a), 3532); h != 0; h = U32At(headers.at(h), 216)) {
+        ASSERT_LE(h, headers.count());
+        ASSERT_GT(h, previous) << "the chain of " << code << " goes back";
+        previous = h;
+        ++headerSeen[h];
+        EXPECT_EQ(TextAt(headers.at(h), 1, 9), code);
+        EXPECT_TRUE(salesLedger ? IsSales(headers.at(h)[0]) : IsPurchase(headers.at(h)[0]));
+      }
+    }
+  };
+  walkLedger(sales, true);
+  walkLedger(purchases, false);
+  for (std::size_t h = 1; h <= headers.count(); ++h) {
+    const int t = headers.at(h)[0];
+    EXPECT_EQ(headerSeen[h], IsSales(t) || IsPurchase(t) ? 1 : 0) << "header " << h;
+  }
+
+  // Nominal account -> first split -> next split of the account: every split once.
+  std::fill(splitSeen.begin(), splitSeen.end(), 0);
+  for (std::size_t a = 1; a <= nominals.count(); ++a) {
+    const std::string code = TextAt(nominals.at(a), 0, 9);
+    std::uint32_t previous = 0;
+    for (std::uint32_t s = U32At(nominals.at(a), 1027); s != 0; s = U32At(splits.at(s), 195)) {
+      ASSERT_LE(s, splits.count());
+      ASSERT_GT(s, previous);
+      previous = s;
+      ++splitSeen[s];
+      EXPECT_EQ(TextAt(splits.at(s), 1, 9), code);
+    }
+  }
+  for (std::size_t s = 1; s <= splits.count(); ++s) ASSERT_EQ(splitSeen[s], 1) << "split " << s;
+
+  // Split -> first usage -> next usage: usages of the split, adding up to its amount paid;
+  // each usage in one chain, and its cross reference names a split with a usage back.
+  std::vector<int> usageSeen(usages.count() + 1, 0);
+  for (std::size_t s = 1; s <= splits.count(); ++s) {
+    double paid = 0;
+    for (std::uint32_t u = U32At(splits.at(s), 187); u != 0; u = U32At(usages.at(u), 168)) {
+      ASSERT_LE(u, usages.count());
+      ASSERT_EQ(usageSeen[u]++, 0) << "usage " << u;
+      EXPECT_EQ(U32At(usages.at(u), 164), s);
+      const std::uint32_t other = U32At(usages.at(u), 160);
+      ASSERT_GE(other, 1u);
+      ASSERT_LE(other, splits.count());
+      paid += DoubleAt(usages.at(u), 128);
+    }
+    EXPECT_NEAR(DoubleAt(splits.at(s), 135), paid, 0.005) << "split " << s;
+  }
+  for (std::size_t u = 1; u <= usages.count(); ++u) ASSERT_EQ(usageSeen[u], 1) << "usage " << u;
+
+  // The split index: every transaction number in order, then the end entry.
+  const Records index(dir / "SPLITIDX.DTA", 8);
+  ASSERT_EQ(index.count(), splits.count() + 1);
+  std::uint32_t last = 0;
+  for (std::size_t e = 1; e <= splits.count(); ++e) {
+    const auto entry = index.at(e);
+    EXPECT_GT(U32At(entry, 0), last);
+    last = U32At(entry, 0);
+    EXPECT_EQ(U32At(splits.at(U32At(entry, 4)), 277), last);
+  }
+  EXPECT_EQ(U32At(index.at(index.count()), 0), 0xFFFFFFFFu);
+}
+
+TEST(CompanyConsistency, TheDemoCompanyHoldsEveryChain) {
+  ScratchDir scratch;
+  CompanyBuilder company;
+  BuildDemoCompany(company);
+  company.Write(scratch / "demo");
+  CheckCompany(scratch / "demo");
+  // Some invoices are part paid, some disputed, some unpaid.
+  const Records splits(scratch / "demo" / "SPLITS.DTA", 388);
+  int partPaid = 0, unpaid = 0, disputed = 0;
+  for (std::size_t s = 1; s <= splits.count(); ++s) {
+    auto r = splits.at(s);
+    if (r[0] != 1) continue;
+    const double gross = DoubleAt(r, 119) + DoubleAt(r, 127), paid = DoubleAt(r, 135);
+    if (paid == 0) ++unpaid;
+    else if (paid < gross - 0.005) ++partPaid;
+    if (U16At(r, 210) != 0) ++disputed;
+  }
+  EXPECT_GT(partPaid, 0);
+  EXPECT_GT(unpaid, 0);
+  EXPECT_GT(disputed, 0);
+}
+
+TEST(CompanyConsistency, SyntheticCompaniesHoldEveryChainAndRepeatExactly) {
+  ScratchDir scratch;
+  SyntheticOptions options;
+  options.splits = 20000;
+  options.seed = 7;
+  SyntheticSummary summary = WriteSyntheticCompany(scratch / "a", options);
+  EXPECT_EQ(summary.splits, 20000u);
+  EXPECT_EQ(std::filesystem::file_size(scratch / "a" / "SPLITS.DTA"), 20000u * 388);
+  EXPECT_EQ(std::filesystem::file_size(scratch / "a" / "HEADER.DTA"), std::uintmax_t{summary.headers} * 669);
+  CheckCompany(scratch / "a");
+  WriteSyntheticCompany(scratch / "b", options);
+  options.seed = 8;
+  WriteSyntheticCompany(scratch / "c", options);
+  for (const char* file : {"HEADER.DTA", "SPLITS.DTA", "USAGE.DTA", "SALES.DTA", "NOMINAL.DTA", "SPLITIDX.DTA"}) {
+    EXPECT_EQ(ReadAll(scratch / "a" / file), ReadAll(scratch / "b" / file)) << file;
+  }
+  EXPECT_NE(ReadAll(scratch / "a" / "SPLITS.DTA"), ReadAll(scratch / "c" / "SPLITS.DTA"));
+}
+
+TEST(CompanyConsistency, ASingleSplitCompanyIsWhole) {
+  ScratchDir scratch;
+  SyntheticOptions options;
+  options.splits = 1;
+  EXPECT_EQ(WriteSyntheticCompany(scratch / "one", options).headers, 1u);
+  CheckCompany(scratch / "one");
+}
+
+}  // namespace
+}  // namespace corvant
