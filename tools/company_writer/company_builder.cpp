@@ -55,11 +55,9 @@ CompanyBuilder::FileContent& CompanyBuilder::File(std::uint16_t fileId) { return
 Record& CompanyBuilder::NewRecord(std::uint16_t fileId, const CatalogTable* table) {
   const FileRegistryEntry& entry = RegistryEntry(fileId);
   FileContent& file = File(fileId);
-  if (table != nullptr && table->recordLength != entry.recordLength) {
+  if (table != nullptr) {
     // PAYMENT_METHOD's buffer is larger than its records: the file's length wins.
-    file.records.emplace_back(entry.recordLength, std::string(table->name));
-  } else if (table != nullptr) {
-    file.records.emplace_back(*table);
+    file.records.emplace_back(*table, entry.recordLength);
   } else {
     file.records.emplace_back(entry.recordLength, std::string(entry.name));
   }

@@ -65,6 +65,9 @@ std::int64_t ParseTime(std::string_view text) {
 Record::Record(const CatalogTable& table)
     : table_(&table), name_(table.name), bytes_(table.recordLength, std::byte{0}) {}
 
+Record::Record(const CatalogTable& table, std::uint32_t length)
+    : table_(&table), name_(table.name), bytes_(length, std::byte{0}) {}
+
 Record::Record(std::uint32_t length, std::string name)
     : name_(std::move(name)), bytes_(length, std::byte{0}) {}
 

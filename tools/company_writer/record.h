@@ -24,6 +24,8 @@ class Record {
  public:
   // A record of a catalog table, of the table's record length.
   explicit Record(const CatalogTable& table);
+  // A record of a table whose file records are shorter than its buffer (PAYMENT_METHOD).
+  Record(const CatalogTable& table, std::uint32_t length);
   // A record of a file that no table reads (or that is written without its table), named for
   // messages.
   Record(std::uint32_t length, std::string name);
