@@ -1,0 +1,77 @@
+// The working memory of each table of a statement: the current record, the work buffers of
+// the tables whose computed columns need them, their state words and the scratch values; and
+// of each field: where its value is read and its length indicator. Prepared at the start of
+// every execution; buffers are allocated once and reused by later executions.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <vector>
+
+#include "accounts/company_data.h"
+#include "catalog/catalog.h"
+#include "catalog/work_files.h"
+#include "connect/connection.h"
+#include "files/data_file.h"
+
+namespace corvant {
+
+inline constexpr std::uint16_t kNotLinked = 0xFFFF;
+inline constexpr std::size_t kFieldValueSize = 131;
+
+// The work buffers a table needs (0: none) and what else it resets.
+struct WorkBufferPlan {
+  std::array<std::uint16_t, 3> sizes{};
+  bool resetsMemo = false;
+  bool resetsMultiplier = false;
+  bool storesReportDates = false;
+};
+WorkBufferPlan WorkBuffersOf(const CatalogTable& table);
+
+struct TableContext {
+  const CatalogTable* table = nullptr;
+  std::uint16_t linkKind = kNotLinked;  // from the plan
+  std::uint16_t partner = 0xFFFF;
+
+  std::vector<std::byte> record;          // the current record
+  std::uint32_t recordNumber = 0;
+  std::uint32_t subRow = 0;
+  std::uint32_t subRowCount = 0;           // 0 or 1: one row
+  std::array<std::vector<std::byte>, 3> work;
+  std::array<std::uint16_t, 3> state{};
+  DataFile memo;                           // private record for memo texts
+  std::uint32_t scratchA = 0;
+  std::uint32_t scratchB = 0;
+  double multiplier = 1.0;
+  std::uint32_t recordsRead = 0;           // for the whole execution
+  std::int8_t itemKind = 0;                // item tables: kind of the current item
+  ReportTableContext report;               // report tables: work-file and chart state
+
+  std::span<const std::byte> Record() const { return record; }
+};
+
+struct FieldContext {
+  std::uint16_t table = 0;
+  const CatalogColumn* column = nullptr;
+  const std::byte* source = nullptr;  // the column's bytes in the record buffer
+  std::byte* value = nullptr;         // where its value is read: the record or `own`
+  std::vector<std::byte> own;         // computed value storage
+  std::uint32_t length = 0;           // length indicator, 0xFFFFFFFF = NULL
+};
+
+// The number of rows `records` records stand for, for the scan's progress total.
+std::uint32_t RowsPerRecord(const CatalogTable& table, std::uint32_t records);
+
+// Switches a computed field to its own storage and notes in its table's state words what
+// must be prepared for each record.
+void PrepareComputedField(TableContext& table, FieldContext& field);
+
+// Sets up every table's working memory, refreshes the company data and points every field at
+// its storage. Throws DriverError ("Cannot open data file" when the control accounts are
+// needed and NOMINAL.DTA cannot be opened); std::bad_alloc when memory runs out.
+void PrepareTableContexts(std::span<TableContext> tables, std::span<FieldContext> fields, Connection& connection,
+                          CompanyData& company, const VatModeSettings& vat, std::uint16_t today);
+
+}  // namespace corvant

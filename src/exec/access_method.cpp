@@ -1,0 +1,351 @@
+#include "exec/access_method.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "catalog/work_files.h"
+#include "exec/evaluate_value.h"
+#include "files/index_file.h"
+#include "files/record_field.h"
+
+namespace corvant {
+namespace {
+
+constexpr std::uint16_t kRecordNumberScanFrom = 32768;
+constexpr std::uint16_t kChartFileId = 246;
+constexpr std::uint32_t kChartLinesPerTitle = 80;
+
+// Data files whose record 1 is a control record: the invoice, sales order and purchase
+// order item files.
+bool HasControlRecord(std::uint16_t dataFile) { return dataFile == 3 || dataFile == 27 || dataFile == 30; }
+
+DataFile& DataOf(StatementExecution& ex, std::size_t d) { return ex.connection().files[ex.tables[d].table->dataFile]; }
+
+const ExprNode* KeyCondition(const StatementExecution& ex, std::size_t d, std::size_t slot) {
+  const std::uint16_t index = ex.stmt.tables[d].keyConditions[slot];
+  return index < ex.stmt.expressions.size() ? &ex.stmt.expressions[index] : nullptr;
+}
+
+bool IsLowerOrEqualStart(Op op) {
+  return op == Op::Equal || op == Op::GreaterEqual || op == Op::Greater || op == Op::Like;
+}
+bool IsUpperBound(Op op) { return op == Op::LessEqual || op == Op::Less; }
+
+// A record-number key: the value as an unsigned number when it is an integer, else 0.
+std::uint32_t RecordNumberValue(const ValueRecord& v) {
+  const std::byte* at = ValueData(v);
+  switch (v.sqlType) {
+    case kSqlTinyInt: return LoadAs<std::uint8_t>(at);
+    case kSqlSmallInt: return LoadAs<std::uint16_t>(at);
+    case kSqlInteger: return LoadAs<std::uint32_t>(at);
+    default: return 0;
+  }
+}
+
+std::string UpperText(std::string_view text) {
+  std::string s(text);
+  for (char& c : s) {
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  }
+  return s;
+}
+
+std::string_view CutAtWildcard(std::string_view text) {
+  const std::size_t at = text.find_first_of("_%");
+  return at == std::string_view::npos ? text : text.substr(0, at);
+}
+
+// Single-record links: the parent field that holds the record number, and its width.
+struct SingleLink {
+  std::uint16_t offset;
+  bool signed16;
+};
+
+bool SingleLinkOf(std::uint16_t kind, SingleLink& link) {
+  switch (kind) {
+    case 13: link = {3879, true}; return true;
+    case 34: link = {300, true}; return true;
+    case 72: link = {8, false}; return true;
+    case 86: link = {275, true}; return true;
+    case 107: link = {26, false}; return true;
+    case 112: link = {175, false}; return true;
+    default: return false;
+  }
+}
+
+// Chained links: the parent field with the first record and the child field with the next.
+bool ChainOf(std::uint16_t kind, std::uint16_t& first, std::uint16_t& next) {
+  switch (kind) {
+    case 0: first = 5364; next = 167; return true;
+    case 1: case 2: case 3: first = 1383; next = 398; return true;
+    case 5: case 6: first = 3532; next = 216; return true;
+    case 7: case 11: case 14: case 75: first = 204; next = 179; return true;
+    case 8: case 76: first = 187; next = 168; return true;
+    // The journal of a nominal account: its own traversal of the headers is not built yet,
+    // so it follows the account's chain of splits as kinds 9 and 15 do.
+    case 9: case 12: case 15: first = 1027; next = 195; return true;
+    default: return false;
+  }
+}
+
+// Link kind 21: the 80 layout lines of the parent chart title's category.
+std::uint32_t ChartLines(StatementExecution& ex, std::size_t d, std::uint32_t n) {
+  TableContext& t = ex.tables[d];
+  ScanState& s = ex.scans[d];
+  if (n != 0) {
+    ++n;
+    return n >= s.chartEnd ? 0 : n;
+  }
+  const TableContext& parent = ex.tables[t.partner];
+  DataFile& file = ex.connection().files[kChartFileId];
+  if (parent.recordNumber != t.scratchA || !file.is_open()) {
+    t.scratchA = parent.recordNumber;
+    if (file.is_open()) Close(file);
+    PointChartSlot(ex.connection().files, ex.connection().dataPath, t.scratchA);
+    if (!Open(file, FileAccess::Read, FileSharing::DenyWrite)) return 0;
+  }
+  n = parent.subRow * kChartLinesPerTitle + 1;
+  s.chartEnd = n + kChartLinesPerTitle;
+  return n;
+}
+
+}  // namespace
+
+void LowestIndexKey(IndexKeyType type, std::span<std::byte> key) {
+  std::fill(key.begin(), key.end(), std::byte{0});
+  if (type == IndexKeyType::Double) EncodeDoubleKey(-99999.99, key);
+}
+
+void BuildIndexKey(IndexKeyType type, std::uint16_t indexFileId, const ValueRecord& value, std::span<std::byte> key,
+                   bool cutAtWildcard, KeyParts parts) {
+  std::fill(key.begin(), key.end(), std::byte{0});
+  switch (type) {
+    case IndexKeyType::U32:
+    case IndexKeyType::U16: {
+      std::size_t size = 4;
+      if (value.sqlType == kSqlTinyInt) size = 1;
+      else if (value.sqlType == kSqlSmallInt) size = 2;
+      const std::size_t width = type == IndexKeyType::U32 ? 4 : 2;
+      std::memcpy(key.data(), ValueData(value), std::min({size, width, key.size()}));
+      return;
+    }
+    case IndexKeyType::Double:
+      EncodeDoubleKey(value.sqlType == kSqlDouble ? LoadAs<double>(ValueData(value)) : NumberAsDouble(value), key);
+      return;
+    case IndexKeyType::Text: break;
+  }
+  std::string text;
+  if (value.sqlType == kSqlInteger) {
+    const std::int32_t number = LoadAs<std::int32_t>(ValueData(value));
+    if (number < 0) return;  // an empty key
+    char digits[16];
+    if (number > 9999999) {
+      std::snprintf(digits, sizeof digits, "zzzzzzz");
+    } else {
+      std::snprintf(digits, sizeof digits, "%7d", static_cast<int>(number));
+    }
+    text = digits;
+  } else {
+    std::string_view v = ValueText(value);
+    if (cutAtWildcard) v = CutAtWildcard(v);
+    text = UpperText(v);
+    if (indexFileId == kPriceListIndex || indexFileId == kPriceIndex) {
+      std::string composite = text.substr(0, 1);
+      const std::string second = parts.second ? UpperText(ValueText(*parts.second)) : std::string();
+      if (indexFileId == kPriceListIndex) {
+        composite += second;
+      } else {
+        std::string part = second.substr(0, 8);
+        part.resize(8, ' ');
+        composite += part;
+        if (parts.third) composite += UpperText(ValueText(*parts.third)).substr(std::min<std::size_t>(8, ValueText(*parts.third).size()));
+      }
+      text = composite;
+    }
+  }
+  EncodeTextKey(text, key);
+}
+
+std::uint32_t LinkedNext(StatementExecution& ex, std::size_t d, std::uint32_t n) {
+  TableContext& t = ex.tables[d];
+  if (t.partner >= ex.tables.size()) return 0;
+  const TableContext& parent = ex.tables[t.partner];
+  const std::uint16_t kind = t.linkKind;
+  if (kind == 21) return ChartLines(ex, d, n);
+  if (kind == 18) return n == 0 ? parent.recordNumber : 0;
+  SingleLink single{};
+  if (SingleLinkOf(kind, single)) {
+    if (n != 0) return 0;
+    if (single.signed16) {
+      const auto v = static_cast<std::int16_t>(FieldU16(parent.Record(), single.offset));
+      return v <= 0 ? 0 : static_cast<std::uint32_t>(v);
+    }
+    return FieldU32(parent.Record(), single.offset);
+  }
+  std::uint16_t first = 0, next = 0;
+  if (!ChainOf(kind, first, next)) return 0;
+  return n == 0 ? FieldU32(parent.Record(), first) : FieldU32(t.Record(), next);
+}
+
+std::uint32_t RecordNumberScan(StatementExecution& ex, std::size_t d, std::uint32_t n) {
+  ScanState& s = ex.scans[d];
+  if (n != 0) {
+    ++n;
+    return n > s.rangeHigh ? 0 : n;
+  }
+  s.useInList = false;
+  s.inPosition = 0;
+  s.rangeLow = 0;
+  s.rangeHigh = RecordCount(DataOf(ex, d));
+  std::uint32_t start = 1;
+  for (std::size_t slot : {std::size_t{1}, std::size_t{0}}) {
+    const ExprNode* node = KeyCondition(ex, d, slot);
+    if (node == nullptr) continue;
+    const std::uint32_t value = RecordNumberValue(node->operand[1]);
+    if (IsLowerOrEqualStart(node->op)) {
+      start = value;
+      if (node->op == Op::Equal) s.rangeHigh = value;
+    } else if (IsUpperBound(node->op)) {
+      if (value != 0) s.rangeHigh = value;
+      start = 1;
+    }
+  }
+  return start;
+}
+
+std::uint32_t InListScan(StatementExecution& ex, std::size_t d) {
+  ScanState& s = ex.scans[d];
+  const ExprNode& inNode = ex.stmt.expressions[ex.stmt.tables[d].inList];
+  const InClauseEntry& entry = ex.stmt.inClauses[inNode.operand[1].index];
+  DataFile& index = ex.connection().files[s.scanIndex];
+  DataFile& data = DataOf(ex, d);
+  while (s.inPosition < entry.items.size()) {
+    BuildIndexKey(index.key_type(), s.scanIndex, entry.items[s.inPosition], s.key);
+    ++s.inPosition;
+    const IndexResult found = IndexFind(index, s.key, &data);
+    if (found.record != 0 && found.position >= s.rangeLow && found.position <= s.rangeHigh) {
+      s.indexPosition = found.position;
+      return found.record;
+    }
+  }
+  return 0;
+}
+
+std::uint32_t IndexScan(StatementExecution& ex, std::size_t d, std::uint32_t n) {
+  ScanState& s = ex.scans[d];
+  DataFile& index = ex.connection().files[s.scanIndex];
+  DataFile& data = DataOf(ex, d);
+  if (n != 0) {
+    if (s.useInList) return InListScan(ex, d);
+    if (!s.inRange) return 0;
+    index.set_index_position(s.indexPosition);
+    const IndexResult next = IndexNext(index, {}, &data);
+    s.indexPosition = next.position;
+    if (next.record == 0 || next.position > s.rangeHigh) return 0;
+    return next.record;
+  }
+  s.useInList = false;
+  s.inPosition = 0;
+  s.rangeLow = 0;
+  s.rangeHigh = RecordCount(index);
+  s.inRange = true;
+  const std::size_t keySize = index.record_length() > 4 ? index.record_length() - 4 : 0;
+  s.key.assign(keySize, std::byte{0});
+  if (keySize == 0) return 0;
+  const IndexKeyType type = index.key_type();
+  KeyParts parts;
+  if (const ExprNode* c2 = KeyCondition(ex, d, 2)) parts.second = &c2->operand[1];
+  if (const ExprNode* c3 = KeyCondition(ex, d, 3)) parts.third = &c3->operand[1];
+  const bool compositeComplete = s.scanIndex == kPriceListIndex ? parts.second != nullptr
+                                 : s.scanIndex == kPriceIndex   ? parts.second != nullptr && parts.third != nullptr
+                                                                : true;
+  bool fixed = false;
+  IndexResult position{};
+  for (std::size_t slot : {std::size_t{1}, std::size_t{0}}) {
+    LowestIndexKey(type, s.key);
+    const ExprNode* node = KeyCondition(ex, d, slot);
+    if (node == nullptr) continue;
+    const bool like = node->op == Op::Like || node->op == Op::NotLike;
+    BuildIndexKey(type, s.scanIndex, node->operand[1], s.key, like, parts);
+    if (IsLowerOrEqualStart(node->op)) {
+      const IndexResult found = IndexSeek(index, s.key, &data);
+      if (slot == 0) {
+        fixed = true;
+        position = found;
+      }
+      if (node->op == Op::Equal && !index.duplicate_keys() && compositeComplete) {
+        s.rangeLow = s.rangeHigh = found.position;
+      }
+    } else if (IsUpperBound(node->op)) {
+      if (!index.duplicate_keys()) {
+        const IndexResult found = IndexSeek(index, s.key, &data);
+        if (found.record != 0) s.rangeHigh = found.position;
+      }
+      LowestIndexKey(type, s.key);
+    } else {
+      LowestIndexKey(type, s.key);
+    }
+  }
+  if (!fixed) position = IndexSeek(index, s.key, &data);
+  s.indexPosition = position.position;
+  const std::uint16_t inList = ex.stmt.tables[d].inList;
+  if (inList < ex.stmt.expressions.size()) {
+    const ExprNode& inNode = ex.stmt.expressions[inList];
+    if (inNode.operand[1].kind == ValueKind::InList && inNode.operand[1].index < ex.stmt.inClauses.size()) {
+      const std::size_t items = ex.stmt.inClauses[inNode.operand[1].index].items.size();
+      if (items < (s.rangeHigh - s.rangeLow) / 2) {
+        s.useInList = true;
+        return InListScan(ex, d);
+      }
+    }
+  }
+  if (position.record == 0 || position.position > s.rangeHigh) return 0;
+  return position.record;
+}
+
+std::uint32_t AdvanceCursor(StatementExecution& ex, std::size_t d, std::uint32_t n) {
+  TableContext& t = ex.tables[d];
+  const ScanState& s = ex.scans[d];
+  std::uint32_t next = 0;
+  if (t.linkKind != kNotLinked) {
+    next = LinkedNext(ex, d, n);
+  } else if (s.scanIndex == 0) {
+    if (n == 0) {
+      next = HasControlRecord(t.table->dataFile) ? 2 : 1;
+    } else {
+      next = t.subRow == 0 ? n + 1 : n;
+    }
+  } else if (s.scanIndex >= kRecordNumberScanFrom) {
+    next = RecordNumberScan(ex, d, n);
+  } else {
+    next = IndexScan(ex, d, n);
+  }
+  if (next == 0) t.subRowCount = 0;
+  return next;
+}
+
+void CheckKeyRange(StatementExecution& ex, std::size_t d) {
+  ScanState& s = ex.scans[d];
+  if (s.scanIndex == 0xFFFF) return;
+  int conditions = 0;
+  int falseOnes = 0;
+  for (std::size_t slot : {std::size_t{0}, std::size_t{1}}) {
+    const ExprNode* node = KeyCondition(ex, d, slot);
+    if (node == nullptr) continue;
+    if (node->op != Op::Equal && node->op != Op::LessEqual && node->op != Op::Less) continue;
+    ++conditions;
+    if (!ValueTruth(node->result)) ++falseOnes;
+  }
+  if ((conditions == 1 && falseOnes == 1) || (conditions == 2 && falseOnes == 2)) s.inRange = false;
+}
+
+bool MayDescend(const StatementExecution& ex, std::size_t d) {
+  const ScanState& s = ex.scans[d];
+  if (s.nullRow) return true;
+  const bool filter = s.filter == nullptr || ValueTruth(*s.filter);
+  return filter && (s.scanIndex == 0 || s.inRange);
+}
+
+}  // namespace corvant

@@ -1,0 +1,46 @@
+// How the scan reaches a table's records: sequentially, by record number, through an index
+// with key conditions and IN lists, or through the links stored in another table's records.
+// Each operation moves a table's cursor to its next record number; 0 ends the table.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+
+#include "exec/execute_state.h"
+#include "files/data_file.h"
+
+namespace corvant {
+
+// Index files whose keys are made of several parts.
+inline constexpr std::uint16_t kPriceListIndex = 57;
+inline constexpr std::uint16_t kPriceIndex = 59;
+
+std::uint32_t AdvanceCursor(StatementExecution& ex, std::size_t d, std::uint32_t n);
+std::uint32_t LinkedNext(StatementExecution& ex, std::size_t d, std::uint32_t n);
+std::uint32_t RecordNumberScan(StatementExecution& ex, std::size_t d, std::uint32_t n);
+std::uint32_t IndexScan(StatementExecution& ex, std::size_t d, std::uint32_t n);
+std::uint32_t InListScan(StatementExecution& ex, std::size_t d);
+
+// The further key parts of composite keys (the values of key slots 2 and 3), if any.
+struct KeyParts {
+  const ValueRecord* second = nullptr;
+  const ValueRecord* third = nullptr;
+};
+
+// Builds a search key of the index's key type from a value into key (the index's key area,
+// entry length - 4 bytes). A text longer than the key is cut to it. With cutAtWildcard (LIKE)
+// the text ends before its first "_" or "%".
+void BuildIndexKey(IndexKeyType type, std::uint16_t indexFileId, const ValueRecord& value, std::span<std::byte> key,
+                   bool cutAtWildcard = false, KeyParts parts = {});
+
+// The lowest key of a type: 0, -99999.99 or the empty text.
+void LowestIndexKey(IndexKeyType type, std::span<std::byte> key);
+
+// After each record: whether the records are still inside the key range of the scan index.
+void CheckKeyRange(StatementExecution& ex, std::size_t d);
+
+// Whether the scan goes on to the next table with this table's record.
+bool MayDescend(const StatementExecution& ex, std::size_t d);
+
+}  // namespace corvant

@@ -1,0 +1,24 @@
+// Aggregation: the accumulators of COUNT, SUM, AVG, MIN and MAX, the rows the scan hands to
+// them, and the finished row of each group with its HAVING test.
+#pragma once
+
+#include "exec/execute_state.h"
+
+namespace corvant {
+
+void ResetAggregates(StatementExecution& ex);
+
+// A row selected by the scan: written to the output (with its record numbers for cursors
+// that keep record locators), or, for an aggregate query without grouping columns,
+// accumulated at once. Throws DriverError on a result-file failure.
+void AccumulateRow(StatementExecution& ex);
+
+// Adds the current row to every aggregate.
+void AccumulateAggregates(StatementExecution& ex);
+
+// Finishes the current group: averages and counts, the HAVING-phase nodes, the result row
+// (non-aggregate columns NULL when no record was selected at all) written when HAVING holds;
+// then the accumulators are reset.
+void FinishGroup(StatementExecution& ex, bool anySelected);
+
+}  // namespace corvant

@@ -1,0 +1,54 @@
+#include "exec/cancel.h"
+
+#include <chrono>
+
+#include "driver/debug_settings.h"
+#include "driver/error.h"
+#include "platform/debug_output.h"
+
+namespace corvant {
+
+void ExecutionSignals::Progress() {
+  if (!callback) return;
+  callback();
+  for (const auto& value : counters_) {
+    if (value.load(std::memory_order_relaxed) != 0xFFFFFFFFu) return;
+  }
+  std::uint16_t expected = kCancelNone;
+  status_.compare_exchange_strong(expected, kCancelPending);
+}
+
+void ExecutionSignals::ThrowIfCancelled(const char* where) const {
+  if (!CancelPending()) return;
+  if (Trace().On(TraceCategory::Cancel) && where != nullptr) platform::WriteDebuggerOutput(where);
+  Fail(DiagCode::SQLCancelWasCalledForThisStatement);
+}
+
+ExecutingScope::ExecutingScope(CancelState& state) : state_(state) {
+  state_.executingThread.store(std::this_thread::get_id());
+  state_.executing.store(1, std::memory_order_release);
+}
+
+ExecutingScope::~ExecutingScope() {
+  std::uint16_t expected = kCancelPending;
+  state_.status.compare_exchange_strong(expected, kCancelAcknowledged);
+  state_.executingThread.store(std::thread::id{});
+  state_.executing.store(0, std::memory_order_release);
+}
+
+bool RequestCancel(CancelState& state, const std::function<void(const char*)>& trace) {
+  if (state.executing.load(std::memory_order_acquire) == 0) return true;
+  std::uint16_t expected = kCancelNone;
+  if (!state.status.compare_exchange_strong(expected, kCancelPending) && expected == kCancelAcknowledged) {
+    state.status.store(kCancelPending);
+  }
+  if (trace) trace("\r\n setting cancel status to pending....");
+  if (state.executingThread.load() == std::this_thread::get_id()) return false;
+  while (state.executing.load(std::memory_order_acquire) != 0) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  if (trace) trace("\r\n ...found cancel status changed from pending");
+  return true;
+}
+
+}  // namespace corvant

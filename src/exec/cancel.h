@@ -1,0 +1,92 @@
+// Cancellation and progress of a running execution. SQLCancel is the one call that may come
+// from another thread while a statement executes; it shares with the executing thread only
+// the executing flag, the cancel status and the progress block, all read and written
+// atomically. The executing thread looks at the cancel status at every record of the scan
+// and every step of a sort.
+#pragma once
+
+#include <array>
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <thread>
+
+namespace corvant {
+
+// Cancel status values.
+inline constexpr std::uint16_t kCancelNone = 0;
+inline constexpr std::uint16_t kCancelPending = 1;
+inline constexpr std::uint16_t kCancelAcknowledged = 2;
+
+using ProgressCounters = std::array<std::atomic<std::uint32_t>, 6>;
+
+// The progress block positions (from 0).
+namespace progress {
+inline constexpr std::size_t kFirstTableRecords = 0;
+inline constexpr std::size_t kFirstTableRead = 1;
+inline constexpr std::size_t kGroupRows = 2;
+inline constexpr std::size_t kGroupSteps = 3;
+inline constexpr std::size_t kOrderRows = 4;
+inline constexpr std::size_t kOrderSteps = 5;
+}  // namespace progress
+
+// The shared state of one statement.
+struct CancelState {
+  std::atomic<std::uint16_t> status{kCancelNone};
+  std::atomic<std::uint16_t> executing{0};
+  std::atomic<std::thread::id> executingThread{};
+};
+
+// What the executing thread uses: the cancel test, the progress block and the client's
+// callback (which may ask for cancellation by filling the block with 0xFF).
+class ExecutionSignals {
+ public:
+  ExecutionSignals(std::atomic<std::uint16_t>& status, ProgressCounters& counters)
+      : status_(status), counters_(counters) {}
+
+  bool CancelPending() const { return status_.load(std::memory_order_acquire) == kCancelPending; }
+  ProgressCounters& Counters() { return counters_; }
+  void Set(std::size_t position, std::uint32_t value) { counters_[position].store(value, std::memory_order_relaxed); }
+  void Add(std::size_t position) { counters_[position].fetch_add(1, std::memory_order_relaxed); }
+
+  // The client's callback, run by Progress(); none by default.
+  std::function<void()> callback;
+  // Runs while a callback is set (the message pump).
+  std::function<void()> pump;
+
+  bool HasCallback() const { return static_cast<bool>(callback); }
+  // Calls the callback; a block left all 0xFF turns into a pending cancel.
+  void Progress();
+  void Pump() {
+    if (callback && pump) pump();
+  }
+  // Throws the HY008 error when a cancel is pending; `where` is traced to the debugger output
+  // under the Cancel trace.
+  void ThrowIfCancelled(const char* where) const;
+
+ private:
+  std::atomic<std::uint16_t>& status_;
+  ProgressCounters& counters_;
+};
+
+// Marks a statement as executing for a scope: on leaving, a pending cancel becomes
+// acknowledged and the executing flag is cleared, the flag last of all, so that a waiting
+// SQLCancel touches the statement only after this thread has left it.
+class ExecutingScope {
+ public:
+  explicit ExecutingScope(CancelState& state);
+  ~ExecutingScope();
+  ExecutingScope(const ExecutingScope&) = delete;
+  ExecutingScope& operator=(const ExecutingScope&) = delete;
+
+ private:
+  CancelState& state_;
+};
+
+// SQLCancel's part before closing the cursor. When the statement executes on another thread:
+// marks the cancel pending and waits, polling every 10 ms, until that thread has left the
+// statement. Returns true when the caller may close the cursor: false only when it is called
+// from the executing thread itself (a progress callback), which must not wait for itself.
+bool RequestCancel(CancelState& state, const std::function<void(const char*)>& trace);
+
+}  // namespace corvant

@@ -1,0 +1,286 @@
+#include "exec/evaluate.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "accounts/computed_column.h"
+#include "driver/conversion.h"
+#include "driver/datetime_calendar.h"
+#include "driver/debug_settings.h"
+#include "driver/error.h"
+#include "driver/trace.h"
+#include "exec/evaluate_node.h"
+#include "exec/evaluate_value.h"
+
+namespace corvant {
+namespace {
+
+void DebugInvalid(const char* what, std::size_t a) {
+  if (Trace().debug) TracePrintf("\r\nLockDataPointer: Invalid source for %s %04x", what, static_cast<unsigned>(a));
+}
+
+void BindLiteral(StatementExecution& ex, ValueRecord& v) {
+  v.data = nullptr;
+  v.lengthIndicator = nullptr;
+  const SqlValue value = ConvertLiteral(v.text, v.sqlType, v.maxLength, ex.env.conversion);
+  v.inlineData.fill(0);
+  if (value.is_null()) {
+    v.length = kNullLength;
+    return;
+  }
+  const std::string_view bytes = value.bytes();
+  const std::size_t n = std::min(bytes.size(), kInlineDataSize - 1);
+  std::memcpy(v.inlineData.data(), bytes.data(), n);
+  v.length = static_cast<std::uint32_t>(n);
+}
+
+void BindParameter(StatementExecution& ex, ValueRecord& v) {
+  v.data = nullptr;
+  v.lengthIndicator = nullptr;
+  if (!ex.env.bindParameter) Fail(DiagCode::FewerParametersBoundThanFoundInStatement);
+  ex.env.bindParameter(v.index, v);
+}
+
+// Binds a value by its kind. Returns false for a kind it does not bind.
+bool Bind(StatementExecution& ex, ValueRecord& v) {
+  PreparedStatement& s = ex.stmt;
+  switch (v.kind) {
+    case ValueKind::Fixed: BindLiteral(ex, v); return true;
+    case ValueKind::Field:
+      if (v.index >= ex.fields.size()) return false;
+      v.data = ex.fields[v.index].value;
+      v.lengthIndicator = &ex.fields[v.index].length;
+      return true;
+    case ValueKind::Expr:
+    case ValueKind::Cond:
+      if (v.index >= s.expressions.size()) return false;
+      v.data = s.expressions[v.index].result.inlineData.data();
+      v.lengthIndicator = &s.expressions[v.index].result.length;
+      return true;
+    case ValueKind::ColAgg:
+      if (v.index >= s.aggColumns.size()) return false;
+      v.data = ex.currentRow.data() + s.aggColumns[v.index].recordOffset;
+      v.lengthIndicator = &ex.currentIndicators[v.index];
+      return true;
+    case ValueKind::Agg:
+      if (v.index >= s.aggregates.size()) return false;
+      v.data = s.aggregates[v.index].result.inlineData.data();
+      v.lengthIndicator = &s.aggregates[v.index].result.length;
+      return true;
+    case ValueKind::Param: BindParameter(ex, v); return true;
+    case ValueKind::InList:
+      if (v.index >= s.inClauses.size()) return false;
+      v.data = s.inClauses[v.index].node.result.inlineData.data();
+      v.lengthIndicator = &s.inClauses[v.index].node.result.length;
+      return true;
+    case ValueKind::True:
+      v.data = nullptr;
+      v.lengthIndicator = nullptr;
+      v.inlineData[0] = 1;
+      v.inlineData[1] = 0;
+      v.length = 2;
+      return true;
+    default: return false;
+  }
+}
+
+void OwnResult(ValueRecord& r) {
+  r.data = nullptr;
+  r.lengthIndicator = nullptr;
+}
+
+// Bytes a bound value can give: a field its column's storage, inline values their area.
+std::uint32_t CopyLength(const StatementExecution& ex, const ValueRecord& v) {
+  if (v.kind == ValueKind::Field && v.index < ex.fields.size()) {
+    return std::min<std::uint32_t>(v.maxLength, ex.fields[v.index].column->length);
+  }
+  if (v.kind == ValueKind::ColAgg) return v.maxLength;
+  return std::min<std::uint32_t>(v.maxLength, kInlineDataSize);
+}
+
+void TrimText(FieldContext& f) {
+  char* text = reinterpret_cast<char*>(f.value);
+  const std::size_t limit = f.column->length;
+  const void* nul = std::memchr(text, 0, limit);
+  std::size_t n = nul != nullptr ? static_cast<std::size_t>(static_cast<const char*>(nul) - text) : limit;
+  if (n == 0) return;
+  while (n > 0 && text[n - 1] == ' ') --n;
+  if (n < limit) text[n] = '\0';
+}
+
+bool AllBytes(const std::byte* at, std::size_t n, std::byte b) {
+  for (std::size_t i = 0; i < n; ++i) {
+    if (at[i] != b) return false;
+  }
+  return n != 0;
+}
+
+}  // namespace
+
+bool IsStoredNull(const CatalogColumn& column, const std::byte* value, std::uint16_t tableNumber) {
+  switch (column.sqlType) {
+    case kSqlDate:
+      return column.length == 2 ? LoadAs<std::uint16_t>(value) == 0 : LoadAs<std::uint32_t>(value) == 0;
+    case kSqlTinyInt:
+    case kSqlSmallInt:
+    case kSqlInteger:
+    case kSqlLongVarChar:
+      if (tableNumber != table_number::kUpdateLedger) return false;
+      break;
+    default: break;
+  }
+  return AllBytes(value, column.length, std::byte{0xFF});
+}
+
+void LockDataPointer(StatementExecution& ex) {
+  PreparedStatement& s = ex.stmt;
+  std::uint16_t today = ex.env.today;
+  if (today == 0) {
+    const CivilDate date = TodayLocal();
+    today = DayNumber(date.day, date.month, date.year);
+  }
+  PrepareTableContexts(ex.tables, ex.fields, ex.connection(), ex.company(), ex.env.vat, today);
+
+  for (std::size_t i = 0; i < s.expressions.size(); ++i) {
+    ExprNode& node = s.expressions[i];
+    OwnResult(node.result);
+    for (ValueRecord& operand : node.operand) {
+      if (operand.kind != ValueKind::None && !Bind(ex, operand)) DebugInvalid("lpExpression", i);
+    }
+  }
+  for (std::size_t i = 0; i < s.aggregates.size(); ++i) {
+    AggregateEntry& agg = s.aggregates[i];
+    OwnResult(agg.result);
+    if (agg.result.kind != ValueKind::Agg) DebugInvalid("lpAgg", i);
+    if (agg.input.kind == ValueKind::Field || agg.input.kind == ValueKind::ColAgg) {
+      Bind(ex, agg.input);
+    } else if (agg.result.aggKind != AggKind::CountAll) {
+      DebugInvalid("input to lpAgg", i);
+    }
+  }
+  for (std::size_t i = 0; i < s.inClauses.size(); ++i) {
+    InClauseEntry& entry = s.inClauses[i];
+    OwnResult(entry.node.result);
+    Bind(ex, entry.node.operand[0]);
+    for (ValueRecord& item : entry.items) {
+      // Items are literals and parameters; a column item is bound to its column as well.
+      if (!Bind(ex, item)) DebugInvalid("InClause", i);
+    }
+  }
+  ex.aggCopyLength.assign(s.aggColumns.size(), 0);
+  for (std::size_t i = 0; i < s.aggColumns.size(); ++i) {
+    if (!Bind(ex, s.aggColumns[i])) DebugInvalid("lpColAgg", i);
+    ex.aggCopyLength[i] = CopyLength(ex, s.aggColumns[i]);
+  }
+  for (std::size_t i = 0; i < s.resultColumns.size(); ++i) {
+    if (!Bind(ex, s.resultColumns[i])) DebugInvalid("lpColRes", i);
+    s.resultColumns[i].returnedPart = 0;
+  }
+  Bind(ex, s.where);
+  Bind(ex, s.having);
+  for (std::size_t t = 0; t < s.tables.size(); ++t) {
+    Bind(ex, s.tables[t].filter);
+    ex.scans[t].filter = &s.tables[t].filter;
+    ex.scans[t].nullRow = false;
+    ex.scans[t].inPosition = 0;
+  }
+  for (ConditionSet& set : s.conditionSets) {
+    set.nullRow = 0;
+    Bind(ex, set.condition);
+  }
+}
+
+void LoadFieldValues(StatementExecution& ex, std::size_t d) {
+  TableContext& t = ex.tables[d];
+  const std::uint16_t tableNumber = t.table->tableNumber;
+  for (std::uint16_t index : ex.fieldsOfTable[d]) {
+    FieldContext& f = ex.fields[index];
+    f.length = f.column->length;
+    if (f.column->IsComputed()) ComputeField(t, f, ex.connection(), ex.company());
+    if (f.length == kNullLength) continue;
+    if (IsStoredNull(*f.column, f.value, tableNumber)) {
+      f.length = kNullLength;
+    } else if (f.column->sqlType == kSqlVarChar) {
+      TrimText(f);
+    }
+  }
+}
+
+void EvaluateExpressions(StatementExecution& ex, std::size_t d, bool hasRecord) {
+  LoadFieldValues(ex, d);
+  for (ExprNode& node : ex.stmt.expressions) {
+    if (node.result.aggKind == AggKind::Already) continue;
+    switch (node.op) {
+      case Op::IsNull:
+        SetTruth(node, ValueIsNull(node.operand[0]) || (!hasRecord && FromNullRowTable(ex, node.operand[0])));
+        break;
+      case Op::IsNotNull:
+        SetTruth(node, !ValueIsNull(node.operand[0]) && !(!hasRecord && FromNullRowTable(ex, node.operand[0])));
+        break;
+      case Op::In:
+      case Op::NotIn: EvaluateIn(ex, node, hasRecord); break;
+      default:
+        if (IsArithmetic(node.op)) {
+          EvaluateArithmetic(ex, node);
+        } else if (IsBitwise(node.op)) {
+          EvaluateBitwise(ex, node, hasRecord);
+        } else {
+          EvaluateCondition(node, hasRecord);
+        }
+        break;
+    }
+  }
+}
+
+void EvaluateRow(StatementExecution& ex, std::size_t d, bool hasRecord) {
+  EvaluateExpressions(ex, d, hasRecord);
+  PreparedStatement& s = ex.stmt;
+  for (std::size_t k = 0; k < s.aggColumns.size(); ++k) {
+    const ValueRecord& col = s.aggColumns[k];
+    if (col.kind == ValueKind::Field) {
+      if (ex.fields[col.index].table != d) continue;
+      if (!hasRecord) {
+        ex.currentIndicators[k] = kNullLength;
+        continue;
+      }
+    }
+    std::byte* to = ex.currentRow.data() + col.recordOffset;
+    const std::uint32_t n = ex.aggCopyLength[k];
+    std::memcpy(to, ValueData(col), n);
+    if (n < col.maxLength) std::memset(to + n, 0, col.maxLength - n);
+    ex.currentIndicators[k] = ValueIndicator(col);
+  }
+}
+
+void EvaluateHavingPhase(StatementExecution& ex) {
+  for (ExprNode& node : ex.stmt.expressions) {
+    if (node.result.aggKind != AggKind::Already) continue;
+    if (node.op == Op::IsNull) {
+      SetTruth(node, ValueIsNull(node.operand[0]));
+      continue;
+    }
+    if (node.op == Op::IsNotNull) {
+      SetTruth(node, !ValueIsNull(node.operand[0]));
+      continue;
+    }
+    bool anyNull = false;
+    for (const ValueRecord& operand : node.operand) {
+      if (operand.kind != ValueKind::None && operand.kind != ValueKind::InList && ValueIsNull(operand)) anyNull = true;
+    }
+    if (anyNull) {
+      node.result.length = kNullLength;
+      continue;
+    }
+    if (node.op == Op::In || node.op == Op::NotIn) {
+      EvaluateIn(ex, node, true);
+    } else if (IsArithmetic(node.op)) {
+      EvaluateArithmetic(ex, node);
+    } else if (IsBitwise(node.op)) {
+      EvaluateBitwise(ex, node, true);
+    } else {
+      EvaluateCondition(node, true);
+    }
+  }
+}
+
+}  // namespace corvant

@@ -1,0 +1,341 @@
+#include "exec/execute.h"
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+
+#include "driver/debug_settings.h"
+#include "driver/error.h"
+#include "driver/trace.h"
+#include "exec/aggregate.h"
+#include "exec/evaluate.h"
+#include "exec/evaluate_value.h"
+#include "exec/result_row.h"
+#include "exec/scan.h"
+#include "exec/statement_files.h"
+#include "files/data_file.h"
+#include "platform/clock.h"
+
+namespace corvant {
+namespace {
+
+// Releases the statement's data files on every way out of the scan.
+class FileRelease {
+ public:
+  explicit FileRelease(StatementExecution& ex) : ex_(ex) {}
+  ~FileRelease() { ReleaseStatementFiles(ex_); }
+  FileRelease(const FileRelease&) = delete;
+  FileRelease& operator=(const FileRelease&) = delete;
+
+ private:
+  StatementExecution& ex_;
+};
+
+std::vector<SortKey> GroupKeys(const PreparedStatement& s) {
+  std::vector<SortKey> keys;
+  for (const GroupEntry& g : s.group) {
+    if (g.aggColumn >= s.aggColumns.size()) continue;
+    const ValueRecord& col = s.aggColumns[g.aggColumn];
+    keys.push_back({col.sqlType, static_cast<std::uint16_t>(std::min<std::uint32_t>(col.maxLength, 0xFFFF)),
+                    col.recordOffset, s.aggRecordLength + 4u * g.aggColumn, false});
+  }
+  return keys;
+}
+
+std::vector<SortKey> OrderKeys(const PreparedStatement& s, bool resultForm) {
+  std::vector<SortKey> keys;
+  for (const SortEntry& e : s.sort) {
+    if (e.column >= s.resultColumns.size()) continue;
+    const ValueRecord& col = s.resultColumns[e.column];
+    const auto length = static_cast<std::uint16_t>(std::min<std::uint32_t>(col.maxLength, 0xFFFF));
+    if (resultForm) {
+      keys.push_back({col.sqlType, length, col.recordOffset, s.resultRecordLength + 4u * e.column, e.descending});
+    } else if (col.kind == ValueKind::ColAgg && col.index < s.aggColumns.size()) {
+      const ValueRecord& agg = s.aggColumns[col.index];
+      keys.push_back({agg.sqlType, static_cast<std::uint16_t>(std::min<std::uint32_t>(agg.maxLength, 0xFFFF)),
+                      agg.recordOffset, s.aggRecordLength + 4u * col.index, e.descending});
+    }
+  }
+  return keys;
+}
+
+void Sort(StatementExecution& ex, std::span<const SortKey> keys, std::size_t rowsAt, std::size_t stepsAt,
+          std::uint32_t rows) {
+  ex.signals.Set(rowsAt, rows);
+  SortRequest request;
+  request.keys = keys;
+  request.bookmarks = ex.env.useBookmarks;
+  request.progress.rowsToSort = &ex.signals.Counters()[rowsAt];
+  request.progress.stepsDone = &ex.signals.Counters()[stepsAt];
+  request.progress.afterStep = [&ex] {
+    ex.signals.Progress();
+    ex.signals.Pump();
+  };
+  request.cancelRequested = [&ex] { return ex.signals.CancelPending(); };
+  const DebugSettings& trace = Trace();
+  if (trace.On(TraceCategory::Sort)) request.trace.sort = [](std::string_view t) { TraceWrite(t); };
+  if (trace.On(TraceCategory::Execute)) request.trace.execute = [](std::string_view t) { TraceWrite(t); };
+  if (trace.On(TraceCategory::Cancel)) {
+    request.trace.cancel = [](std::string_view t) { TraceWriteDebugTo(Trace(), t); };
+  }
+  if (ex.results.SortResultSet(request) == SortStatus::Cancelled) Fail(DiagCode::SQLCancelWasCalledForThisStatement);
+}
+
+void TraceBrief(const StatementExecution& ex) {
+  std::string line = "\r\nSELECT: ";
+  for (std::size_t i = 0; i < ex.tables.size() && i < 6; ++i) {
+    if (i != 0) line += ", ";
+    line += ex.tables[i].table->name;
+  }
+  TraceWrite(line);
+}
+
+void GroupingPass(StatementExecution& ex) {
+  PreparedStatement& s = ex.stmt;
+  const std::vector<SortKey> keys = GroupKeys(s);
+  ex.results.SelectInput(DataFileId::First);
+  Sort(ex, keys, progress::kGroupRows, progress::kGroupSteps, ex.recordsSelected);
+  ResultFile& input = ex.results.Input();
+  ex.results.SelectOutput(DataFileId::Second);
+  ex.results.Output().StartRows(ex.ResultRowLength());
+  const std::uint32_t rows = input.RowCount();
+  const std::uint32_t rowLength = input.RowLength();
+  std::vector<std::byte> groupFirst(rowLength);
+  for (std::uint32_t p = 0; p < rows; ++p) {
+    const std::byte* row = ex.results.ResultRowAt(p);
+    if (row == nullptr) Fail(DiagCode::CannotOpenResultFile);
+    if (p == 0 || CompareKeys(keys, row, groupFirst.data()) != 0) {
+      if (p != 0) {
+        ex.UnpackCurrentRow(groupFirst.data());
+        FinishGroup(ex, true);
+      }
+      std::memcpy(groupFirst.data(), row, rowLength);
+    }
+    ex.UnpackCurrentRow(row);
+    AccumulateAggregates(ex);
+    if ((p & 0xFFF) == 0) ex.signals.ThrowIfCancelled(nullptr);
+  }
+  // A grouped query over no selected records has no group at all, so no row.
+  if (rows != 0) {
+    ex.UnpackCurrentRow(groupFirst.data());
+    FinishGroup(ex, true);
+  }
+  ex.results.Output().TruncateResultFile();
+  ex.results.SelectInput(DataFileId::Second);
+}
+
+}  // namespace
+
+StatementExecution::StatementExecution(PreparedStatement& statement, ExecuteEnvironment environment,
+                                       const ResultFilePaths& paths, CancelState& cancelState,
+                                       ProgressCounters& counters)
+    : stmt(statement),
+      env(std::move(environment)),
+      cancel(cancelState),
+      signals(cancelState.status, counters),
+      results(paths, env.memoryBound) {
+  tables.resize(stmt.tables.size());
+  scans.resize(stmt.tables.size());
+  fieldsOfTable.resize(stmt.tables.size());
+  for (std::size_t i = 0; i < stmt.tables.size(); ++i) {
+    const TableEntry& e = stmt.tables[i];
+    tables[i].table = e.table;
+    tables[i].linkKind = e.linkKind;
+    tables[i].partner = e.joinPartner;
+    // A table the plan gives no key conditions is read in record order.
+    const bool anyKey = std::any_of(e.keyConditions.begin(), e.keyConditions.end(),
+                                    [](std::uint16_t k) { return k != kNoIndex; });
+    scans[i].scanIndex = (e.scanIndex == kNoIndex && !anyKey && e.inList == kNoIndex) ? 0 : e.scanIndex;
+  }
+  fields.resize(stmt.fields.size());
+  for (std::size_t i = 0; i < stmt.fields.size(); ++i) {
+    fields[i].table = stmt.fields[i].table;
+    fields[i].column = stmt.fields[i].column;
+    if (fields[i].table < fieldsOfTable.size()) fieldsOfTable[fields[i].table].push_back(static_cast<std::uint16_t>(i));
+  }
+  const std::size_t data = std::max(stmt.aggRecordLength, stmt.resultRecordLength);
+  currentRow.assign(data + 8, std::byte{0});
+  currentIndicators.assign(std::max(stmt.aggColumns.size(), stmt.resultColumns.size()) + 1, kNullLength);
+  groupRow.assign(data + 8, std::byte{0});
+  rowBytes.assign(std::max(FirstPassRowLength(), ResultRowLength()) + 8, std::byte{0});
+  locators.assign(stmt.tables.size(), RecordLocator{});
+}
+
+StatementExecution::~StatementExecution() { ReleaseStatementFiles(*this); }
+
+const std::byte* StatementExecution::PackCurrentRow() {
+  std::memcpy(rowBytes.data(), currentRow.data(), stmt.aggRecordLength);
+  for (std::size_t k = 0; k < stmt.aggColumns.size(); ++k) {
+    StoreU32(rowBytes.data() + stmt.aggRecordLength + 4 * k, currentIndicators[k]);
+  }
+  return rowBytes.data();
+}
+
+void StatementExecution::UnpackCurrentRow(const std::byte* row, bool resultForm) {
+  const std::uint32_t length = resultForm ? stmt.resultRecordLength : stmt.aggRecordLength;
+  const std::size_t count = resultForm ? stmt.resultColumns.size() : stmt.aggColumns.size();
+  std::memcpy(currentRow.data(), row, length);
+  for (std::size_t k = 0; k < count; ++k) currentIndicators[k] = LoadU32(row + length + 4 * k);
+}
+
+void ExecuteStatement(StatementExecution& ex) {
+  PreparedStatement& s = ex.stmt;
+  const DebugSettings& trace = Trace();
+  ex.traceExecute = trace.On(TraceCategory::Execute);
+  ex.traceDataBuffer = trace.On(TraceCategory::DataBuffer);
+  const bool traceTime = ex.traceExecute && trace.On(TraceCategory::ExecuteTime);
+  const std::uint32_t started = traceTime ? platform::TickCount() : 0;
+  if (trace.brief) TraceBrief(ex);
+
+  ex.executed = false;
+  ex.recordsSelected = 0;
+  ex.resultRows = 0;
+  ex.finalIsResultForm = false;
+  ReleaseStatementFiles(ex);
+  ex.results.ResetResultFiles();
+  for (auto& value : ex.signals.Counters()) value.store(0);
+
+  LockDataPointer(ex);
+  ResetAggregates(ex);
+  if (s.locatorRows) ex.results.StartRecordNumbers(ex.tables.size());
+  ex.results.SelectOutput(DataFileId::First);
+  ex.results.Output().StartRows(s.hasAggregates || s.materializeRows ? ex.FirstPassRowLength() : 0);
+  {
+    FileRelease release(ex);
+    PrepareStatementFiles(ex);
+    if (ex.traceExecute) TraceWrite("\r\n");
+    ScanSourceTable(ex, 0, s.scanLimit);
+  }
+  ex.results.Output().TruncateResultFile();
+  if (s.locatorRows) ex.results.RecordNumbers().TruncateResultFile();
+  if (ex.traceExecute) {
+    for (std::size_t i = 0; i < ex.tables.size(); ++i) {
+      const std::uint32_t n = ex.tables[i].recordsRead;
+      TracePrintf("\r\nRead %04x:%04x records in table %04x", n >> 16, n & 0xFFFF, static_cast<unsigned>(i));
+    }
+  }
+
+  if (s.hasAggregates) {
+    if (!s.group.empty()) {
+      GroupingPass(ex);
+    } else {
+      ex.results.SelectOutput(DataFileId::Second);
+      ex.results.Output().StartRows(ex.ResultRowLength());
+      FinishGroup(ex, ex.recordsSelected != 0);
+      ex.results.Output().TruncateResultFile();
+      ex.results.SelectInput(DataFileId::Second);
+    }
+    ex.finalIsResultForm = true;
+  } else {
+    ex.results.SelectInput(DataFileId::First);
+  }
+  ex.resultRows = ex.results.Input().RowCount();
+
+  const std::vector<SortKey> keys = OrderKeys(s, ex.finalIsResultForm);
+  Sort(ex, keys, progress::kOrderRows, progress::kOrderSteps, ex.resultRows);
+
+  if (s.rowLimit != 0 && ex.resultRows > s.rowLimit) {
+    if (ex.traceExecute) TraceWrite("\r\nPerforming manual truncation");
+    ex.resultRows = s.rowLimit;
+  }
+  if (ex.traceExecute) {
+    TracePrintf("\r\nRecords selected %04x:%04x", ex.recordsSelected >> 16, ex.recordsSelected & 0xFFFF);
+    TracePrintf("\r\nResult rows %04x:%04x", ex.resultRows >> 16, ex.resultRows & 0xFFFF);
+    if (traceTime) TracePrintf("\r\nTime taken: %ld msec", static_cast<long>(platform::TickCount() - started));
+    TraceWrite("\r\nPass SQLExecute}");
+  }
+  ex.executed = true;
+}
+
+std::uint32_t ResultRowCount(const StatementExecution& ex) { return ex.executed ? ex.resultRows : 0; }
+
+bool BuildResultRecord(StatementExecution& ex, std::uint32_t row) {
+  if (Trace().On(TraceCategory::Write) && !ex.tables.empty()) {
+    TracePrintf("\r\n{BuildResultRecord, dwRec=%04lx, %s", static_cast<unsigned long>(row),
+                std::string(ex.tables[0].table->name).c_str());
+  }
+  if (!ex.results.ReadRecordNumbers(row, ex.locators)) return false;
+  Connection& c = ex.connection();
+  for (std::size_t d = 0; d < ex.tables.size(); ++d) {
+    TableContext& t = ex.tables[d];
+    const RecordLocator& loc = ex.locators[d];
+    ex.scans[d].nullRow = loc.record == kNullRecord;
+    if (loc.record == kNullRecord) continue;
+    t.recordNumber = loc.record;
+    const bool item = t.table->tableNumber == table_number::kInvoiceItem ||
+                      t.table->tableNumber == table_number::kSopItem ||
+                      t.table->tableNumber == table_number::kPopItem;
+    if (item) {
+      t.subRow = 0;
+    } else {
+      t.subRow = loc.subRow;
+    }
+    std::span<const std::byte> record = ReadRecView(c.files[t.table->dataFile], loc.record);
+    std::memcpy(t.record.data(), record.data(), std::min(record.size(), t.record.size()));
+    // The same preparation as a scanned record, so that both show the same values.
+    FilterRecord(ex, d, true);
+    if (item) t.scratchA = loc.subRow;
+  }
+  for (std::size_t d = 0; d < ex.tables.size(); ++d) {
+    EvaluateRow(ex, d, ex.locators[d].record != kNullRecord);
+  }
+  return true;
+}
+
+bool ReadResultPosition(StatementExecution& ex, std::uint32_t position) {
+  if (!ex.executed || position >= ex.resultRows) return false;
+  if (ex.stmt.locatorRows) {
+    const std::optional<IndexEntry> entry = ex.results.ReadIndexEntry(position);
+    return entry && BuildResultRecord(ex, entry->row);
+  }
+  const std::byte* row = ex.results.ResultRowAt(position);
+  if (row == nullptr) return false;
+  ex.UnpackCurrentRow(row, ex.finalIsResultForm);
+  return true;
+}
+
+std::optional<std::uint32_t> ResultBookmark(StatementExecution& ex, std::uint32_t position) {
+  if (!ex.executed || position >= ex.resultRows) return std::nullopt;
+  const std::optional<IndexEntry> entry = ex.results.ReadIndexEntry(position);
+  if (!entry) return std::nullopt;
+  return entry->bookmark;
+}
+
+std::string_view ResultValue::Bytes() const {
+  if (data == nullptr || IsNull()) return {};
+  const char* text = reinterpret_cast<const char*>(data);
+  if (sqlType == kSqlVarChar || sqlType == kSqlChar) {
+    const void* nul = std::memchr(text, 0, maxLength);
+    return {text, nul != nullptr ? static_cast<std::size_t>(static_cast<const char*>(nul) - text) : maxLength};
+  }
+  return {text, maxLength};
+}
+
+ResultValue ResultColumnValue(const StatementExecution& ex, std::size_t column) {
+  const PreparedStatement& s = ex.stmt;
+  ResultValue v;
+  if (column >= s.resultColumns.size()) return v;
+  const ValueRecord& col = s.resultColumns[column];
+  v.sqlType = col.sqlType;
+  v.maxLength = col.maxLength;
+  if (ex.finalIsResultForm) {
+    v.data = ex.currentRow.data() + col.recordOffset;
+    v.indicator = ex.currentIndicators[column];
+  } else if (col.kind == ValueKind::ColAgg && col.index < s.aggColumns.size()) {
+    v.data = ex.currentRow.data() + s.aggColumns[col.index].recordOffset;
+    v.indicator = ex.currentIndicators[col.index];
+  } else {
+    v.data = ValueData(col);
+    v.indicator = ValueIndicator(col);
+  }
+  return v;
+}
+
+void CloseResult(StatementExecution& ex) {
+  ReleaseStatementFiles(ex);
+  ex.results.ResetResultFiles();
+  ex.executed = false;
+  ex.resultRows = 0;
+}
+
+}  // namespace corvant

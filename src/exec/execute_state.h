@@ -1,0 +1,116 @@
+// The run-time state of one prepared statement: the working context of each table, its scan
+// state, the fields, the current-row and group buffers, the record-number array and the
+// counters of the last execution. It is made once per prepared statement and reused by every
+// execution of it; the bindings of the statement's values point into it, so it never moves.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <span>
+#include <vector>
+
+#include "accounts/company_data.h"
+#include "accounts/row_context.h"
+#include "connect/connection.h"
+#include "driver/conversion_context.h"
+#include "exec/cancel.h"
+#include "exec/result_store.h"
+#include "files/file_group.h"
+#include "sql/prepared_statement.h"
+
+namespace corvant {
+
+// Scan state of one table beyond its working context.
+struct ScanState {
+  std::uint32_t indexPosition = 0;
+  std::uint32_t rangeLow = 0;
+  std::uint32_t rangeHigh = 0;
+  std::uint16_t inPosition = 0;
+  bool useInList = false;
+  bool inRange = true;
+  bool nullRow = false;
+  std::uint16_t scanIndex = 0;          // 0 sequential, 1-32767 an index file, 32768+ record numbers
+  std::uint32_t readThisScan = 0;
+  std::uint32_t chartEnd = 0;
+  std::vector<std::byte> key;           // the key buffer of the scan index
+  bool noRows = false;                  // a report table without a file to read
+  const ValueRecord* filter = nullptr;  // the truth of the table's pushed-down conditions
+};
+
+// Converts parameter `index` (from 0) into the value record from the client's bound buffer;
+// throws DriverError ("Fewer parameters bound than found in Statement" when it is unbound).
+using ParameterBinder = std::function<void(std::uint16_t index, ValueRecord& value)>;
+
+// What an execution reads from outside its statement.
+struct ExecuteEnvironment {
+  Connection* connection = nullptr;
+  CompanyData* company = nullptr;
+  VatModeSettings vat;
+  ConversionContext conversion;
+  ParameterBinder bindParameter;          // none: a statement with parameters fails (07001)
+  bool useBookmarks = false;
+  std::uint16_t today = 0;                // day number; 0: today's local date
+  std::size_t memoryBound = kDefaultResultMemoryBytes;
+};
+
+class StatementExecution {
+ public:
+  StatementExecution(PreparedStatement& statement, ExecuteEnvironment environment, const ResultFilePaths& paths,
+                     CancelState& cancel, ProgressCounters& counters);
+  ~StatementExecution();
+  StatementExecution(const StatementExecution&) = delete;
+  StatementExecution& operator=(const StatementExecution&) = delete;
+
+  PreparedStatement& stmt;
+  ExecuteEnvironment env;
+  CancelState& cancel;
+  ExecutionSignals signals;
+  ResultStore results;
+
+  std::vector<TableContext> tables;
+  std::vector<ScanState> scans;
+  std::vector<FieldContext> fields;
+  std::vector<std::vector<std::uint16_t>> fieldsOfTable;  // field indices by table
+  std::vector<std::uint32_t> aggCopyLength;  // bytes each aggregation column copies
+
+  // The current row: the data area of a first-pass (or result-column) row and, kept apart so
+  // that the bound indicators are aligned, its indicators.
+  std::vector<std::byte> currentRow;
+  std::vector<std::uint32_t> currentIndicators;
+  std::vector<std::byte> groupRow;   // the result-column row being built for a group
+  std::vector<std::byte> rowBytes;   // a whole row as written to or read from a result file
+  std::vector<RecordLocator> locators;
+
+  std::vector<FileListEntry> fileList;
+  bool filesOpen = false;
+
+  std::uint32_t recordsSelected = 0;
+  std::uint32_t resultRows = 0;
+  bool executed = false;       // a result is ready to fetch
+  bool finalIsResultForm = false;  // the final file holds result-column rows
+
+  Connection& connection() { return *env.connection; }
+  CompanyData& company() { return *env.company; }
+  std::size_t TableCount() const { return tables.size(); }
+  bool LastTable(std::size_t d) const { return d + 1 == tables.size(); }
+
+  // Rows as the result files hold them: the current row's data then its indicators.
+  std::uint32_t FirstPassRowLength() const {
+    return stmt.aggRecordLength + 4 * static_cast<std::uint32_t>(stmt.aggColumns.size());
+  }
+  std::uint32_t ResultRowLength() const {
+    return stmt.resultRecordLength + 4 * static_cast<std::uint32_t>(stmt.resultColumns.size());
+  }
+  // Packs the current row into rowBytes (first-pass form) and returns it.
+  const std::byte* PackCurrentRow();
+  // Loads a row into the current row: a first-pass row, or a result-column row.
+  void UnpackCurrentRow(const std::byte* row, bool resultForm = false);
+
+  // Trace switches, taken once per execution.
+  bool traceExecute = false;
+  bool traceDataBuffer = false;
+};
+
+}  // namespace corvant

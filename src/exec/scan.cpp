@@ -1,0 +1,345 @@
+#include "exec/scan.h"
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "catalog/work_files.h"
+#include "driver/trace.h"
+#include "exec/access_method.h"
+#include "exec/aggregate.h"
+#include "exec/evaluate.h"
+#include "exec/evaluate_value.h"
+#include "files/record_field.h"
+#include "platform/message_pump.h"
+
+namespace corvant {
+namespace {
+
+namespace tn = table_number;
+
+constexpr std::uint16_t kHeaderFileId = 12;
+constexpr std::uint16_t kSplitFileId = 36;
+constexpr std::uint16_t kCategoryTitleFileId = 17;
+constexpr std::uint16_t kHistoryHeaderFileId = 131;
+constexpr std::uint16_t kChartFileId = 246;
+constexpr std::uint32_t kChartRecords = 720;
+constexpr std::uint32_t kSplitHeaderOffset = 175;
+
+bool IsSubRowTable(std::uint16_t n) {
+  switch (n) {
+    case tn::kPeriod: case tn::kCatTitle: case tn::kTaxCode: case tn::kAuditJournal:
+    case tn::kAuditHistoryJournal: case tn::kAuditVat: case tn::kStockComp:
+      return true;
+    default:
+      return false;
+  }
+}
+
+bool IsItemTable(std::uint16_t n) { return n == tn::kInvoiceItem || n == tn::kSopItem || n == tn::kPopItem; }
+
+std::string_view TrimmedText(std::span<const std::byte> record, std::size_t offset, std::size_t length) {
+  std::string_view text = FieldText(record, offset, length);
+  while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
+  while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
+  return text;
+}
+
+bool AllFF(std::span<const std::byte> bytes) {
+  for (std::byte b : bytes) {
+    if (b != std::byte{0xFF}) return false;
+  }
+  return !bytes.empty();
+}
+
+void FillFF(std::vector<std::byte>& record, std::size_t offset, std::size_t length) {
+  if (offset >= record.size()) return;
+  std::memset(record.data() + offset, 0xFF, std::min(length, record.size() - offset));
+}
+
+std::uint32_t JournalLines(std::uint8_t type) {
+  switch (type) {
+    case 1: case 2: case 6: case 7: case 11: case 12: case 13: case 14: case 17: case 18: return 3;
+    case 15: case 16: return 1;
+    default: return 2;
+  }
+}
+
+// Component slots in use of a STOCK_COMP record: up to 50 slots of 31 bytes from offset 153.
+std::uint32_t ComponentSlots(std::span<const std::byte> record) {
+  std::uint32_t n = 0;
+  for (; n < 50; ++n) {
+    const std::size_t at = 153 + 31 * n;
+    if (at >= record.size()) break;
+    const auto first = std::to_integer<unsigned char>(record[at]);
+    if (first == 0 || first == ' ') break;
+  }
+  return n;
+}
+
+// Reads the split's audit header into work buffer 1.
+void ReadSplitHeader(StatementExecution& ex, TableContext& t, std::uint16_t headerFile) {
+  if (t.work[0].empty()) return;
+  const std::uint32_t header = FieldU32(t.Record(), kSplitHeaderOffset);
+  std::span<const std::byte> record = ReadRecView(ex.connection().files[headerFile], header);
+  std::fill(t.work[0].begin(), t.work[0].end(), std::byte{0});
+  std::memcpy(t.work[0].data(), record.data(), std::min(record.size(), t.work[0].size()));
+}
+
+// The item rule: the item's kind, message lines without amounts, the memo offset of texts.
+void PrepareItem(TableContext& t) {
+  std::span<const std::byte> record = t.Record();
+  auto kind = static_cast<std::int8_t>(record.size() > 311 ? std::to_integer<std::uint8_t>(record[311]) : 0);
+  if (kind > 2) kind = 0;
+  t.itemKind = kind;
+  if (kind == 0) {
+    const std::string_view text = TrimmedText(record, 0, 31);
+    if (text.size() == 1 && (text[0] == 'M' || text[0] == 'm')) {
+      FillFF(t.record, 223, 56);
+      FillFF(t.record, 316, 40);
+      FillFF(t.record, 390, 4);
+    }
+  } else if (kind == 1 || kind == 2) {
+    t.scratchA = FieldU32(record, 312);
+  }
+}
+
+bool ReadRecordInto(StatementExecution& ex, std::size_t d, std::uint32_t n) {
+  TableContext& t = ex.tables[d];
+  std::span<const std::byte> record = ReadRecView(ex.connection().files[t.table->dataFile], n);
+  if (record.empty()) return false;
+  std::memcpy(t.record.data(), record.data(), std::min(record.size(), t.record.size()));
+  return true;
+}
+
+bool SetsSatisfied(const StatementExecution& ex) {
+  const PreparedStatement& s = ex.stmt;
+  for (const ConditionSet& set : s.conditionSets) {
+    if (set.nullRow == 0 && !ValueTruth(set.condition)) return false;
+  }
+  // Until the condition sets carry it, the WHERE condition is tested as a whole.
+  const bool whereInSets = !s.conditionSets.empty() && s.conditionSets[0].condition.kind != ValueKind::True;
+  if (!whereInSets && s.where.kind != ValueKind::True && !ValueTruth(s.where)) return false;
+  return true;
+}
+
+void TraceRecord(const StatementExecution& ex, std::size_t d) {
+  if (!ex.traceExecute) return;
+  const char digit[2] = {static_cast<char>('0' + d % 10), 0};
+  TraceWrite(std::string_view(digit, 1));
+}
+
+void TraceDataBuffer(const TableContext& t) {
+  std::string text = "\r\n";
+  for (std::byte b : t.record) {
+    const auto c = std::to_integer<unsigned char>(b);
+    text += c >= 32 && c < 127 ? static_cast<char>(c) : '.';
+  }
+  TraceWrite(text);
+}
+
+}  // namespace
+
+std::uint32_t ScanTotal(StatementExecution& ex, std::size_t d) {
+  const CatalogTable& table = *ex.tables[d].table;
+  std::uint32_t records = 0;
+  if (ex.scans[d].noRows) records = 0;
+  else if (table.dataFile == kHeaderFileId) records = ex.company().HeadersInUse();
+  else if (table.dataFile == kSplitFileId) records = ex.company().SplitsInUse();
+  else if (table.dataFile == kChartFileId) records = kChartRecords;
+  else records = RecordCount(ex.connection().files[table.dataFile]);
+  return RowsPerRecord(table, records);
+}
+
+bool RecordLimit(StatementExecution& ex, std::size_t d, std::uint32_t n) {
+  const std::uint16_t file = ex.tables[d].table->dataFile;
+  if (file == kHeaderFileId) {
+    const std::uint32_t inUse = ex.company().HeadersInUse();
+    return inUse == 0 || n <= inUse;
+  }
+  if (file == kSplitFileId) {
+    const std::uint32_t inUse = ex.company().SplitsInUse();
+    return inUse == 0 || n <= inUse;
+  }
+  if (file == kChartFileId) return n <= kChartRecords;
+  return true;
+}
+
+bool RepeatRecord(StatementExecution& ex, std::size_t d) {
+  TableContext& t = ex.tables[d];
+  if (!IsSubRowTable(t.table->tableNumber)) return false;
+  // STOCK_COMP steps through its component slots; the explosion into sub-assemblies comes
+  // with the stock computations.
+  ++t.subRow;
+  if (t.subRow < t.subRowCount) return true;
+  t.subRow = 0;
+  return false;
+}
+
+bool FilterRecord(StatementExecution& ex, std::size_t d, bool recordStart) {
+  TableContext& t = ex.tables[d];
+  const std::uint16_t number = t.table->tableNumber;
+  switch (number) {
+    case tn::kPeriod: t.subRowCount = 14; break;
+    case tn::kCatTitle:
+      if (recordStart) t.subRowCount = 9;
+      break;
+    case tn::kTaxCode: t.subRowCount = 100; break;
+    case tn::kAuditJournal:
+    case tn::kAuditHistoryJournal:
+      if (recordStart) {
+        t.subRowCount = JournalLines(t.record.empty() ? 0 : std::to_integer<std::uint8_t>(t.record[0]));
+      }
+      break;
+    case tn::kAuditVat:
+      // The VAT analysis of the split decides its rows; until it is built, one row per split.
+      if (recordStart) t.subRowCount = 1;
+      break;
+    case tn::kStockComp:
+      if (recordStart) {
+        t.subRowCount = ComponentSlots(t.Record());
+        if (t.subRowCount == 0) return false;
+      }
+      break;
+    default: break;
+  }
+  // The split's audit header, when a computed column takes it from there.
+  if (recordStart && t.state[0] == 1) {
+    if (number == tn::kAuditSplit || number == tn::kAuditJournal || number == tn::kAuditVat) {
+      ReadSplitHeader(ex, t, kHeaderFileId);
+    } else if (number == tn::kAuditHistoryJournal) {
+      ReadSplitHeader(ex, t, kHistoryHeaderFileId);
+    }
+  }
+  if (IsItemTable(number)) PrepareItem(t);
+  if (t.table->dataFile == kCategoryTitleFileId && FieldText(t.Record(), 0, t.record.size()) == "@@DELETED-CHART@@") {
+    return false;
+  }
+  if (number == tn::kCategory) {
+    if (TrimmedText(t.Record(), 61, 9).empty() || TrimmedText(t.Record(), 70, 9).empty()) return false;
+  }
+  switch (number) {
+    case 111: case 112: case 113: case 121: case 122: case 123:
+      if (AllFF(t.Record().first(std::min<std::size_t>(t.table->recordLength, t.record.size())))) return false;
+      break;
+    default: break;
+  }
+  // Per-record preparations of later computations (aged balances of headers and splits,
+  // credit notes, document totals and tax-rate analysis of documents) run here once built.
+  return true;
+}
+
+bool EndOfFileHook(StatementExecution& ex, std::size_t d) {
+  TableContext& t = ex.tables[d];
+  if (t.table->dataFile != kChartFileId || t.linkKind == 21) return false;
+  Connection& c = ex.connection();
+  if (t.partner < ex.tables.size() && t.report.currentChart >= ex.tables[t.partner].recordNumber &&
+      t.linkKind != kNotLinked) {
+    return false;
+  }
+  if (FindChartFile(c.files, c.dataPath, t.report) == 0) return false;
+  DataFile& file = c.files[kChartFileId];
+  if (file.is_open()) Close(file);
+  PointChartSlot(c.files, c.dataPath, t.report.currentChart);
+  return Open(file, FileAccess::Read, FileSharing::DenyWrite);
+}
+
+bool NextSourceRecord(StatementExecution& ex, std::size_t d, std::uint32_t& n) {
+  TableContext& t = ex.tables[d];
+  ScanState& s = ex.scans[d];
+  if (s.noRows) return false;
+  bool stay = n != 0 && RepeatRecord(ex, d);
+  if (!stay) n = AdvanceCursor(ex, d, n);
+  while (true) {
+    if (!stay) {
+      if (n == 0 || !RecordLimit(ex, d, n)) return false;
+      if (!ReadRecordInto(ex, d, n)) {
+        if (!EndOfFileHook(ex, d)) return false;
+        t.subRow = 0;
+        n = AdvanceCursor(ex, d, 0);
+        continue;
+      }
+    }
+    t.recordNumber = n;
+    if (FilterRecord(ex, d, t.subRow == 0)) break;
+    // A long run of skipped records still answers a cancel.
+    ex.signals.ThrowIfCancelled(nullptr);
+    stay = false;
+    t.subRow = 0;
+    n = AdvanceCursor(ex, d, n);
+  }
+  if (ex.stmt.locatorRows) {
+    const bool item = IsItemTable(t.table->tableNumber);
+    ex.locators[d] = {n, item ? t.scratchA : t.subRow};
+  }
+  ++t.recordsRead;
+  ++s.readThisScan;
+  return true;
+}
+
+void SetNullRowGroup(StatementExecution& ex, std::uint16_t set, bool on) {
+  PreparedStatement& s = ex.stmt;
+  if (set >= s.conditionSets.size()) return;
+  s.conditionSets[set].nullRow = on ? 1 : 0;
+  for (std::size_t t = 0; t < s.tables.size(); ++t) {
+    if (s.tables[t].conditionSet == set) ex.scans[t].nullRow = on;
+  }
+  for (std::uint16_t child = 0; child < s.conditionSets.size(); ++child) {
+    if (child != set && s.conditionSets[child].parent == set) SetNullRowGroup(ex, child, on);
+  }
+}
+
+void ScanSourceTable(StatementExecution& ex, std::size_t d, std::uint32_t limit) {
+  TableContext& t = ex.tables[d];
+  ScanState& s = ex.scans[d];
+  const TableEntry& entry = ex.stmt.tables[d];
+  s.readThisScan = 0;
+  t.recordNumber = 0;
+  t.subRow = 0;
+  if (d == 0) {
+    ex.signals.Set(progress::kFirstTableRecords, ScanTotal(ex, d));
+    ex.signals.Set(progress::kFirstTableRead, 0);
+  }
+  const std::uint32_t selectedAtEntry = ex.recordsSelected;
+  std::uint32_t n = 0;
+  while (true) {
+    const bool has = NextSourceRecord(ex, d, n);
+    bool nullRowPass = false;
+    if (has) {
+      if (ex.signals.CancelPending()) {
+        char where[80];
+        std::snprintf(where, sizeof where, "\r\n**** query cancelled in ScanSourceTable, table %x",
+                      static_cast<unsigned>(d));
+        ex.signals.ThrowIfCancelled(where);
+      }
+      TraceRecord(ex, d);
+      ex.signals.Pump();
+      if (d == 0) {
+        ex.signals.Add(progress::kFirstTableRead);
+        if (ex.traceDataBuffer) TraceDataBuffer(t);
+      }
+      if (d <= 1) ex.signals.Progress();
+    } else {
+      if (ex.recordsSelected == selectedAtEntry && entry.firstInSet != 0 && entry.joinType == JoinType::Left) {
+        SetNullRowGroup(ex, entry.conditionSet, true);
+        nullRowPass = true;
+      } else {
+        return;
+      }
+    }
+    if (nullRowPass && ex.stmt.locatorRows) ex.locators[d] = {kNullRecord, 0};
+    EvaluateRow(ex, d, !nullRowPass);
+    CheckKeyRange(ex, d);
+    if (!ex.LastTable(d)) {
+      if (MayDescend(ex, d)) ScanSourceTable(ex, d + 1, limit);
+    } else if (SetsSatisfied(ex)) {
+      ++ex.recordsSelected;
+      AccumulateRow(ex);
+    }
+    if (nullRowPass) SetNullRowGroup(ex, entry.conditionSet, false);
+    if (limit != 0 && ex.recordsSelected >= limit) return;
+    if (nullRowPass) return;
+  }
+}
+
+}  // namespace corvant

@@ -1,0 +1,38 @@
+// The nested-loop scan of a statement's tables in FROM order: for each record of the table at
+// depth d (and each of its sub-rows) the values that depend on it are evaluated, and the scan
+// descends to depth d + 1; at the last table a combination that satisfies every condition
+// set is selected. An outer join's inner table that contributes nothing gives one NULL row.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "exec/execute_state.h"
+
+namespace corvant {
+
+// Scans table d and everything below it. Stops early once `limit` records are selected
+// (0: no limit). Throws DriverError on cancel (HY008) or an evaluation or result-file error.
+void ScanSourceTable(StatementExecution& ex, std::size_t d, std::uint32_t limit);
+
+// Moves table d to its next record (or sub-row) and reads it into its record buffer; false
+// when the table has ended.
+bool NextSourceRecord(StatementExecution& ex, std::size_t d, std::uint32_t& n);
+
+// The progress total of the first table.
+std::uint32_t ScanTotal(StatementExecution& ex, std::size_t d);
+// Whether record n of table d's data file may be read at all.
+bool RecordLimit(StatementExecution& ex, std::size_t d, std::uint32_t n);
+// For tables whose records stand for several rows: moves to the next sub-row; true while the
+// same record is used again.
+bool RepeatRecord(StatementExecution& ex, std::size_t d);
+// The table rules after a record is read; false when the record is skipped. With
+// `recordStart` the steps that run at a record's first sub-row run whatever the sub-row (a
+// rebuilt row prepares its record as a scanned one does).
+bool FilterRecord(StatementExecution& ex, std::size_t d, bool recordStart);
+// At the end of a chart layout file: moves on to the next chart; true when the scan goes on.
+bool EndOfFileHook(StatementExecution& ex, std::size_t d);
+
+void SetNullRowGroup(StatementExecution& ex, std::uint16_t set, bool on);
+
+}  // namespace corvant

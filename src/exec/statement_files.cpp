@@ -1,0 +1,78 @@
+#include "exec/statement_files.h"
+
+#include <span>
+
+#include "catalog/file_registry.h"
+#include "catalog/work_files.h"
+#include "driver/error.h"
+#include "files/file_group.h"
+#include "platform/file_system.h"
+
+namespace corvant {
+namespace {
+
+constexpr std::uint16_t kDepartmentFileId = 19;
+constexpr std::uint16_t kFirstRecordNumberKey = 32768;
+
+// The files the computed columns of a table read, by the table's data file.
+std::span<const std::uint16_t> CompanionsOf(std::uint16_t dataFile) {
+  static constexpr std::uint16_t kStock[] = {6};
+  static constexpr std::uint16_t kHeaders[] = {36, 37, 11, 16, 10, 15};
+  static constexpr std::uint16_t kSplits[] = {12, 37, 11, 16, 10, 15};
+  static constexpr std::uint16_t kPurchaseItems[] = {83, 92, 85, 94, 6};
+  switch (dataFile) {
+    case 4: return kStock;
+    case 12: return kHeaders;
+    case 36: return kSplits;
+    case 30: return kPurchaseItems;
+    default: return {};
+  }
+}
+
+// A company file that is optional and absent (or has no name) is not opened at all.
+bool Absent(const FileTable& files, std::uint16_t id) {
+  if (id >= kRegistryFileCount) return false;  // report files: their setup decides
+  const std::string& path = files[id].path();
+  if (path.empty()) return true;
+  return !IsRequiredFile(id) && !platform::FileExists(path);
+}
+
+}  // namespace
+
+void PrepareStatementFiles(StatementExecution& ex) {
+  if (ex.filesOpen) return;
+  Connection& c = ex.connection();
+  std::vector<FileListEntry>& list = ex.fileList;
+  list.clear();
+  auto add = [&](std::uint16_t id) {
+    if (!Absent(c.files, id)) list.push_back({id, FileAccess::Read, FileSharing::DenyWrite});
+  };
+  for (std::size_t d = 0; d < ex.tables.size(); ++d) {
+    TableContext& t = ex.tables[d];
+    ScanState& s = ex.scans[d];
+    s.noRows = false;
+    t.report.workFileNumber = c.report.ufid;
+    t.report.currentChart = 0;
+    t.report.chartRecord = t.work[0];
+    const WorkFileSetup setup = PrepareWorkFile(c.files, *t.table, c.dataPath, t.report);
+    if (setup == WorkFileSetup::NoRows || Absent(c.files, t.table->dataFile)) {
+      s.noRows = true;
+      continue;
+    }
+    if (s.scanIndex != 0 && s.scanIndex < kFirstRecordNumberKey) add(s.scanIndex);
+    add(t.table->dataFile);
+    for (std::uint16_t id : CompanionsOf(t.table->dataFile)) add(id);
+  }
+  add(kDepartmentFileId);
+  list.push_back({-1, FileAccess::Read, FileSharing::DenyWrite});
+  if (!OpenFileGroup(c.files, list)) Fail(DiagCode::CannotOpenDataFile);
+  ex.filesOpen = true;
+}
+
+void ReleaseStatementFiles(StatementExecution& ex) noexcept {
+  if (!ex.filesOpen) return;
+  CloseFileGroup(ex.connection().files, ex.fileList);
+  ex.filesOpen = false;
+}
+
+}  // namespace corvant
