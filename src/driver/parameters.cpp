@@ -1,5 +1,6 @@
 #include "driver/parameters.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "driver/call_frame.h"
@@ -84,10 +85,11 @@ void BindParameterInto(const StmtRecord& stmt, std::uint16_t marker_index, Value
     marker.length = kNullLength;
     return;
   }
+  // As literals are: the bytes, then at least one NUL so that texts stay terminated.
   const std::string_view bytes = value.bytes();
-  const std::size_t n = bytes.size() < marker.inlineData.size() ? bytes.size() : marker.inlineData.size();
+  const std::size_t n = std::min(bytes.size(), marker.inlineData.size() - 1);
+  marker.inlineData.fill(0);
   std::memcpy(marker.inlineData.data(), bytes.data(), n);
-  if (n < marker.inlineData.size()) marker.inlineData[n] = 0;  // texts stay NUL-terminated
   marker.length = static_cast<std::uint32_t>(n);
 }
 

@@ -19,7 +19,7 @@ SqlValue BindParameterValue(const StmtRecord& stmt, std::size_t marker_index, SQ
 
 // BindParameterValue for a marker of a prepared statement (its SQL type and maximum length),
 // stored into the marker's inline area: length the value's bytes, or 0xFFFFFFFF for NULL. A
-// LONG VARCHAR text longer than the inline area keeps its first kInlineDataSize bytes.
+// LONG VARCHAR text longer than the inline area keeps its first kInlineDataSize - 1 bytes.
 // Suits the execution's parameter binder.
 void BindParameterInto(const StmtRecord& stmt, std::uint16_t marker_index, ValueRecord& marker,
                        const ConversionContext& context);
