@@ -15,7 +15,7 @@ constexpr std::size_t kIoBlockBytes = std::size_t{256} << 10;
 
 ResultFile::ResultFile(std::string path, MemoryBudget& budget) : path_(std::move(path)), budget_(budget) {}
 
-ResultFile::~ResultFile() { budget_.Release(reservedBytes_); }
+ResultFile::~ResultFile() { budget_.ReleaseRows(reservedBytes_); }
 
 void ResultFile::StartRows(std::uint32_t rowLength) {
   Clear();
@@ -28,7 +28,7 @@ void ResultFile::StartRows(std::uint32_t rowLength) {
 
 void ResultFile::Clear() {
   chunks_.clear();
-  budget_.Release(reservedBytes_);
+  budget_.ReleaseRows(reservedBytes_);
   reservedBytes_ = 0;
   memoryRows_ = 0;
   rowCount_ = 0;
@@ -68,7 +68,7 @@ void ResultFile::WriteResultRow(const std::byte* row) {
     const std::uint32_t inChunk = memoryRows_ % rowsPerChunk_;
     if (inChunk == 0) {
       const std::size_t bytes = std::size_t{rowsPerChunk_} * rowLength_;
-      if (budget_.TryReserve(bytes)) {
+      if (budget_.TryReserveRows(bytes)) {
         chunks_.push_back(std::make_unique_for_overwrite<std::byte[]>(bytes));
         reservedBytes_ += bytes;
       } else {

@@ -1,13 +1,14 @@
 #include "exec/result_index.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "driver/error.h"
 
 namespace corvant {
 namespace {
 
-constexpr std::size_t kBlockEntries = 4096;  // 32 KiB of entries per read or write
+constexpr std::size_t kBlockBytes = std::size_t{256} << 10;  // per read-ahead or write
 static_assert(sizeof(IndexEntry) == 8, "index entries are 8 bytes on disk");
 
 }  // namespace
@@ -23,9 +24,15 @@ void RowIndex::Clear() {
   entries_.clear();
   entries_.shrink_to_fit();
   entriesMemory_.Reset();
+  rowLength_ = 0;
+  recordLength_ = sizeof(IndexEntry);
   pending_.clear();
+  pending_.shrink_to_fit();
+  pendingRecords_ = 0;
   fileEntries_ = 0;
   cache_.clear();
+  cache_.shrink_to_fit();
+  cacheRecords_ = 0;
   lastRead_ = 0xFFFFFFFF;
   if (fileDirty_) {
     if (io_.IsOpen() || io_.OpenEmpty(path_)) io_.Truncate(0);
@@ -39,46 +46,69 @@ void RowIndex::SetIdentity(std::uint32_t n) {
   count_ = n;
 }
 
-void RowIndex::StartEntries(std::uint32_t count) {
+void RowIndex::StartEntries(std::uint32_t count, std::uint32_t rowLength) {
   Clear();
   count_ = count;
-  if (entriesMemory_.Take(budget_, std::size_t{count} * sizeof(IndexEntry))) {
+  if (rowLength == 0 && entriesMemory_.Take(budget_, std::size_t{count} * sizeof(IndexEntry))) {
     mode_ = Mode::Memory;
     entries_.reserve(count);
     return;
   }
   mode_ = Mode::File;
+  rowLength_ = rowLength;
+  recordLength_ = sizeof(IndexEntry) + rowLength;
   if (!io_.OpenEmpty(path_)) Fail(DiagCode::CannotOpenResultFile);
   fileDirty_ = true;
-  pending_.reserve(kBlockEntries);
+  pending_.resize(std::max(kBlockBytes / recordLength_, std::size_t{1}) * recordLength_);
 }
 
-void RowIndex::Append(IndexEntry entry) {
+void RowIndex::Append(IndexEntry entry, const std::byte* row) {
   ++written_;
   if (mode_ == Mode::Memory) {
     entries_.push_back(entry);
     return;
   }
-  pending_.push_back(entry);
-  if (pending_.size() == kBlockEntries) FlushPending();
+  std::byte* at = pending_.data() + std::size_t{pendingRecords_} * recordLength_;
+  std::memcpy(at, &entry, sizeof entry);
+  if (rowLength_ > 0) std::memcpy(at + sizeof entry, row, rowLength_);
+  ++pendingRecords_;
+  if (std::size_t{pendingRecords_} * recordLength_ == pending_.size()) FlushPending();
 }
 
 void RowIndex::FlushPending() {
-  if (pending_.empty()) return;
-  const std::size_t bytes = pending_.size() * sizeof(IndexEntry);
-  const std::size_t done = io_.WriteAt(std::uint64_t{fileEntries_} * sizeof(IndexEntry), pending_.data(), bytes);
-  fileEntries_ += static_cast<std::uint32_t>(done / sizeof(IndexEntry));
-  pending_.clear();
+  if (pendingRecords_ == 0) return;
+  const std::size_t bytes = std::size_t{pendingRecords_} * recordLength_;
+  const std::size_t done = io_.WriteAt(std::uint64_t{fileEntries_} * recordLength_, pending_.data(), bytes);
+  fileEntries_ += static_cast<std::uint32_t>(done / recordLength_);
+  pendingRecords_ = 0;
   if (done != bytes) Fail(DiagCode::DiskFullWritingResultFile);
 }
 
 void RowIndex::FinishEntries() {
   if (mode_ == Mode::File) {
     FlushPending();
-    if (!io_.Truncate(std::uint64_t{fileEntries_} * sizeof(IndexEntry))) Fail(DiagCode::DiskFullWritingResultFile);
+    if (!io_.Truncate(std::uint64_t{fileEntries_} * recordLength_)) Fail(DiagCode::DiskFullWritingResultFile);
   }
   // An index that received fewer entries than announced only shows those it has.
   count_ = std::min(count_, written_);
+}
+
+const std::byte* RowIndex::RecordAt(std::uint32_t p) {
+  if (p >= fileEntries_) FlushPending();
+  const bool sequential = p == lastRead_ + 1;
+  lastRead_ = p;
+  if (p >= cacheFirst_ && p - cacheFirst_ < cacheRecords_) {
+    return cache_.data() + std::size_t{p - cacheFirst_} * recordLength_;
+  }
+  if (p >= fileEntries_) return nullptr;
+  // In-order reads fetch a block ahead; a jump fetches the one record.
+  const std::size_t blockRecords = std::max(kBlockBytes / recordLength_, std::size_t{1});
+  const std::size_t want = sequential ? std::min<std::size_t>(blockRecords, fileEntries_ - p) : 1;
+  if (cache_.size() < want * recordLength_) cache_.resize(blockRecords * recordLength_);
+  const std::size_t got = io_.ReadAt(std::uint64_t{p} * recordLength_, cache_.data(), want * recordLength_);
+  cacheFirst_ = p;
+  cacheRecords_ = static_cast<std::uint32_t>(got / recordLength_);
+  return cacheRecords_ == 0 ? nullptr : cache_.data();
 }
 
 std::optional<IndexEntry> RowIndex::ReadIndexEntry(std::uint32_t p) {
@@ -88,17 +118,17 @@ std::optional<IndexEntry> RowIndex::ReadIndexEntry(std::uint32_t p) {
     case Mode::Memory: return p < entries_.size() ? std::optional(entries_[p]) : std::nullopt;
     case Mode::File: break;
   }
-  if (p >= fileEntries_) FlushPending();
-  const bool sequential = p == lastRead_ + 1;
-  lastRead_ = p;
-  if (p >= cacheFirst_ && p - cacheFirst_ < cache_.size()) return cache_[p - cacheFirst_];
-  const std::size_t want = sequential ? std::min<std::size_t>(kBlockEntries, fileEntries_ - p) : 1;
-  cache_.resize(want);
-  const std::size_t got = io_.ReadAt(std::uint64_t{p} * sizeof(IndexEntry), cache_.data(), want * sizeof(IndexEntry));
-  cache_.resize(got / sizeof(IndexEntry));
-  cacheFirst_ = p;
-  if (cache_.empty()) return std::nullopt;
-  return cache_[0];
+  const std::byte* record = RecordAt(p);
+  if (record == nullptr) return std::nullopt;
+  IndexEntry entry;
+  std::memcpy(&entry, record, sizeof entry);
+  return entry;
+}
+
+const std::byte* RowIndex::RowAt(std::uint32_t p) {
+  if (p >= count_ || rowLength_ == 0) return nullptr;
+  const std::byte* record = RecordAt(p);
+  return record == nullptr ? nullptr : record + sizeof(IndexEntry);
 }
 
 }  // namespace corvant

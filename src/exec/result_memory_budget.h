@@ -1,8 +1,10 @@
 // The memory a statement's results may hold: result rows, row index entries and sort work
 // areas all draw on one budget, and whatever does not fit goes to the statement's files.
-// A budget belongs to one statement and is used by one thread at a time.
+// Result rows may take three quarters of it at most, so that a sort always has a quarter to
+// work in. A budget belongs to one statement and is used by one thread at a time.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 
 namespace corvant {
@@ -27,9 +29,21 @@ class MemoryBudget {
   }
   void Release(std::size_t bytes) { used_ = bytes < used_ ? used_ - bytes : 0; }
 
+  // Memory for result rows, within their share of the budget.
+  bool TryReserveRows(std::size_t bytes) {
+    if (bytes > limit_ / 4 * 3 - std::min(rows_, limit_ / 4 * 3) || !TryReserve(bytes)) return false;
+    rows_ += bytes;
+    return true;
+  }
+  void ReleaseRows(std::size_t bytes) {
+    rows_ = bytes < rows_ ? rows_ - bytes : 0;
+    Release(bytes);
+  }
+
  private:
   std::size_t limit_;
   std::size_t used_ = 0;
+  std::size_t rows_ = 0;  // the part of used_ that holds result rows
 };
 
 // A share of a budget held for a scope.

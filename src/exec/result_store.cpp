@@ -32,14 +32,18 @@ SortStatus ResultStore::SortResultSet(const SortRequest& request) {
 std::optional<IndexEntry> ResultStore::ReadIndexEntry(std::uint32_t position) { return index_.ReadIndexEntry(position); }
 
 const std::byte* ResultStore::ResultRowAt(std::uint32_t position) {
+  if (index_.HoldsRows()) return index_.RowAt(position);
   const std::optional<IndexEntry> entry = index_.ReadIndexEntry(position);
   if (!entry) return nullptr;
   return Input().RowAt(entry->row);
 }
 
 bool ResultStore::ReadResultRow(std::uint32_t position, std::span<std::byte> buffer) {
-  const std::optional<IndexEntry> entry = index_.ReadIndexEntry(position);
-  return entry && Input().ReadRow(entry->row, buffer);
+  const std::uint32_t length = Input().RowLength();
+  const std::byte* row = ResultRowAt(position);
+  if (row == nullptr || buffer.size() < length) return false;
+  if (length > 0) std::memcpy(buffer.data(), row, length);
+  return true;
 }
 
 void ResultStore::StartRecordNumbers(std::size_t tables) {

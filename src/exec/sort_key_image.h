@@ -1,6 +1,7 @@
 // A key image: a row's sort keys copied into a compact record behind its row number,
-//   [u64 prefix][u32 row number][key values …][one u32 indicator per key],
-// so sorting touches only the bytes the keys need. The same comparison as on whole rows
+//   [u64 prefix][u32 row number][key values …][one u32 indicator per key][the row, if carried],
+// so sorting touches only the bytes the keys need. A sort of rows that live on disk carries
+// each whole row in its image, so that the merge writes the rows out in their new order. The same comparison as on whole rows
 // applies to images through keys re-pointed at the image's offsets.
 //
 // The prefix orders images by the start of their first key as one unsigned number: when two
@@ -25,7 +26,9 @@ namespace corvant {
 
 class KeyImageLayout {
  public:
-  explicit KeyImageLayout(std::span<const SortKey> rowKeys) : rowKeys_(rowKeys.begin(), rowKeys.end()) {
+  // carriedRowLength: bytes of the whole row to carry behind the keys (0: none).
+  explicit KeyImageLayout(std::span<const SortKey> rowKeys, std::uint32_t carriedRowLength = 0)
+      : rowKeys_(rowKeys.begin(), rowKeys.end()), carried_(carriedRowLength) {
     std::uint32_t offset = kKeysOffset;
     for (const SortKey& key : rowKeys_) {
       SortKey image = key;
@@ -37,7 +40,8 @@ class KeyImageLayout {
       image.indicatorOffset = offset;
       offset += 4;
     }
-    stride_ = offset;
+    rowOffset_ = offset;
+    stride_ = offset + carried_;
   }
 
   std::size_t Stride() const { return stride_; }
@@ -54,7 +58,11 @@ class KeyImageLayout {
       std::memcpy(image + to.valueOffset, row + from.valueOffset, from.length);
       std::memcpy(image + to.indicatorOffset, row + from.indicatorOffset, 4);
     }
+    if (carried_ > 0) std::memcpy(image + rowOffset_, row, carried_);
   }
+
+  bool CarriesRows() const { return carried_ > 0; }
+  const std::byte* CarriedRow(const std::byte* image) const { return image + rowOffset_; }
 
   static std::uint32_t RowNumber(const std::byte* image) { return LoadU32(image + kRowNumberOffset); }
   static std::uint64_t PrefixOf(const std::byte* image) { return Load<std::uint64_t>(image); }
@@ -167,6 +175,8 @@ class KeyImageLayout {
 
   std::vector<SortKey> rowKeys_;
   std::vector<SortKey> imageKeys_;
+  std::uint32_t carried_ = 0;
+  std::uint32_t rowOffset_ = kKeysOffset;
   std::size_t stride_ = kKeysOffset;
 };
 

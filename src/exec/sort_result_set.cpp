@@ -118,7 +118,7 @@ class Sorter {
  public:
   Sorter(ResultFile& input, RowIndex& index, ResultFile& scratch, MemoryBudget& budget, const SortRequest& request)
       : input_(input), index_(index), scratch_(scratch), budget_(budget), request_(request),
-        image_(request.keys), stride_(image_.Stride()), steps_(request) {}
+        image_(request.keys, input.Spilled() ? input.RowLength() : 0), stride_(image_.Stride()), steps_(request) {}
 
   SortStatus Run() {
     const std::uint32_t n = input_.RowCount();
@@ -168,6 +168,7 @@ class Sorter {
     for (std::uint32_t r = 0; r < n && common > 0; ++r) {
       const std::byte* row = input_.RowAt(r);
       if (row == nullptr) Fail(DiagCode::CannotOpenResultFile);
+      if ((r + 1) % kCompareStep == 0 && !steps_.Step()) throw SortCancelled{};
       if (LoadU32(row + text->indicatorOffset) == kNullIndicator) continue;
       if (reference.empty()) {
         reference.assign(row, row + input_.RowLength());
@@ -210,7 +211,8 @@ class Sorter {
     const std::uint64_t allInMemory =
         std::uint64_t{n} * stride_ + std::uint64_t{std::min<std::uint32_t>(n, kMemoryBlockRows)} * BlockBytesPerRow() +
         std::uint64_t{n} * sizeof(IndexEntry);
-    const bool inMemory = allInMemory <= budget_.available();
+    // Rows carried in the images come from disk and go back to disk in their new order.
+    const bool inMemory = !image_.CarriesRows() && allInMemory <= budget_.available();
     const auto blockRows = inMemory ? kMemoryBlockRows
                                     : static_cast<std::uint32_t>(std::clamp<std::size_t>(
                                           budget_.available() / BlockBytesPerRow(), kMinRunRows, kMaxRunRows));
@@ -269,48 +271,54 @@ class Sorter {
       for (const corvant::Run& run : runs) cursors.emplace_back(run, stride_, memory);
     }
 
-    // Current image of each live run and a binary heap of run numbers over them.
-    std::vector<const std::byte*> heads(runs.size());
-    std::vector<std::uint32_t> heap;
-    auto before = [&](std::uint32_t a, std::uint32_t b) {
+    // A tournament over the runs' current images: losers_[t] is the run that lost at node t
+    // (leaves k … 2k − 1 stand for the runs), losers_[0] the overall winner. A finished run
+    // loses to every other.
+    const std::size_t k = runs.size();
+    std::vector<const std::byte*> heads(k);
+    for (std::size_t r = 0; r < k; ++r) {
+      heads[r] = cursors[r].Current();
+      if (heads[r] == nullptr) Fail(DiagCode::CannotOpenResultFile);
+    }
+    auto beats = [&](std::size_t a, std::size_t b) {
+      if (heads[a] == nullptr) return false;
+      if (heads[b] == nullptr) return true;
       const int c = image_.Compare(heads[a], heads[b]);
       return c < 0 || (c == 0 && a < b);
     };
-    auto siftDown = [&](std::size_t at) {
-      const std::size_t size = heap.size();
-      for (;;) {
-        std::size_t best = at;
-        const std::size_t left = 2 * at + 1;
-        if (left < size && before(heap[left], heap[best])) best = left;
-        if (left + 1 < size && before(heap[left + 1], heap[best])) best = left + 1;
-        if (best == at) return;
-        std::swap(heap[at], heap[best]);
-        at = best;
+    std::vector<std::size_t> losers(k);
+    {
+      std::vector<std::size_t> winners(2 * k);
+      for (std::size_t r = 0; r < k; ++r) winners[k + r] = r;
+      for (std::size_t t = k - 1; t >= 1; --t) {
+        const std::size_t a = winners[2 * t], b = winners[2 * t + 1];
+        const bool aWins = beats(a, b);
+        winners[t] = aWins ? a : b;
+        losers[t] = aWins ? b : a;
       }
-    };
-    for (std::uint32_t r = 0; r < runs.size(); ++r) {
-      heads[r] = cursors[r].Current();
-      if (heads[r] == nullptr) Fail(DiagCode::CannotOpenResultFile);
-      heap.push_back(r);
+      losers[0] = k == 1 ? 0 : winners[1];
     }
-    for (std::size_t i = heap.size() / 2; i-- > 0;) siftDown(i);
 
-    index_.StartEntries(n);
-    std::uint32_t position = 0;
-    while (!heap.empty()) {
-      const std::uint32_t r = heap.front();
+    index_.StartEntries(n, image_.CarriesRows() ? input_.RowLength() : 0);
+    for (std::uint32_t position = 0; position < n;) {
+      std::size_t r = losers[0];
+      if (heads[r] == nullptr) break;  // every run is finished
       const std::uint32_t row = KeyImageLayout::RowNumber(heads[r]);
-      index_.Append({row, request_.bookmarks ? position : row});
+      index_.Append({row, request_.bookmarks ? position : row},
+                    image_.CarriesRows() ? image_.CarriedRow(heads[r]) : nullptr);
       ++position;
       cursors[r].Advance();
       if (cursors[r].AtEnd()) {
-        heap.front() = heap.back();
-        heap.pop_back();
+        heads[r] = nullptr;
       } else {
         heads[r] = cursors[r].Current();
         if (heads[r] == nullptr) Fail(DiagCode::CannotOpenResultFile);
       }
-      if (heap.size() > 1) siftDown(0);
+      // Replay the run's path to the root.
+      for (std::size_t t = (r + k) / 2; t >= 1; t /= 2) {
+        if (beats(losers[t], r)) std::swap(losers[t], r);
+      }
+      losers[0] = r;
       if (position % kMergeStepRows == 0 && !steps_.Step()) return SortStatus::Cancelled;
     }
     index_.FinishEntries();

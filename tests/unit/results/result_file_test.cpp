@@ -79,7 +79,7 @@ TEST(ResultFile, RoundTripsRowsInMemoryAndSpilled) {
     file.TruncateResultFile();
     EXPECT_EQ(file.RowCount(), static_cast<std::uint32_t>(n));
     EXPECT_LE(budget.used(), limit);
-    EXPECT_EQ(file.Spilled(), limit < n * rowLength) << limit;
+    EXPECT_EQ(file.Spilled(), limit / 4 * 3 < n * rowLength) << limit;  // rows get three quarters
     EXPECT_EQ(FileSize(file.path()), (n - file.RowsInMemory()) * rowLength);
 
     for (int i = 0; i < n; ++i) ExpectRow(file.RowAt(i), layout, i);  // in order

@@ -256,8 +256,10 @@ TEST_F(SortTest, IndexGoesToItsFileWhenMemoryIsShort) {
   const SortKey keys[] = {Key(2)};
   request.keys = keys;
   ASSERT_EQ(store->SortResultSet(request), SortStatus::Done);
+  // The rows are on disk, so the sorted index carries each row behind its entry.
   EXPECT_TRUE(store->Index().OnFile());
-  EXPECT_EQ(testing::FileSize(dir_.StatementPaths().rowIndex), 3000u * 8);
+  EXPECT_TRUE(store->Index().HoldsRows());
+  EXPECT_EQ(testing::FileSize(dir_.StatementPaths().rowIndex), 3000u * (8 + layout_.RowLength()));
   const std::vector<std::int32_t> ids = Order(*store);
   ASSERT_EQ(ids.size(), 3000u);
   for (int p = 0; p < 3000; ++p) ASSERT_EQ(ids[p], 2999 - p);
