@@ -15,6 +15,8 @@
 #include <string>
 #include <thread>
 
+#include "company_writer/company_builder.h"
+#include "company_writer/password_cipher.h"
 #include "connect/logon_cipher.h"
 #include "integration/odbc_env.h"
 #include "unit/connect/company_fixture.h"
@@ -71,9 +73,11 @@ struct World {
     badUsers.SetAccessSwitch(1);
     badUsers.WriteUsers({{"ALICE", "", {}}}, 100);
     Add("DirPwd").SetManagerPassword(Stored("abcDIR=/nowhere"));
+    WriteWithCompanyWriter();
 
     std::vector<OdbcDataSource> sources;
     for (const auto& [name, company] : companies) sources.push_back({name, {{"DataPathname", company->path()}}});
+    sources.push_back({"Written", {{"DataPathname", writtenPath}}});
     odbc = std::make_unique<OdbcEnvironment>(dir / "odbc", CORVANT_DRIVER_PATH, sources);
     // The cipher settings belong to the driver's section, the last one of odbcinst.ini.
     std::ofstream(odbc->dir() / "odbcinst.ini", std::ios::app)
@@ -84,6 +88,24 @@ struct World {
     std::error_code ignored;
     std::filesystem::remove_all(dir, ignored);
   }
+  // A company as the company writer leaves it: manager password, named users, one of them
+  // without the sales ledger.
+  void WriteWithCompanyWriter() {
+    writtenPath = (dir / "written").string();
+    corvant::CompanyBuilder company;
+    company.SetPasswordCipher(corvant::MakeLogonCipher(kKey, kIv));
+    company.SetManagerPassword("boss");
+    company.SetAccessRights(true);
+    company.AddUser("ALICE", "wonder");
+    corvant::Record& bob = company.AddUser("BOB", "");
+    company.SetUserRight(bob, 11, false);
+    // The data version the driver reads: the first two bytes of the company record.
+    company.Company().bytes()[0] = std::byte{0x11};
+    company.Company().bytes()[1] = std::byte{0x01};
+    company.Write(writtenPath);
+  }
+  std::string writtenPath;
+
   CompanyFixture& Add(const std::string& name) { return *(companies[name] = std::make_unique<CompanyFixture>()); }
   std::string PathOf(const std::string& name) { return companies.at(name)->path(); }
 };
@@ -198,6 +220,14 @@ TEST_F(Connect, LogsOnManagerAndNamedUsers) {
   }
 }
 
+TEST_F(Connect, LogsOnToAWrittenCompany) {
+  EXPECT_CONNECTED(ConnectDsn("Written", "manager", "boss"));
+  EXPECT_CONNECTED(ConnectDsn("Written", "alice", "wonder"));
+  EXPECT_CONNECTED(ConnectDsn("Written", "Bob", ""));
+  ExpectFailure(ConnectDsn("Written", "alice", "Wonder"), "28000", "User ID or Password invalid");
+  ExpectFailure(ConnectDsn("Written", "manager", ""), "28000", "User ID or Password invalid");
+}
+
 TEST_F(Connect, OutStringHoldsTheKeysGivenAndAlwaysUidAndPwd) {
   Outcome outcome = DriverConnect("DSN=Switch0;UID=manager;PWD=");
   ASSERT_TRUE(SQL_SUCCEEDED(outcome.rc)) << outcome.message;
@@ -242,33 +272,42 @@ TEST_F(Connect, ALongDataSourceNameIsCut) {
 }
 
 TEST_F(Connect, AUserWithoutTheRightCannotNameTheTable) {
-  // ALICE's rights byte 17 lacks the read bit: SALES_LEDGER is closed to her, other tables are not.
-  std::map<std::string, std::string> states;
-  const Outcome outcome = WithConnection([&](SQLHDBC dbc, Outcome&) {
-    SQLRETURN rc = SQLConnect(dbc, Text("Named"), SQL_NTS, Text("alice"), SQL_NTS, Text("a1"), SQL_NTS);
-    if (!SQL_SUCCEEDED(rc)) return rc;
-    for (const char* sql : {"SELECT * FROM SALES_LEDGER", "SELECT * FROM PURCHASE_LEDGER"}) {
-      SQLHSTMT stmt = SQL_NULL_HSTMT;
-      EXPECT_EQ(SQLAllocHandle(SQL_HANDLE_STMT, dbc, &stmt), SQL_SUCCESS);
-      const SQLRETURN prepared = SQLPrepare(stmt, Text(sql), SQL_NTS);
-      SQLCHAR state[6] = {};
-      SQLCHAR message[512] = {};
-      SQLINTEGER native = 0;
-      SQLSMALLINT length = 0;
-      if (prepared == SQL_ERROR) SQLGetDiagRec(SQL_HANDLE_STMT, stmt, 1, state, &native, message, sizeof message, &length);
-      states[sql] = prepared == SQL_ERROR ? std::string(reinterpret_cast<char*>(state)) + " " +
-                                                 reinterpret_cast<char*>(message)
-                                           : "ok";
-      SQLFreeHandle(SQL_HANDLE_STMT, stmt);
-    }
-    return rc;
-  });
-  ASSERT_TRUE(SQL_SUCCEEDED(outcome.rc)) << outcome.state << " " << outcome.message;
-  if (states["SELECT * FROM PURCHASE_LEDGER"].rfind("IM001", 0) == 0) GTEST_SKIP() << "prepare is not built yet";
-  EXPECT_EQ(states["SELECT * FROM PURCHASE_LEDGER"], "ok");
-  const std::string& denied = states["SELECT * FROM SALES_LEDGER"];
-  EXPECT_EQ(denied.substr(0, 5), "42000") << denied;
-  EXPECT_NE(denied.find("User does not have access rights"), std::string::npos) << denied;
+  // Both users lack the read bit of rights byte 17: SALES_LEDGER is closed to them, other
+  // tables are not. ALICE's record is made by hand, BOB's by the company writer.
+  struct User {
+    const char* dsn;
+    const char* uid;
+    const char* pwd;
+  };
+  for (const User user : {User{"Named", "alice", "a1"}, User{"Written", "bob", ""}}) {
+    SCOPED_TRACE(user.dsn);
+    std::map<std::string, std::string> states;
+    const Outcome outcome = WithConnection([&](SQLHDBC dbc, Outcome&) {
+      SQLRETURN rc = SQLConnect(dbc, Text(user.dsn), SQL_NTS, Text(user.uid), SQL_NTS, Text(user.pwd), SQL_NTS);
+      if (!SQL_SUCCEEDED(rc)) return rc;
+      for (const char* sql : {"SELECT * FROM SALES_LEDGER", "SELECT * FROM PURCHASE_LEDGER"}) {
+        SQLHSTMT stmt = SQL_NULL_HSTMT;
+        EXPECT_EQ(SQLAllocHandle(SQL_HANDLE_STMT, dbc, &stmt), SQL_SUCCESS);
+        const SQLRETURN prepared = SQLPrepare(stmt, Text(sql), SQL_NTS);
+        SQLCHAR state[6] = {};
+        SQLCHAR message[512] = {};
+        SQLINTEGER native = 0;
+        SQLSMALLINT length = 0;
+        if (prepared == SQL_ERROR) SQLGetDiagRec(SQL_HANDLE_STMT, stmt, 1, state, &native, message, sizeof message, &length);
+        states[sql] = prepared == SQL_ERROR
+                          ? std::string(reinterpret_cast<char*>(state)) + " " + reinterpret_cast<char*>(message)
+                          : "ok";
+        SQLFreeHandle(SQL_HANDLE_STMT, stmt);
+      }
+      return rc;
+    });
+    ASSERT_TRUE(SQL_SUCCEEDED(outcome.rc)) << outcome.state << " " << outcome.message;
+    if (states["SELECT * FROM PURCHASE_LEDGER"].rfind("IM001", 0) == 0) GTEST_SKIP() << "prepare is not built yet";
+    EXPECT_EQ(states["SELECT * FROM PURCHASE_LEDGER"], "ok");
+    const std::string& denied = states["SELECT * FROM SALES_LEDGER"];
+    EXPECT_EQ(denied.substr(0, 5), "42000") << denied;
+    EXPECT_NE(denied.find("User does not have access rights"), std::string::npos) << denied;
+  }
 }
 
 TEST_F(Connect, ConnectsOnSeveralThreadsAtOnce) {
