@@ -26,7 +26,7 @@ int CopyOutString(char* destination, long long size, Length* lengthOut, std::str
   const std::size_t room = static_cast<std::size_t>(size) - 1;
   const bool truncated = text.size() > room;
   const std::size_t n = truncated ? room : text.size();
-  std::memcpy(destination, text.data(), n);
+  if (n > 0) std::memcpy(destination, text.data(), n);
   destination[n] = '\0';
   if (lengthOut != nullptr) *lengthOut = static_cast<Length>(text.size());
   return truncated ? 1 : 0;
