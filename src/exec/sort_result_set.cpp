@@ -114,11 +114,16 @@ class RunCursor {
   std::uint32_t bufferRows_ = 0;
 };
 
+// Rows are carried through the sort, and written out in order, as soon as some of them are on
+// disk: reading those back by one scattered read each costs more than writing all rows once
+// more (measured even with four fifths of the rows in memory).
+std::uint32_t CarriedRowLength(const ResultFile& input) { return input.Spilled() ? input.RowLength() : 0; }
+
 class Sorter {
  public:
   Sorter(ResultFile& input, RowIndex& index, ResultFile& scratch, MemoryBudget& budget, const SortRequest& request)
       : input_(input), index_(index), scratch_(scratch), budget_(budget), request_(request),
-        image_(request.keys, input.Spilled() ? input.RowLength() : 0), stride_(image_.Stride()), steps_(request) {}
+        image_(request.keys, CarriedRowLength(input)), stride_(image_.Stride()), steps_(request) {}
 
   SortStatus Run() {
     const std::uint32_t n = input_.RowCount();
