@@ -34,8 +34,8 @@ RecordFileWriter::RecordFileWriter(std::filesystem::path path, std::uint32_t rec
                                    std::size_t bufferBytes)
     : path_(std::move(path)), recordLength_(recordLength) {
   if (recordLength_ == 0) throw WriterError("record length 0 for " + path_.string());
-  half_ = static_cast<std::uint32_t>(std::max<std::size_t>(1, bufferBytes / recordLength_ / 2));
-  capacity_ = 2 * half_;
+  segment_ = static_cast<std::uint32_t>(std::max<std::size_t>(1, bufferBytes / recordLength_ / kSegments));
+  capacity_ = kSegments * segment_;
   buffer_.resize(std::size_t{capacity_} * recordLength_);
   fd_ = ::open(path_.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
   if (fd_ < 0) Fail("create");
@@ -44,6 +44,7 @@ RecordFileWriter::RecordFileWriter(std::filesystem::path path, std::uint32_t rec
 RecordFileWriter::~RecordFileWriter() {
   if (fd_ >= 0) {
     try {
+      FinishWrite();
       WriteOut(count_);
     } catch (const WriterError&) {
       // The caller learns of write failures from Close(); a destructor only tidies up.
@@ -56,10 +57,29 @@ void RecordFileWriter::Fail(const char* what) const {
   throw WriterError(std::string("cannot ") + what + " " + path_.string() + ": " + std::strerror(errno));
 }
 
+void RecordFileWriter::FinishWrite() {
+  if (!writing_.valid()) return;
+  const int error = writing_.get();
+  if (error != 0) {
+    errno = error;
+    Fail("write");
+  }
+}
+
 std::span<std::byte> RecordFileWriter::AppendSlot() {
   if (fd_ < 0) throw WriterError(path_.string() + " is already closed");
   if (count_ == 0xFFFFFFFFu) throw WriterError(path_.string() + " cannot hold more records");
-  if (count_ - flushed_ == capacity_) WriteOut(flushed_ + half_);
+  if (count_ > 0 && count_ % segment_ == 0 && count_ - flushed_ >= (kSegments - 1) * segment_) {
+    // The segment just filled leaves one free slot in the ring: the oldest segment goes out
+    // in the background while the next one is filled.
+    FinishWrite();
+    const std::uint32_t first = flushed_ + 1;
+    const std::byte* data = Slot(first);
+    const std::size_t size = std::size_t{segment_} * recordLength_;
+    const int fd = fd_;
+    flushed_ += segment_;
+    writing_ = std::async(std::launch::async, [fd, data, size] { return WriteAll(fd, data, size) ? 0 : errno; });
+  }
   ++count_;
   std::span<std::byte> slot(Slot(count_), recordLength_);
   std::fill(slot.begin(), slot.end(), std::byte{0});
@@ -83,6 +103,8 @@ void RecordFileWriter::Patch(std::uint32_t recordNumber, std::size_t offset, std
     std::memcpy(Slot(recordNumber) + offset, bytes.data(), bytes.size());
     return;
   }
+  // On its way to the file or there already: patched in the file once the write is done.
+  FinishWrite();
   const off_t at = static_cast<off_t>(recordNumber - 1) * recordLength_ + static_cast<off_t>(offset);
   if (!WriteAll(fd_, bytes.data(), bytes.size(), at)) Fail("write");
 }
@@ -106,6 +128,7 @@ void RecordFileWriter::WriteOut(std::uint32_t upTo) {
 
 void RecordFileWriter::Close() {
   if (fd_ < 0) return;
+  FinishWrite();
   WriteOut(count_);
   int fd = fd_;
   fd_ = -1;

@@ -2,14 +2,16 @@
 // company of millions of records is written at the speed of the disk with constant memory.
 // Records are numbered from 1 as the driver reads them. A record already appended can still
 // be changed (Patch) — the synthetic company links a record to one that comes later this way.
-// The buffer is a ring of two halves and only the older half goes to the file when it is
-// full, so the last half-buffer of records can always be patched in memory; older records are
-// patched with a positioned write.
+// The buffer is a ring of four segments. When a segment is full, the oldest one goes to the
+// file on a background thread while the next is filled, so that making records and writing
+// them overlap; the records of at least one full segment before the one being filled can
+// always be patched in memory, older ones are patched with a positioned write.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <future>
 #include <span>
 #include <vector>
 
@@ -44,7 +46,11 @@ class RecordFileWriter {
   void Close();
 
  private:
-  // Writes records flushed_ + 1 ... upTo (all in the buffer) to the file.
+  static constexpr std::uint32_t kSegments = 4;
+
+  // Waits for the background write, if any.
+  void FinishWrite();
+  // Writes records flushed_ + 1 ... upTo (all in the buffer) to the file, in this thread.
   void WriteOut(std::uint32_t upTo);
   std::byte* Slot(std::uint32_t recordNumber) {
     return buffer_.data() + std::size_t{(recordNumber - 1) % capacity_} * recordLength_;
@@ -55,10 +61,11 @@ class RecordFileWriter {
   std::uint32_t recordLength_;
   int fd_ = -1;
   std::vector<std::byte> buffer_;
-  std::uint32_t half_ = 1;      // records per half of the ring
-  std::uint32_t capacity_ = 2;  // records the ring holds
+  std::uint32_t segment_ = 1;   // records per segment of the ring
+  std::uint32_t capacity_ = 4;  // records the ring holds
   std::uint32_t count_ = 0;     // records appended
-  std::uint32_t flushed_ = 0;   // records written to the file
+  std::uint32_t flushed_ = 0;   // records written to the file, or being written
+  std::future<int> writing_;    // the background write: 0, or the errno it failed with
 };
 
 // Writes a whole small file at once. WriterError when it cannot.

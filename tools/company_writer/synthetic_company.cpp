@@ -26,7 +26,7 @@ using namespace layout;
 namespace {
 
 constexpr std::size_t kHeaderLength = 669, kSplitLength = 388, kUsageLength = 218, kSplitIndexLength = 8;
-constexpr std::size_t kAuditBufferBytes = std::size_t{64} << 20;
+constexpr std::size_t kAuditBufferBytes = std::size_t{96} << 20;  // patches reach 24 MB back in memory
 
 class SplitMix {
  public:
