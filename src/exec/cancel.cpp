@@ -25,6 +25,8 @@ void ExecutionSignals::ThrowIfCancelled(const char* where) const {
 }
 
 ExecutingScope::ExecutingScope(CancelState& state) : state_(state) {
+  // A cancel left from an earlier execution is forgotten before this one can be cancelled.
+  state_.status.store(kCancelNone);
   state_.executingThread.store(std::this_thread::get_id());
   state_.executing.store(1, std::memory_order_release);
 }

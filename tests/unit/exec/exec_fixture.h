@@ -7,6 +7,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -90,11 +91,14 @@ class ExecTest : public ::testing::Test {
     return env;
   }
 
-  Query& Prepare(const std::string& sql, StatementOptions options = {}) {
+  // Prepares the statement; `plan` may then set the plan fields as the planner would.
+  Query& Prepare(const std::string& sql, StatementOptions options = {},
+                 const std::function<void(PreparedStatement&)>& plan = {}) {
     BindContext ctx;
     ctx.tables = connection.tables;
     auto q = std::make_unique<Query>();
     q->stmt = corvant::Prepare(sql, ctx, options);
+    if (plan) plan(q->stmt);
     ResultFilePaths paths;
     const std::string base = (dir_ / "tmp" / ("DNM" + std::to_string(queries_.size()))).string();
     paths.rowIndex = base + ".TMP";
@@ -106,8 +110,9 @@ class ExecTest : public ::testing::Test {
     return *queries_.back();
   }
 
-  Rows Run(const std::string& sql, StatementOptions options = {}) {
-    Query& q = Prepare(sql, options);
+  Rows Run(const std::string& sql, StatementOptions options = {},
+           const std::function<void(PreparedStatement&)>& plan = {}) {
+    Query& q = Prepare(sql, options, plan);
     ExecuteStatement(*q.ex);
     return q.Fetch();
   }

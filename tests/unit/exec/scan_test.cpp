@@ -1,0 +1,234 @@
+// The scan: sub-rows, the item files' control record, the stored NULL rules, links between
+// tables, outer-join NULL rows and the access methods the planner will choose.
+#include <cmath>
+
+#include "exec/access_method.h"
+#include "exec_fixture.h"
+#include "files/index_file.h"
+
+namespace corvant::exec_test {
+namespace {
+
+class ScanTest : public ExecTest {
+ protected:
+  // Audit header n with its splits chained from the header (first split at 204, next at 179).
+  void Header(std::uint32_t firstSplit) { company.Append("AUDIT_HEADER").Put<std::uint32_t>(204, firstSplit); }
+  void Split(std::uint32_t header, std::uint32_t next) {
+    company.Append("AUDIT_SPLIT").Put<std::uint32_t>(175, header).Put<std::uint32_t>(179, next);
+  }
+  std::uint32_t RecordsRead(Query& q, std::size_t table) { return q.ex->tables[table].recordsRead; }
+};
+
+TEST_F(ScanTest, PeriodRecordGivesFourteenRows) {
+  company.Setup().Put<std::uint8_t>(3504, 9).Put<std::uint16_t>(3505, 2009);
+  Open();
+  const Rows rows = Run("SELECT PERIOD, DESCRIPTION FROM PERIOD");
+  ASSERT_EQ(rows.size(), 14u);
+  EXPECT_EQ(rows[0], (std::vector<std::string>{"0", "Brought forward"}));
+  EXPECT_EQ(rows[1], (std::vector<std::string>{"1", "Month 1, October 2009"}));
+  EXPECT_EQ(rows[3], (std::vector<std::string>{"3", "Month 3, December 2009"}));
+  EXPECT_EQ(rows[4], (std::vector<std::string>{"4", "Month 4, January 2010"}));
+  EXPECT_EQ(rows[12], (std::vector<std::string>{"12", "Month 12, September 2010"}));
+  EXPECT_EQ(rows[13], (std::vector<std::string>{"13", "Complete (all transactions)"}));
+}
+
+TEST_F(ScanTest, TaxCodeRecordGivesOneHundredRows) {
+  Open();
+  const Rows rows = Run("SELECT TAX_CODE, TAX_CODE_ID FROM TAX_CODE");
+  ASSERT_EQ(rows.size(), 100u);
+  EXPECT_EQ(rows[0], (std::vector<std::string>{"T0", "0"}));
+  EXPECT_EQ(rows[99], (std::vector<std::string>{"T99", "99"}));
+  EXPECT_EQ(Run("SELECT COUNT(*) FROM TAX_CODE WHERE TAX_CODE_ID >= 90"), (Rows{{"10"}}));
+}
+
+TEST_F(ScanTest, ItemFilesNeverReturnTheirControlRecord) {
+  company.Append("INVOICE_ITEM").Number("ITEM_NUMBER", 1);
+  company.Append("INVOICE_ITEM").Number("ITEM_NUMBER", 2);
+  Open();
+  EXPECT_EQ(Run("SELECT ITEM_NUMBER FROM INVOICE_ITEM"), (Rows{{"1"}, {"2"}}));
+}
+
+TEST_F(ScanTest, StoredNullRulesAndNullComparisons) {
+  // Header 1: no date, references all 0xFF (NULL); an integer all 0xFF is a number.
+  company.Append("AUDIT_HEADER").Fill(19, 31, 0xFF).Fill(50, 61, 0xFF).Fill(212, 4, 0xFF);
+  company.Append("AUDIT_HEADER").Number("DATE", 14611).Text("INV_REF", "INV1").Text("DETAILS", "x").Number(
+      "ITEM_COUNT", 5);
+  Open();
+  EXPECT_EQ(Run("SELECT DATE, INV_REF, ITEM_COUNT FROM AUDIT_HEADER"),
+            (Rows{{"NULL", "NULL", "-1"}, {"day 14611", "INV1", "5"}}));
+  EXPECT_EQ(Run("SELECT HEADER_NUMBER FROM AUDIT_HEADER WHERE INV_REF = DETAILS"), (Rows{{"1"}}));
+  EXPECT_EQ(Run("SELECT HEADER_NUMBER FROM AUDIT_HEADER WHERE INV_REF <> 'INV1'"), (Rows{{"1"}}));
+  EXPECT_EQ(Run("SELECT HEADER_NUMBER FROM AUDIT_HEADER WHERE DATE > {d '2000-01-01'}"), (Rows{{"2"}}));
+  EXPECT_EQ(Run("SELECT HEADER_NUMBER FROM AUDIT_HEADER WHERE INV_REF IS NULL"), (Rows{{"1"}}));
+  EXPECT_EQ(Run("SELECT COUNT(INV_REF), COUNT(*) FROM AUDIT_HEADER"), (Rows{{"1", "2"}}));
+}
+
+TEST_F(ScanTest, ComputedColumnsNotBuiltYetAreNull) {
+  company.Append("AUDIT_HEADER").Put<std::uint32_t>(204, 77).Put<std::uint8_t>(0, 1);
+  Open();
+  // TRAN_NUMBER is computed from the header's first split: NULL until it is built, never the
+  // stored bytes. TYPE is an enumerated text.
+  EXPECT_EQ(Run("SELECT TRAN_NUMBER, TYPE FROM AUDIT_HEADER"), (Rows{{"NULL", "SI"}}));
+}
+
+TEST_F(ScanTest, LinkedSplitsOfEachHeaderAndTheOuterJoinNullRow) {
+  Header(1);
+  Header(3);
+  Header(0);
+  Split(1, 2);
+  Split(1, 0);
+  Split(2, 0);
+  Open();
+  auto link = [](PreparedStatement& s) {
+    s.tables[1].linkKind = 7;
+    s.tables[1].joinPartner = 0;
+  };
+  const char* sql = "SELECT H.HEADER_NUMBER, SPLIT_NUMBER FROM AUDIT_HEADER H, AUDIT_SPLIT";
+  EXPECT_EQ(Run(sql, {}, link), (Rows{{"1", "1"}, {"1", "2"}, {"2", "3"}}));
+  auto outer = [&](PreparedStatement& s) {
+    link(s);
+    s.conditionSets.push_back(ConditionSet{});
+    s.tables[1].conditionSet = 1;
+    s.tables[1].firstInSet = 1;
+    s.tables[1].joinType = JoinType::Left;
+  };
+  EXPECT_EQ(Run(sql, {}, outer), (Rows{{"1", "1"}, {"1", "2"}, {"2", "3"}, {"3", "NULL"}}));
+  // Back from a split to its header: a single record.
+  auto back = [](PreparedStatement& s) {
+    s.tables[1].linkKind = 112;
+    s.tables[1].joinPartner = 0;
+  };
+  EXPECT_EQ(Run("SELECT SPLIT_NUMBER, H.HEADER_NUMBER FROM AUDIT_SPLIT, AUDIT_HEADER H", {}, back),
+            (Rows{{"1", "1"}, {"2", "1"}, {"3", "2"}}));
+}
+
+TEST_F(ScanTest, RecordNumberKeyReadsOnlyThatRecord) {
+  for (int i = 0; i < 5; ++i) Header(0);
+  Open();
+  auto plan = [](PreparedStatement& s) {
+    s.tables[0].scanIndex = kRecordNumberKey;
+    s.tables[0].keyConditions[0] = s.where.index;
+  };
+  Query& q = Prepare("SELECT HEADER_NUMBER FROM AUDIT_HEADER WHERE HEADER_NUMBER = 4", {}, plan);
+  ExecuteStatement(*q.ex);
+  EXPECT_EQ(q.Fetch(), (Rows{{"4"}}));
+  EXPECT_EQ(RecordsRead(q, 0), 1u);
+  Query& upper = Prepare("SELECT HEADER_NUMBER FROM AUDIT_HEADER WHERE HEADER_NUMBER <= 2", {}, plan);
+  ExecuteStatement(*upper.ex);
+  EXPECT_EQ(upper.Fetch(), (Rows{{"1"}, {"2"}}));
+  EXPECT_EQ(RecordsRead(upper, 0), 2u);
+}
+
+class IndexScanTest : public ScanTest {
+ protected:
+  void SetUp() override {
+    // Twenty customers C000 ... C019 in reverse file order, and their key index.
+    for (int i = 19; i >= 0; --i) {
+      char ref[8];
+      std::snprintf(ref, sizeof ref, "C%03d", i);
+      company.Append("SALES_LEDGER").Text("ACCOUNT_REF", ref).Text("NAME", std::string("Name ") + ref);
+    }
+    Open();
+    std::vector<std::byte> index;
+    auto entry = [&](std::span<const std::byte> key, std::uint32_t record) {
+      auto e = EncodeIndexEntry(key, record, 13);
+      index.insert(index.end(), e.begin(), e.end());
+    };
+    for (int i = 0; i < 20; ++i) {
+      char ref[8];
+      std::snprintf(ref, sizeof ref, "C%03d", i);
+      std::byte key[9];
+      EncodeTextKey(ref, key);
+      entry(key, static_cast<std::uint32_t>(20 - i));
+    }
+    std::byte end[9];
+    EncodeEndKey(IndexKeyType::Text, end);
+    entry(end, 0xFFFFFFFF);
+    std::FILE* f = std::fopen((CompanyDir() / "SALINDEX.DTA").c_str(), "wb");
+    std::fwrite(index.data(), 1, index.size(), f);
+    std::fclose(f);
+  }
+  static void UseIndex(PreparedStatement& s) {
+    s.tables[0].scanIndex = 13;
+    s.tables[0].keyConditions[0] = s.where.index;
+  }
+};
+
+TEST_F(IndexScanTest, EqualityOnAUniqueKeyReadsOneEntry) {
+  Query& q = Prepare("SELECT NAME FROM SALES_LEDGER WHERE ACCOUNT_REF = 'C005'", {}, UseIndex);
+  ExecuteStatement(*q.ex);
+  EXPECT_EQ(q.Fetch(), (Rows{{"Name C005"}}));
+  EXPECT_EQ(RecordsRead(q, 0), 1u);
+  // A failed equality reads the next higher entry, which the condition rejects.
+  Query& miss = Prepare("SELECT NAME FROM SALES_LEDGER WHERE ACCOUNT_REF = 'C0055'", {}, UseIndex);
+  ExecuteStatement(*miss.ex);
+  EXPECT_EQ(miss.Fetch(), Rows{});
+  EXPECT_EQ(RecordsRead(miss, 0), 1u);
+}
+
+TEST_F(IndexScanTest, RangesAndLikeWalkTheIndexInKeyOrder) {
+  auto range = [](PreparedStatement& s) {
+    s.tables[0].scanIndex = 13;
+    const ExprNode& both = s.expressions[s.where.index];
+    s.tables[0].keyConditions[0] = both.operand[0].index;
+    s.tables[0].keyConditions[1] = both.operand[1].index;
+  };
+  Query& q = Prepare("SELECT ACCOUNT_REF FROM SALES_LEDGER WHERE ACCOUNT_REF >= 'C017' AND ACCOUNT_REF <= 'C018'",
+                     {}, range);
+  ExecuteStatement(*q.ex);
+  EXPECT_EQ(q.Fetch(), (Rows{{"C017"}, {"C018"}}));
+  EXPECT_LE(RecordsRead(q, 0), 3u);
+  Query& like = Prepare("SELECT ACCOUNT_REF FROM SALES_LEDGER WHERE ACCOUNT_REF LIKE 'C01%'", {}, UseIndex);
+  ExecuteStatement(*like.ex);
+  EXPECT_EQ(like.Fetch().size(), 10u);
+}
+
+TEST_F(IndexScanTest, ShortInListIsLookedUpItemByItem) {
+  auto inList = [](PreparedStatement& s) {
+    s.tables[0].scanIndex = 13;
+    s.tables[0].inList = s.where.index;
+  };
+  Query& q = Prepare("SELECT ACCOUNT_REF FROM SALES_LEDGER WHERE ACCOUNT_REF IN ('C009', 'C002', 'C099', 'C015')", {},
+                     inList);
+  ExecuteStatement(*q.ex);
+  EXPECT_EQ(q.Fetch(), (Rows{{"C009"}, {"C002"}, {"C015"}}));
+  EXPECT_EQ(RecordsRead(q, 0), 3u);
+}
+
+TEST(BuildIndexKey, TextAndNumberKeys) {
+  ValueRecord text = MakeLiteral("");
+  text.sqlType = kSqlVarChar;
+  text.maxLength = 40;
+  std::memcpy(text.inlineData.data(), "abcdefghijkl", 13);
+  text.length = 12;
+  std::byte key[9];
+  BuildIndexKey(IndexKeyType::Text, 13, text, key);
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(key)), "ABCDEFGH");  // cut to the key
+  BuildIndexKey(IndexKeyType::Text, 13, text, key, true);
+  std::memcpy(text.inlineData.data(), "ab%c", 5);
+  BuildIndexKey(IndexKeyType::Text, 13, text, key, true);
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(key)), "AB      ");
+
+  ValueRecord number = MakeLiteral("");
+  number.sqlType = kSqlInteger;
+  number.maxLength = 4;
+  auto keyOf = [&](std::int32_t n) {
+    std::memcpy(number.inlineData.data(), &n, 4);
+    BuildIndexKey(IndexKeyType::Text, 13, number, key);
+    return std::string(reinterpret_cast<const char*>(key));
+  };
+  EXPECT_EQ(keyOf(42), "     42 ");
+  EXPECT_EQ(keyOf(-1), "");
+  EXPECT_EQ(keyOf(10000000), "zzzzzzz ");
+
+  std::byte u32[4];
+  number.sqlType = kSqlSmallInt;
+  const std::uint16_t small = 0xBEEF;
+  std::memset(number.inlineData.data(), 0xAA, 8);
+  std::memcpy(number.inlineData.data(), &small, 2);
+  BuildIndexKey(IndexKeyType::U32, 13, number, u32);
+  EXPECT_EQ(LoadAs<std::uint32_t>(u32), 0xBEEFu);  // a shorter value in a zeroed key
+}
+
+}  // namespace
+}  // namespace corvant::exec_test
