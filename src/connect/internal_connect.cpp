@@ -58,7 +58,7 @@ void SetUpUserFile(Connection& connection) {
   std::string path = access.path();
   InitialiseFile(access);
   SetFilePath(access, std::move(path));
-  SetRecordLength(access, 3974);
+  SetRecordLength(access, kUserRecordLength);
 }
 
 // atoi as the report values take it: leading blanks, a sign, digits; 16 bits kept.
