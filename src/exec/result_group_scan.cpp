@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "driver/error.h"
+
 namespace corvant {
 
 GroupScan::GroupScan(ResultStore& store, std::span<const SortKey> keys)
@@ -10,6 +12,7 @@ GroupScan::GroupScan(ResultStore& store, std::span<const SortKey> keys)
 bool GroupScan::Next(std::span<std::byte> row, bool& startsGroup) {
   const std::uint32_t length = store_.Input().RowLength();
   if (position_ >= store_.Index().Count() || row.size() < length) return false;
+  if (position_ == 0 && !KeysFitRow(keys_, length)) Fail(DiagCode::GeneralError);
   const std::byte* current = store_.ResultRowAt(position_);
   if (current == nullptr) return false;
   startsGroup = position_ == 0 || CompareKeys(keys_, groupFirst_.data(), current) != 0;

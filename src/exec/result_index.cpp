@@ -49,7 +49,8 @@ void RowIndex::SetIdentity(std::uint32_t n) {
 void RowIndex::StartEntries(std::uint32_t count, std::uint32_t rowLength) {
   Clear();
   count_ = count;
-  if (rowLength == 0 && entriesMemory_.Take(budget_, std::size_t{count} * sizeof(IndexEntry))) {
+  const std::uint64_t bytes = std::uint64_t{count} * sizeof(IndexEntry);
+  if (rowLength == 0 && bytes <= budget_.available() && entriesMemory_.Take(budget_, static_cast<std::size_t>(bytes))) {
     mode_ = Mode::Memory;
     entries_.reserve(count);
     return;

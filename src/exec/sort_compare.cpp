@@ -103,6 +103,15 @@ int CompareValues(std::int16_t sqlType, std::uint16_t maxLength, const std::byte
   }
 }
 
+bool KeysFitRow(std::span<const SortKey> keys, std::uint32_t rowLength) {
+  for (const SortKey& key : keys) {
+    if (std::uint64_t{key.valueOffset} + key.length > rowLength || std::uint64_t{key.indicatorOffset} + 4 > rowLength) {
+      return false;
+    }
+  }
+  return true;
+}
+
 int CompareKeys(std::span<const SortKey> keys, const std::byte* rowA, const std::byte* rowB) {
   for (const SortKey& key : keys) {
     const std::byte* first = key.descending ? rowB : rowA;

@@ -29,6 +29,9 @@ struct SortKey {
 int CompareValues(std::int16_t sqlType, std::uint16_t maxLength, const std::byte* a, std::uint32_t aIndicator,
                   const std::byte* b, std::uint32_t bIndicator);
 
+// True when every key's value and indicator lie within a row of rowLength bytes.
+bool KeysFitRow(std::span<const SortKey> keys, std::uint32_t rowLength);
+
 // Compares two rows key by key; a descending key swaps the roles of the rows. The first
 // difference decides; 0 when every key is equal.
 int CompareKeys(std::span<const SortKey> keys, const std::byte* rowA, const std::byte* rowB);

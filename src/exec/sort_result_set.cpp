@@ -346,6 +346,8 @@ class Sorter {
 
 SortStatus SortRows(ResultFile& input, RowIndex& index, ResultFile& scratch, MemoryBudget& budget,
                     const SortRequest& request) {
+  // Keys outside the rows would read other memory; they are a fault of the caller's plan.
+  if (input.RowCount() > 1 && !KeysFitRow(request.keys, input.RowLength())) Fail(DiagCode::GeneralError);
   return Sorter(input, index, scratch, budget, request).Run();
 }
 

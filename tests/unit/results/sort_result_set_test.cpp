@@ -6,6 +6,7 @@
 #include <thread>
 #include <vector>
 
+#include "driver/error.h"
 #include "exec/result_store.h"
 #include "result_fixture.h"
 
@@ -191,6 +192,16 @@ TEST_F(SortTest, CancelFromCallbackStopsTheSort) {
     EXPECT_EQ(calls, 2);  // seen at the very step that asked
     EXPECT_NE(steps.load(), 0xFFFFFFFFu);
     EXPECT_EQ(cancelTrace, (std::vector<std::string>{"\r\n**** query cancelled in QuickSort()"}));
+
+    // The statement can sort again afterwards.
+    cancel = false;
+    request.cancelRequested = {};
+    request.progress.afterStep = {};
+    ASSERT_EQ(store->SortResultSet(request), SortStatus::Done);
+    const std::vector<std::int32_t> ids = Order(*store);
+    ASSERT_EQ(ids.size(), rows.size());
+    EXPECT_EQ(ids.front(), 49999);
+    EXPECT_EQ(ids.back(), 0);
   }
 }
 
@@ -290,6 +301,52 @@ TEST_F(SortTest, TracesTheSortSteps) {
   ASSERT_EQ(store->SortResultSet(request), SortStatus::Done);
   EXPECT_EQ(executeTrace, "\r\nPerforming manual sort");
   EXPECT_EQ(Order(*store), (std::vector<std::int32_t>{1, 0}));
+}
+
+// Keyset cursors rebuild rows from record numbers: the sorted index still leads to the record
+// numbers of each row, also when the rows themselves were sorted on disk.
+TEST_F(SortTest, SortedEntriesLeadToTheirRecordNumbers) {
+  for (std::size_t bound : {std::size_t{1} << 20, std::size_t{0}}) {
+    auto store = MakeStore(bound);
+    std::vector<Row> rows;
+    for (int i = 0; i < 2000; ++i) rows.push_back({"r", double((i * 7) % 2000)});
+    Write(*store, rows);
+    store->StartRecordNumbers(1);
+    for (std::uint32_t i = 0; i < 2000; ++i) {
+      const RecordLocator locator[] = {{1000 + i, i % 3}};
+      store->WriteRecordNumbers(locator);
+    }
+    SortRequest request;
+    const SortKey keys[] = {Key(2)};
+    request.keys = keys;
+    ASSERT_EQ(store->SortResultSet(request), SortStatus::Done);
+    for (std::uint32_t p = 0; p < 2000; p += 37) {
+      const auto entry = store->ReadIndexEntry(p);
+      ASSERT_TRUE(entry);
+      RecordLocator locator[1];
+      ASSERT_TRUE(store->ReadRecordNumbers(entry->row, locator));
+      const std::byte* row = store->ResultRowAt(p);
+      ASSERT_NE(row, nullptr);
+      EXPECT_EQ(locator[0].record, 1000u + static_cast<std::uint32_t>(ValueAt<std::int32_t>(row, layout_, 0)));
+      EXPECT_EQ(ValueAt<double>(row, layout_, 2), double(p));
+    }
+  }
+}
+
+TEST_F(SortTest, RefusesKeysOutsideTheRow) {
+  auto store = MakeStore(1 << 20);
+  Write(*store, {{"b", 1}, {"a", 2}});
+  SortKey beyond = Key(2);
+  beyond.valueOffset = layout_.RowLength() - 4;  // 8 bytes from 4 before the end
+  const SortKey keys[] = {beyond};
+  SortRequest request;
+  request.keys = keys;
+  try {
+    (void)store->SortResultSet(request);
+    ADD_FAILURE() << "no error";
+  } catch (const DriverError& e) {
+    EXPECT_EQ(e.code(), DiagCode::GeneralError);
+  }
 }
 
 }  // namespace
