@@ -1,0 +1,89 @@
+// Cancelling an execution: from another thread during a long scan, from the progress
+// callback by filling the block with 0xFF, from the callback itself through the cancel call,
+// and on a statement that is not executing.
+#include <atomic>
+#include <thread>
+
+#include "exec/cancel.h"
+#include "exec_fixture.h"
+
+namespace corvant::exec_test {
+namespace {
+
+class CancelTest : public ExecTest {
+ protected:
+  void SetUp() override {
+    for (int i = 0; i < 300; ++i) company.Append("SALES_LEDGER").Text("ACCOUNT_REF", "A" + std::to_string(i));
+    Open();
+  }
+  // Three hundred cubed combinations: far longer than any cancel takes to be seen.
+  static constexpr const char* kLongScan =
+      "SELECT COUNT(*) FROM SALES_LEDGER A, SALES_LEDGER B, SALES_LEDGER C WHERE A.BALANCE = B.BALANCE";
+
+  DiagCode ExecuteInScope(Query& q) {
+    ExecutingScope scope(cancel);
+    try {
+      ExecuteStatement(*q.ex);
+    } catch (const DriverError& e) {
+      return e.code();
+    }
+    return DiagCode::None;
+  }
+};
+
+TEST_F(CancelTest, SecondThreadEndsALongScanWithHY008) {
+  Query& q = Prepare(kLongScan);
+  bool closeAllowed = false;
+  std::thread canceller([&] {
+    // Cancel once the scan is under way.
+    while (counters[progress::kFirstTableRead].load() == 0) std::this_thread::yield();
+    closeAllowed = RequestCancel(cancel, {});
+  });
+  const DiagCode code = ExecuteInScope(q);
+  canceller.join();
+  EXPECT_EQ(code, DiagCode::SQLCancelWasCalledForThisStatement);
+  EXPECT_TRUE(closeAllowed);
+  EXPECT_EQ(cancel.executing.load(), 0);
+  EXPECT_EQ(cancel.status.load(), kCancelAcknowledged);
+  EXPECT_FALSE(q.ex->filesOpen);
+  // The statement runs again afterwards.
+  Query& again = Prepare("SELECT COUNT(*) FROM SALES_LEDGER");
+  EXPECT_EQ(ExecuteInScope(again), DiagCode::None);
+  EXPECT_EQ(again.Fetch(), (Rows{{"300"}}));
+}
+
+TEST_F(CancelTest, CallbackFillingTheBlockWithFFCancels) {
+  Query& q = Prepare(kLongScan);
+  q.ex->signals.callback = [this] {
+    for (auto& v : counters) v.store(0xFFFFFFFF);
+  };
+  EXPECT_EQ(ExecuteInScope(q), DiagCode::SQLCancelWasCalledForThisStatement);
+}
+
+TEST_F(CancelTest, CancelFromTheExecutingThreadDoesNotWaitForItself) {
+  Query& q = Prepare(kLongScan);
+  bool closeAllowed = true;
+  q.ex->signals.callback = [&] { closeAllowed = RequestCancel(cancel, {}); };
+  EXPECT_EQ(ExecuteInScope(q), DiagCode::SQLCancelWasCalledForThisStatement);
+  EXPECT_FALSE(closeAllowed);
+}
+
+TEST_F(CancelTest, CancelOnAnIdleStatementJustAllowsTheClose) {
+  EXPECT_TRUE(RequestCancel(cancel, {}));
+  EXPECT_EQ(cancel.status.load(), kCancelNone);
+}
+
+TEST_F(CancelTest, ProgressBlockCountsTheFirstTable) {
+  Query& q = Prepare("SELECT ACCOUNT_REF FROM SALES_LEDGER ORDER BY ACCOUNT_REF");
+  int calls = 0;
+  q.ex->signals.callback = [&] { ++calls; };
+  EXPECT_EQ(ExecuteInScope(q), DiagCode::None);
+  EXPECT_EQ(counters[progress::kFirstTableRecords].load(), 300u);
+  EXPECT_EQ(counters[progress::kFirstTableRead].load(), 300u);
+  EXPECT_EQ(counters[progress::kOrderRows].load(), 300u);
+  EXPECT_EQ(counters[progress::kOrderSteps].load(), 0xFFFFFFFFu);
+  EXPECT_GE(calls, 300);
+}
+
+}  // namespace
+}  // namespace corvant::exec_test
