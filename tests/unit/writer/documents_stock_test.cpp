@@ -2,6 +2,8 @@
 // numbered by record, charts with layout files, report work files and users.
 #include "catalog/file_table_setup.h"
 #include "company_writer/company_builder.h"
+#include "company_writer/password_cipher.h"
+#include "connect/logon_cipher.h"
 #include "company_writer/writer_error.h"
 #include "files/memo_file.h"
 #include "writer_test_support.h"
@@ -171,6 +173,29 @@ TEST(Settings, CompanyAndTaxCodeFields) {
   EXPECT_EQ(control[entry + 11], 0xFF);
   EXPECT_EQ(TextAt(control, entry + 12, 61), "EC purchases");
   EXPECT_EQ(U32At(control, entry + 73), 1u);
+}
+
+}  // namespace
+}  // namespace corvant
+
+namespace corvant {
+namespace {
+
+TEST(Users, PasswordsAreStoredAsTheLogonCipherEnciphersThem) {
+  const std::string key(64, 'A'), iv = "00112233445566778899AABBCCDDEEFF";
+  ScratchDir scratch;
+  CompanyBuilder company;
+  company.SetPasswordCipher(MakeLogonCipher(key, iv));
+  company.AddUser("CAROL", "letmein");
+  company.Write(scratch / "co");
+  const std::string stored = TextAt(RecordAt(scratch / "co" / "ACCESS.DTA", 3974, 1), 3829, 145);
+  CipherSettings settings;
+  settings.key = key;
+  settings.iv = iv;
+  EXPECT_FALSE(stored.empty());
+  EXPECT_TRUE(PasswordMatches(settings, "letmein", stored));
+  EXPECT_FALSE(PasswordMatches(settings, "letmeout", stored));
+  EXPECT_THROW(MakeLogonCipher("12", iv), WriterError);
 }
 
 }  // namespace
