@@ -29,7 +29,7 @@ struct WorkFile {
 
 class StatementFiles {
  public:
-  // Creates the four files in dir: a unique name "DNMxxxx.TMP" and the same name with the
+  // Creates the four files in dir: a unique name "DNMxxxx.tmp" and the same name with the
   // extensions .000, .001 and .002, each created exclusively and readable by the owner only.
   // When a companion name is taken already, another unique name is chosen. Nothing when the
   // files cannot be created (nothing is left behind then).

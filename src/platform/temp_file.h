@@ -11,7 +11,7 @@ namespace corvant::platform {
 // The system's directory for temporary files: TMPDIR, else /tmp on Linux; GetTempPath on Windows.
 std::string SystemTempDirectory();
 
-// Creates a new empty file named prefix + a unique number + ".TMP" in dir (the Windows
+// Creates a new empty file named prefix + a unique number + ".tmp" in dir (the Windows
 // temporary-file-name scheme: up to three prefix characters, four hex digits). The file is
 // created exclusively with owner-only permissions, so a name planted by someone else is
 // never reused. Returns the full path, or nothing when no file could be created.

@@ -26,7 +26,7 @@ std::optional<std::string> CreateUniqueTempFile(const std::string& dir, std::str
     const unsigned number = (start + i) & 0xFFFFu;
     if (number == 0) continue;
     char name[32];
-    std::snprintf(name, sizeof name, "%s%04X.TMP", head.c_str(), number);
+    std::snprintf(name, sizeof name, "%s%04X.tmp", head.c_str(), number);
     std::string path = JoinPath(dir, name);
     if (CreateExclusiveFile(path)) return path;
     if (!IsDirectory(dir)) break;

@@ -65,7 +65,7 @@ int CountStatementFiles() {
   char dir[MAX_PATH + 1];
   GetTempPathA(sizeof dir, dir);
   int count = 0;
-  for (const char* pattern : {"DNM*.TMP", "DNM*.000", "DNM*.001", "DNM*.002"}) {
+  for (const char* pattern : {"DNM*.tmp", "DNM*.000", "DNM*.001", "DNM*.002"}) {
     WIN32_FIND_DATAA data;
     HANDLE h = FindFirstFileA((std::string(dir) + pattern).c_str(), &data);
     if (h == INVALID_HANDLE_VALUE) continue;
@@ -171,6 +171,44 @@ void CheckHandlesAndDiagnostics() {
   Check(Get<HandleFn>(15)(env) == SQL_SUCCESS, "SQLFreeEnv");
 }
 
+// Debug settings from the Windows directory's QNWODBC.INI, read once when the driver is
+// first used: the Connect category traced to a file.
+std::string g_settingsFile;
+std::string g_traceFile;
+
+void WriteDebugSettings() {
+  char dir[MAX_PATH + 1];
+  GetWindowsDirectoryA(dir, MAX_PATH);
+  g_settingsFile = std::string(dir) + "\\QNWODBC.INI";
+  char temp[MAX_PATH + 1];
+  GetTempPathA(sizeof temp, temp);
+  g_traceFile = std::string(temp) + "corvodbc-harness-trace.txt";
+  DeleteFileA(g_traceFile.c_str());
+  WritePrivateProfileStringA("Debug", "OutputTo", g_traceFile.c_str(), g_settingsFile.c_str());
+  WritePrivateProfileStringA("Debug", "Connect", "yes", g_settingsFile.c_str());
+}
+
+void CheckTrace() {
+  std::string text;
+  if (FILE* f = std::fopen(g_traceFile.c_str(), "rb")) {
+    char buffer[4096];
+    std::size_t n;
+    while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0) text.append(buffer, n);
+    std::fclose(f);
+  }
+  Check(text.find("\r\n{SQLAllocStmt ") != std::string::npos && text.find(".000,   ") != std::string::npos,
+        "the Connect trace shows SQLAllocStmt and the statement's files");
+  Check(text.find("\r\n{SQLFreeStmt SQL_DROP") != std::string::npos, "the Connect trace shows SQL_DROP");
+  Check(text.find("SQLError") == std::string::npos, "categories that are off write nothing");
+  if (g_failures > 0) {
+    std::string shown;
+    for (char c : text.substr(0, 400)) shown += (c == '\r' || c == '\n') ? '|' : c;
+    std::printf("     trace: %s\n", shown.c_str());
+  }
+  DeleteFileA(g_traceFile.c_str());
+  DeleteFileA(g_settingsFile.c_str());
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -179,12 +217,14 @@ int main(int argc, char** argv) {
     std::printf("usage: harness.exe corvodbc.dll\n");
     return 2;
   }
+  WriteDebugSettings();
   g_dll = LoadLibraryA(argv[1]);
   Check(g_dll != nullptr, "LoadLibrary");
   if (g_dll == nullptr) return 1;
   CheckVersionResource(argv[1]);
   CheckExportTable();
   CheckHandlesAndDiagnostics();
+  CheckTrace();
   FreeLibrary(g_dll);
   std::printf("%d failure(s)\n", g_failures);
   return g_failures == 0 ? 0 : 1;

@@ -61,7 +61,7 @@ TEST_F(Handles, FourFilesWithTheUniqueNameAndItsCompanions) {
   const fs::path base(paths[0]);
   EXPECT_EQ(base.parent_path(), dir_);
   EXPECT_EQ(base.filename().string().substr(0, 3), "DNM");
-  EXPECT_EQ(base.extension(), ".TMP");
+  EXPECT_EQ(base.extension(), ".tmp");
   const char* exts[] = {".000", ".001", ".002"};
   for (int k = 0; k < 3; ++k) {
     EXPECT_EQ(fs::path(paths[k + 1]), fs::path(base).replace_extension(exts[k]));

@@ -33,7 +33,7 @@ TEST_F(TempFiles, UniqueNamesNeverRepeatAndAreOwnerOnly) {
     const auto path = CreateUniqueTempFile(dir_.string(), "DNMX");
     ASSERT_TRUE(path);
     const std::string name = fs::path(*path).filename().string();
-    EXPECT_EQ(name.size(), 11u) << name;  // DNM + four hex digits + .TMP
+    EXPECT_EQ(name.size(), 11u) << name;  // DNM + four hex digits + .tmp
     EXPECT_EQ(name.substr(0, 3), "DNM");
     EXPECT_TRUE(names.insert(name).second) << name;
     EXPECT_EQ(fs::status(*path).permissions() & (fs::perms::group_all | fs::perms::others_all), fs::perms::none);
@@ -72,7 +72,7 @@ TEST_F(TempFiles, TempFileDeletesOnDestructionAndMove) {
 }
 
 TEST(ReplaceExtensionTest, ReplacesFromTheLastDotOfTheName) {
-  EXPECT_EQ(ReplaceExtension("/tmp/DNM1A2B.TMP", ".000"), "/tmp/DNM1A2B.000");
+  EXPECT_EQ(ReplaceExtension("/tmp/DNM1A2B.tmp", ".000"), "/tmp/DNM1A2B.000");
   EXPECT_EQ(ReplaceExtension("/tmp.d/DNM1A2B", ".001"), "/tmp.d/DNM1A2B.001");
 }
 
