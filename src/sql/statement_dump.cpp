@@ -31,11 +31,14 @@ std::string TypeAndKind(const ValueRecord& v) {
   return s;
 }
 
-// Nodes deeper than this are shown as "..." so that no statement can exhaust the stack here.
+// Values nested deeper than this are shown as "...", so that no statement can exhaust the
+// stack or take long here.
 constexpr int kMaxRenderDepth = 100;
 
-std::string Render(const PreparedStatement& stmt, const ValueRecord& v, int depth) {
+// Renders v; node results nested `nodeDepth` levels below are shown by number ("#3").
+std::string Render(const PreparedStatement& stmt, const ValueRecord& v, int depth, int nodeDepth = kMaxRenderDepth) {
   if (depth > kMaxRenderDepth) return "...";
+  if (depth > nodeDepth && (v.kind == ValueKind::Expr || v.kind == ValueKind::Cond)) return "#" + Num(v.index);
   switch (v.kind) {
     case ValueKind::Fixed: return "'" + v.text + "'";
     case ValueKind::Field: {
@@ -45,28 +48,28 @@ std::string Render(const PreparedStatement& stmt, const ValueRecord& v, int dept
     case ValueKind::Param: return "?" + Num(v.index);
     case ValueKind::True: return "TRUE";
     case ValueKind::None: return "";
-    case ValueKind::ColAgg: return Render(stmt, stmt.aggColumns[v.index], depth + 1);
+    case ValueKind::ColAgg: return Render(stmt, stmt.aggColumns[v.index], depth + 1, nodeDepth);
     case ValueKind::Agg: {
       const AggregateEntry& a = stmt.aggregates[v.index];
       static constexpr const char* kNames[] = {"COUNT", "SUM", "AVG", "MIN", "MAX"};
       if (v.aggKind == AggKind::CountAll) return "COUNT(*)";
       const auto code = static_cast<std::size_t>(v.aggKind);
-      return std::string(code < 5 ? kNames[code] : "AGG") + "(" + Render(stmt, a.input, depth + 1) + ")";
+      return std::string(code < 5 ? kNames[code] : "AGG") + "(" + Render(stmt, a.input, depth + 1, nodeDepth) + ")";
     }
     case ValueKind::InList: {
       const InClauseEntry& e = stmt.inClauses[v.index];
       std::string s = "(";
       for (std::size_t i = 0; i < e.items.size(); ++i) {
         if (i > 0) s += ", ";
-        s += Render(stmt, e.items[i], depth + 1);
+        s += Render(stmt, e.items[i], depth + 1, nodeDepth);
       }
       return s + ")";
     }
     case ValueKind::Expr:
     case ValueKind::Cond: {
       const ExprNode& n = stmt.expressions[v.index];
-      std::string s = "(" + Render(stmt, n.operand[0], depth + 1) + " " + OpText(n.op);
-      if (n.operand[1].kind != ValueKind::None) s += " " + Render(stmt, n.operand[1], depth + 1);
+      std::string s = "(" + Render(stmt, n.operand[0], depth + 1, nodeDepth) + " " + OpText(n.op);
+      if (n.operand[1].kind != ValueKind::None) s += " " + Render(stmt, n.operand[1], depth + 1, nodeDepth);
       return s + ")";
     }
   }
@@ -98,7 +101,7 @@ std::string DumpStatement(const PreparedStatement& stmt) {
   }
   for (std::size_t i = 0; i < stmt.expressions.size(); ++i) {
     const ExprNode& n = stmt.expressions[i];
-    s += "node " + Num(i) + ": " + RenderValue(stmt, n.result) + " -> " + TypeAndKind(n.result) + "\n";
+    s += "node " + Num(i) + ": " + Render(stmt, n.result, 0, 0) + " -> " + TypeAndKind(n.result) + "\n";
   }
   for (std::size_t i = 0; i < stmt.aggregates.size(); ++i) {
     s += "aggregate " + Num(i) + ": " + RenderValue(stmt, stmt.aggregates[i].result) + " -> " +
