@@ -185,17 +185,28 @@ void CompanyBuilder::SetItemText(Record& item, std::string_view text) {
   if (id != kInvoiceItemFile && id != kSalesOrderItemFile && id != kPurchaseOrderItemFile) {
     throw WriterError("item texts belong to INVOICE_ITEM, SOP_ITEM and POP_ITEM records");
   }
-  if (text.size() > 0xFFFF) throw WriterError("an item text is limited to 65535 bytes");
-  if (itemText_.size() + 4 + text.size() >= 0x80000000u) throw WriterError("SRVTEXT.DTA would exceed 2 GB");
-  const auto offset = static_cast<std::uint32_t>(itemText_.size());
-  const auto length = static_cast<std::uint16_t>(text.size());
-  // Header: a u16 the driver does not use, then the text length.
-  itemText_.push_back(std::byte{0});
-  itemText_.push_back(std::byte{0});
-  itemText_.push_back(static_cast<std::byte>(length & 0xFF));
-  itemText_.push_back(static_cast<std::byte>(length >> 8));
-  for (char c : text) itemText_.push_back(static_cast<std::byte>(c));
+  const std::uint32_t offset = AddMemoText(kItemTextFile, text);
   item.PutU32(kItemMemo, offset);
+}
+
+std::uint32_t CompanyBuilder::AddMemoText(std::uint16_t memoFileId, std::string_view text) {
+  const FileRegistryEntry* entry = FindRegistryEntry(memoFileId);
+  if (entry == nullptr || !entry->HasFile() || entry->recordLength != 4) {
+    throw WriterError("file id " + std::to_string(memoFileId) + " is not a memo file");
+  }
+  if (text.size() > 0xFFFF) throw WriterError("a memo text is limited to 65535 bytes");
+  std::vector<std::byte>& memo = memos_[memoFileId];
+  if (memo.empty()) memo.assign(4, std::byte{0});  // the empty memo at offset 0
+  if (memo.size() + 4 + text.size() >= 0x80000000u) throw WriterError(std::string(entry->name) + " would exceed 2 GB");
+  const auto offset = static_cast<std::uint32_t>(memo.size());
+  const auto length = static_cast<std::uint16_t>(text.size());
+  // Header: a u16 the driver does not use, then the text length; the text follows.
+  memo.push_back(std::byte{0});
+  memo.push_back(std::byte{0});
+  memo.push_back(static_cast<std::byte>(length & 0xFF));
+  memo.push_back(static_cast<std::byte>(length >> 8));
+  for (char c : text) memo.push_back(static_cast<std::byte>(c));
+  return offset;
 }
 
 Record& CompanyBuilder::AddFixedAsset(std::string_view reference) {

@@ -40,8 +40,6 @@ CompanyBuilder::CompanyBuilder() {
   NewRecord(kAccountFile, TableOfFile(kAccountFile));
   // Record 1 of each item file is its control record; items start at record 2.
   for (std::uint16_t id : kItemFiles) NewRecord(id, TableOfFile(id));
-  // An empty memo at offset 0, so that an item whose offset was never set reads no text.
-  itemText_.assign(4, std::byte{0});
 }
 
 const CatalogTable& CompanyBuilder::TableByName(std::string_view table) const {
@@ -182,8 +180,9 @@ void CompanyBuilder::WriteInto(const fs::path& dir, const std::set<std::uint16_t
   for (const FileRegistryEntry& entry : FileRegistry()) {
     if (!entry.HasFile() || !wanted(entry.id)) continue;
     const fs::path path = dir / std::string(entry.name);
-    if (entry.id == kItemTextFile) {
-      WriteWholeFile(path, itemText_);
+    if (entry.recordLength == 4) {  // a memo file: a byte stream
+      auto it = memos_.find(entry.id);
+      WriteWholeFile(path, it == memos_.end() ? std::vector<std::byte>() : it->second);
       continue;
     }
     if (const IndexDefinition* def = FindIndexDefinition(entry.id)) {

@@ -204,6 +204,10 @@ class CompanyBuilder {
   Record& AddItem(DocumentKind kind, Record& document, std::int8_t itemKind = kItemProduct);
   // Stores the text in SRVTEXT.DTA (4-byte header, then the text) and points the item at it.
   void SetItemText(Record& item, std::string_view text);
+  // Appends a text to a memo file (SRVTEXT.DTA, VATRTNMEMO.DTA, ...) and returns its offset,
+  // for the LONGVARCHAR columns that store one. Each memo file starts with an empty memo at
+  // offset 0, so a memo offset nobody set reads as no text.
+  std::uint32_t AddMemoText(std::uint16_t memoFileId, std::string_view text);
 
   // --- Fixed assets, projects ------------------------------------------------------------------
   Record& AddFixedAsset(std::string_view reference);
@@ -264,7 +268,7 @@ class CompanyBuilder {
   std::map<std::uint16_t, FileContent> files_;
   std::set<std::uint16_t> omitted_;
   std::map<std::string, WorkFile> workFiles_;
-  std::vector<std::byte> itemText_;                        // SRVTEXT.DTA
+  std::map<std::uint16_t, std::vector<std::byte>> memos_;  // memo files by id (SRVTEXT.DTA, ...)
   std::map<std::uint32_t, std::vector<Record>> chartLayouts_;  // chart number -> 720 lines
   std::set<std::uint32_t> omittedLayouts_;
   std::array<std::string, kControlAccountCount> controlAccounts_;

@@ -71,12 +71,21 @@ FieldValue ToFieldValue(const Node& node) {
 }
 
 // Sets every upper-case member as a column; the lower-case ones must be among `helpers`.
-void SetColumns(Record& record, const Node& node, const std::set<std::string>& helpers) {
+// A text given for a memo column (VAT_RETURN_RECEIPT's NARRATIVE and EXTRAINFO) is stored in
+// the table's memo file and the column takes its offset.
+void SetColumns(Record& record, const Node& node, const std::set<std::string>& helpers,
+                CompanyBuilder* memoOwner = nullptr) {
   node.Expect(JsonValue::Kind::Object);
   for (const auto& [key, value] : node.value.members()) {
     Node member = node.At(value, key);
     if (IsColumnName(key)) {
       try {
+        const CatalogColumn* column = record.table() ? FindColumn(*record.table(), key) : nullptr;
+        if (memoOwner != nullptr && column != nullptr && column->sqlType == kSqlLongVarChar &&
+            value.kind() == JsonValue::Kind::String && record.table()->tableNumber == 167) {
+          record.SetValue(key, std::int64_t{memoOwner->AddMemoText(200, value.string())});
+          continue;
+        }
         record.SetValue(key, ToFieldValue(member));
       } catch (const WriterError& e) {
         member.Fail(e.what());
@@ -234,7 +243,7 @@ class JsonCompany {
   }
 
   void Rows(const Node& section, const char* table) {
-    for (auto& n : section.Items()) Guarded(n, [&] { SetColumns(c_.Append(table), n, {}); });
+    for (auto& n : section.Items()) Guarded(n, [&] { SetColumns(c_.Append(table), n, {}, &c_); });
   }
 
   void List(const std::string& key, const Node& section) {

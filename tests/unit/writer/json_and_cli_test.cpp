@@ -44,6 +44,22 @@ TEST(CompanyJson, TheFixtureWritesItsRecords) {
   EXPECT_FALSE(std::filesystem::exists(dir / "QUEUE.DTA"));
 }
 
+TEST(CompanyJson, MemoColumnsTakeTheirTextIntoTheMemoFile) {
+  ScratchDir scratch;
+  CompanyBuilder company;
+  BuildCompanyFromJsonText(company, R"({"tables": {"VAT_RETURN_RECEIPT": [
+      {"UNIQUE_ID": 1, "NARRATIVE": "Submitted", "EXTRAINFO": -1}]}})");
+  company.Write(scratch / "co");
+  auto receipt = RecordAt(scratch / "co" / "VATRETURNRECEIPT.DTA", 176, 1);
+  auto memo = ReadAll(scratch / "co" / "VATRTNMEMO.DTA");
+  const std::uint32_t at = U32At(receipt, 151);
+  EXPECT_EQ(at, 4u);  // after the empty memo at offset 0
+  EXPECT_EQ(U16At(memo, at + 2), 9);
+  EXPECT_EQ(std::string(memo.begin() + at + 4, memo.end()), "Submitted");
+  EXPECT_EQ(U32At(receipt, 155), 0xFFFFFFFFu);
+  EXPECT_EQ(std::filesystem::file_size(scratch / "co" / "CONTMEMO.DTA"), 0u);  // unused memo files stay empty
+}
+
 TEST(CompanyJson, BadInputIsNamedByItsPath) {
   struct Case { const char* json; const char* message; };
   const Case cases[] = {
