@@ -224,6 +224,17 @@ TEST(DriverConnect, CompletionCasesWithoutADialog) {
     EXPECT_EQ(result.connected, c.connected);
   }
 
+  // Without a data source name the prompt would ask for the data path as well.
+  for (std::uint16_t completion : {kDriverComplete, kDriverCompleteRequired}) {
+    Connection connection;
+    EXPECT_FALSE(DriverConnect(connection, "Driver={Corvant};DIR=" + company.path() + ";UID=manager;PWD=boss",
+                               completion, settings)
+                     .connected);
+    EXPECT_TRUE(DriverConnect(connection, "Driver={Corvant};DIR=" + company.path() + ";UID=manager;PWD=boss",
+                              kDriverNoPrompt, settings)
+                    .connected);
+  }
+
   CompanyFixture open;  // no manager password: the first try succeeds
   const auto openSettings = test::SettingsFor(open);
   Connection connection;
