@@ -16,13 +16,13 @@ namespace {
 // while blocks are merged: each step is a few milliseconds of work at most.
 constexpr std::uint32_t kCompareStep = 1u << 16;
 constexpr std::uint32_t kMergeStepRows = 8192;
-// Rows of one block when every run stays in memory: small enough for the block's images to
-// stay in the processor's cache while it is sorted.
+// Rows of one block: few enough for the block's images to stay in the processor's cache while
+// it is sorted (larger blocks measured slower, even with fewer runs to merge).
 constexpr std::uint32_t kMemoryBlockRows = 64 * 1024;
-// Rows of one block of an external sort: at least this many, whatever the budget, and at
-// most this many, so that a run stays a manageable piece of the scratch file.
+// Rows of one block of an external sort at the least, however small the budget.
 constexpr std::size_t kMinRunRows = 1024;
-constexpr std::size_t kMaxRunRows = std::size_t{4} << 20;
+// Bytes of sorted images written to a run at a time.
+constexpr std::size_t kRunWriteBytes = std::size_t{256} << 10;
 // Largest read buffer of one run while merging.
 constexpr std::size_t kMaxRunBuffer = std::size_t{1} << 20;
 
@@ -159,9 +159,8 @@ class Sorter {
     std::uint64_t prefix;
     std::uint32_t position;  // the image's place in its block
   };
-  // Working memory per row of a block: its image, its sorted copy, its pair and the sort's
-  // own buffer of pairs.
-  std::size_t BlockBytesPerRow() const { return 2 * stride_ + 2 * sizeof(Keyed); }
+  // Working memory per row of a block: its image, its pair and the sort's own buffer of pairs.
+  std::size_t BlockBytesPerRow() const { return stride_ + 2 * sizeof(Keyed); }
 
   // How many leading characters of the first key every row shares, when it is a text: the
   // prefixes then start after them and still tell the rows apart.
@@ -220,7 +219,7 @@ class Sorter {
     const bool inMemory = !image_.CarriesRows() && allInMemory <= budget_.available();
     const auto blockRows = inMemory ? kMemoryBlockRows
                                     : static_cast<std::uint32_t>(std::clamp<std::size_t>(
-                                          budget_.available() / BlockBytesPerRow(), kMinRunRows, kMaxRunRows));
+                                          budget_.available() / BlockBytesPerRow(), kMinRunRows, kMemoryBlockRows));
     skip_ = CommonTextStart(n);
     BudgetReservation runMemory;
     std::unique_ptr<std::byte[]> memory;
@@ -238,21 +237,33 @@ class Sorter {
       BudgetReservation held;
       held.Take(budget_, std::size_t{rows} * BlockBytesPerRow());
       const auto images = std::make_unique_for_overwrite<std::byte[]>(std::size_t{rows} * stride_);
-      std::vector<std::byte> sorted(inMemory ? 0 : std::size_t{rows} * stride_);
+      // A run goes to the file through a small buffer, in sorted order.
+      const std::size_t bufferRows = inMemory ? 0 : std::max<std::size_t>(kRunWriteBytes / stride_, 1);
+      std::vector<std::byte> buffer(bufferRows * stride_);
       std::uint64_t offset = 0;
       for (std::uint32_t first = 0; first < n; first += blockRows) {
         const std::uint32_t count = std::min(blockRows, n - first);
         SortBlock(first, count, images.get());
-        std::byte* to = inMemory ? memory.get() + offset : sorted.data();
-        for (std::uint32_t i = 0; i < count; ++i) {
-          std::memcpy(to + std::size_t{i} * stride_, images.get() + std::size_t{keyed_[i].position} * stride_, stride_);
-        }
-        const std::size_t bytes = std::size_t{count} * stride_;
-        if (!inMemory && file->WriteAt(offset, sorted.data(), bytes) != bytes) {
-          Fail(DiagCode::DiskFullWritingResultFile);
+        if (inMemory) {
+          std::byte* to = memory.get() + offset;
+          for (std::uint32_t i = 0; i < count; ++i) {
+            std::memcpy(to + std::size_t{i} * stride_, images.get() + std::size_t{keyed_[i].position} * stride_, stride_);
+          }
+        } else {
+          for (std::uint32_t i = 0; i < count; i += static_cast<std::uint32_t>(bufferRows)) {
+            const std::uint32_t piece = std::min<std::uint32_t>(static_cast<std::uint32_t>(bufferRows), count - i);
+            for (std::uint32_t j = 0; j < piece; ++j) {
+              std::memcpy(buffer.data() + std::size_t{j} * stride_,
+                          images.get() + std::size_t{keyed_[i + j].position} * stride_, stride_);
+            }
+            const std::size_t bytes = std::size_t{piece} * stride_;
+            if (file->WriteAt(offset + std::uint64_t{i} * stride_, buffer.data(), bytes) != bytes) {
+              Fail(DiagCode::DiskFullWritingResultFile);
+            }
+          }
         }
         runs.push_back({count, offset});
-        offset += bytes;
+        offset += std::uint64_t{count} * stride_;
       }
       keyed_ = {};
     }
