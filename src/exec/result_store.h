@@ -73,7 +73,7 @@ class ResultStore {
   std::optional<IndexEntry> ReadIndexEntry(std::uint32_t position);
   // The input row at sorted position p, copied into buffer; false when there is none.
   bool ReadResultRow(std::uint32_t position, std::span<std::byte> buffer);
-  // The same without a copy: valid until the next read of the input.
+  // The same without a copy: valid until the next read of the result or of the input.
   const std::byte* ResultRowAt(std::uint32_t position);
 
   // The record-number file: StartRecordNumbers(tables) before the scan, one WriteRecordNumbers

@@ -1,10 +1,12 @@
 // Sorting a result: builds the row index of a data result file in key order.
 //
-// The rows never move. Each row's keys are copied with its row number into a compact key
-// image; blocks of images are sorted stably, kept in memory when they all fit the budget and
-// otherwise written as runs to a scratch file, and the blocks are then merged into the index.
-// Rows with equal keys keep their order. Cancellation is tested at every step: after every
-// block and every few thousand merged rows.
+// Each row's keys are copied with its row number into a compact key image; blocks of images
+// are sorted stably, kept in memory when they all fit the budget and otherwise written as
+// runs to a scratch file, and the runs are then merged into the index. Rows in memory never
+// move; rows that are on disk travel with their keys and are written behind the index
+// entries in their new order, so that fetching reads them in sequence. Rows with equal keys
+// keep their order. Cancellation is tested at every step: every 65 536 comparisons, after
+// every block and every few thousand merged rows.
 #pragma once
 
 #include "exec/result_file.h"
