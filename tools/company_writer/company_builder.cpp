@@ -37,6 +37,7 @@ const FileRegistryEntry& RegistryEntry(std::uint16_t fileId) {
 
 CompanyBuilder::CompanyBuilder() {
   NewRecord(kSetupFile, TableOfFile(kSetupFile));
+  SetDataVersion(kDataVersionMajor, kDataVersionMinor);
   NewRecord(kAccountFile, TableOfFile(kAccountFile));
   // Record 1 of each item file is its control record; items start at record 2.
   for (std::uint16_t id : kItemFiles) NewRecord(id, TableOfFile(id));
@@ -108,6 +109,10 @@ void CompanyBuilder::EnsureRecords(std::uint16_t fileId, std::uint32_t count) {
 void CompanyBuilder::OmitFile(std::uint16_t fileId) {
   RegistryEntry(fileId);
   omitted_.insert(fileId);
+}
+
+void CompanyBuilder::SetDataVersion(std::uint8_t major, std::uint8_t minor) {
+  Company().PutU8(kCompanyDataVersion, major).PutU8(kCompanyDataVersion + 1, minor);
 }
 
 void CompanyBuilder::SetFinancialYear(int year, int startMonth) {

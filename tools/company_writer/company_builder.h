@@ -149,6 +149,9 @@ class CompanyBuilder {
   void OmitFile(std::uint16_t fileId);
 
   // --- Company settings that no column sets --------------------------------------------------
+  // The data version in the first two bytes of the company record; a new builder has the
+  // version the driver accepts (17, 1).
+  void SetDataVersion(std::uint8_t major, std::uint8_t minor);
   void SetFinancialYear(int year, int startMonth);     // startMonth 1-12
   void SetManagerPassword(std::string_view password);  // enciphered with the cipher
   void SetAccessRights(bool namedUsers);               // the access-rights switch

@@ -182,7 +182,12 @@ class JsonCompany {
  private:
   void Settings(const Node& n) {
     CheckKeys(n, {"financial_year", "start_month", "manager_password", "access_rights", "layout_flag", "end_of_report",
-                  "headers_in_use", "splits_in_use", "cipher"});
+                  "headers_in_use", "splits_in_use", "cipher", "data_version"});
+    if (auto* v = n.Optional("data_version")) {
+      auto parts = n.At(*v, "data_version").Items();
+      if (parts.size() != 2) n.At(*v, "data_version").Fail("expected [major, minor]");
+      c_.SetDataVersion(static_cast<std::uint8_t>(parts[0].Integer()), static_cast<std::uint8_t>(parts[1].Integer()));
+    }
     if (auto* v = n.Optional("cipher")) {
       Node cipher = n.At(*v, "cipher");
       CheckKeys(cipher, {"key", "iv"});

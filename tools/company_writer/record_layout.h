@@ -19,6 +19,8 @@ inline constexpr std::uint16_t kSetupFile = 0, kInvoiceFile = 1, kInvoiceItemFil
                                kCostCodeFile = 92, kSplitIndexFile = 108;
 
 // Company record (SETUP.DTA record 1).
+inline constexpr std::size_t kCompanyDataVersion = 0;  // two bytes: 17, then 0 or 1
+inline constexpr std::uint8_t kDataVersionMajor = 17, kDataVersionMinor = 1;
 inline constexpr std::size_t kCompanyManagerPassword = 397, kCompanyManagerPasswordWidth = 128;
 inline constexpr std::size_t kCompanyEndOfReport = 1052;   // u16
 inline constexpr std::size_t kCompanyAccessRights = 1056;  // u16

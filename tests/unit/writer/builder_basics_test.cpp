@@ -44,6 +44,8 @@ TEST(BuilderBasics, SetValuePutsStoredColumnsAtTheirOffsets) {
   company.Write(scratch / "co");
 
   auto setup = RecordAt(scratch / "co" / "SETUP.DTA", 13100, 1);
+  EXPECT_EQ(setup[0], 17);  // the data version the driver accepts
+  EXPECT_EQ(setup[1], 1);
   EXPECT_EQ(TextAt(setup, 3, 61), "Acme Trading Ltd");
   EXPECT_EQ(U16At(setup, 1096), 3);
   EXPECT_DOUBLE_EQ(DoubleAt(setup, 12976), 12.5);

@@ -68,6 +68,7 @@ TEST(CompanyJson, BadInputIsNamedByItsPath) {
       {R"({"nominal": [{"ACCOUNT_REF": "123456789"}]})", "nominal[0].ACCOUNT_REF: NOMINAL_LEDGER.ACCOUNT_REF: the text \"123456789\" has 9 characters; the field holds 8"},
       {R"({"tables": {"NO_TABLE": []}})", "tables.NO_TABLE: unknown table"},
       {R"({"extras": 1})", "extras: unknown member"},
+      {R"({"settings": {"data_version": [17]}})", "settings.data_version: expected [major, minor]"},
       {R"({"transactions": [{"type": "XX", "date": "2024-01-01", "splits": []}]})", "transactions[0].type: \"XX\" is not a transaction type"},
       {R"({"transactions": [{"type": "JD", "date": "2024-13-01", "splits": []}]})", "transactions[0].date: \"2024-13-01\" is not a date"},
       {R"({"transactions": [{"type": "JD", "date": "2024-01-01", "splits": [{"nominal": "9"}]}]})", "transactions[0]: split on nominal account 9, which does not exist"},
