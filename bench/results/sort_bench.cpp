@@ -1,7 +1,7 @@
 // Writes synthetic result rows, sorts them and reads them back in order through the row
 // index, timing each phase and reporting the process's peak memory.
 //
-//   bench_results [rows] [memory MB] [key: name|amount|id|none] [temp dir]
+//   bench_results [rows] [memory MB] [key: name|amount|id|none] [temp dir] [extra row bytes]
 #include <stdlib.h>
 #include <sys/resource.h>
 
@@ -34,7 +34,9 @@ int main(int argc, char** argv) {
   const std::uint32_t rows = argc > 1 ? static_cast<std::uint32_t>(std::strtoul(argv[1], nullptr, 10)) : 1000000;
   const std::size_t memoryMb = argc > 2 ? std::strtoul(argv[2], nullptr, 10) : 64;
   const std::string key = argc > 3 ? argv[3] : "name";
-  const std::filesystem::path tempRoot = argc > 4 ? argv[4] : std::filesystem::temp_directory_path();
+  const std::filesystem::path tempRoot =
+      argc > 4 && argv[4][0] != '\0' ? std::filesystem::path(argv[4]) : std::filesystem::temp_directory_path();
+  const auto extra = static_cast<std::uint16_t>(argc > 5 ? std::strtoul(argv[5], nullptr, 10) : 0);
 
   std::string dir = (tempRoot / "corv-bench-XXXXXX").string();
   if (::mkdtemp(dir.data()) == nullptr) {
@@ -45,8 +47,9 @@ int main(int argc, char** argv) {
   const ResultFilePaths paths{(base / "DNM1.TMP").string(), (base / "DNM1.000").string(), (base / "DNM1.001").string(),
                               (base / "DNM1.002").string()};
 
-  // INTEGER id, VARCHAR(32) name, DOUBLE amount, DATE posted: 46 data bytes and 4 indicators.
-  const std::uint16_t lengths[] = {4, 32, 8, 2};
+  // INTEGER id, VARCHAR(32) name, DOUBLE amount, DATE posted: 46 data bytes and 4 indicators;
+  // then a VARCHAR of `extra` bytes standing for the other columns of a wide row.
+  const std::uint16_t lengths[] = {4, 32, 8, 2, extra};
   const ResultRowLayout layout(lengths);
   const SortKey keyName{12, 32, layout.ValueOffset(1), layout.IndicatorOffset(1), false};
   const SortKey keyAmount{8, 8, layout.ValueOffset(2), layout.IndicatorOffset(2), true};
@@ -76,6 +79,7 @@ int main(int argc, char** argv) {
       StoreValue(row.data(), layout, 1, std::as_bytes(std::span(name, std::strlen(name) + 1)));
       StoreValue(row.data(), layout, 2, std::as_bytes(std::span(&amount, 1)));
       StoreValue(row.data(), layout, 3, std::as_bytes(std::span(&posted, 1)));
+      if (extra > 0) StoreValue(row.data(), layout, 4, std::as_bytes(std::span(name, std::strlen(name) + 1)));
       out.WriteResultRow(row.data());
     }
     out.TruncateResultFile();
