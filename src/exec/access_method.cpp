@@ -241,7 +241,7 @@ std::uint32_t IndexScan(StatementExecution& ex, std::size_t d, std::uint32_t n) 
     if (s.useInList) return InListScan(ex, d);
     if (!s.inRange) return 0;
     index.set_index_position(s.indexPosition);
-    const IndexResult next = IndexNext(index, {}, &data);
+    const IndexResult next = IndexNext(index, s.key, &data);
     s.indexPosition = next.position;
     if (next.record == 0 || next.position > s.rangeHigh) return 0;
     return next.record;
