@@ -3,6 +3,8 @@
 #include <array>
 #include <cstddef>
 
+#include "connect/connection.h"
+
 namespace corvant {
 namespace {
 

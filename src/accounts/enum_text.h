@@ -8,7 +8,6 @@
 
 #include <cstdint>
 #include <optional>
-#include <string>
 #include <string_view>
 
 namespace corvant {
@@ -70,13 +69,9 @@ enum class VatHeadingKind : std::uint16_t { Invoices = 1, Credits = 2, Bank = 3,
 // text.
 std::string_view VatTransactionName(std::uint16_t mode, std::uint16_t boxIndex, std::uint16_t kind);
 
-// The four configurable ledger texts, read from the application's settings at connect.
-struct LedgerTexts {
-  std::string invoice = "Goods/Services";  // InvText
-  std::string credit = "Credit";           // CrdText
-  std::string discount = "Discount";       // DiscText
-  std::string payment = "Payment";         // PayText
-};
+// The four configurable ledger texts, read from the application's settings at connect
+// (connect/connection.h).
+struct LedgerTexts;
 
 // Statement text of an audit split by its transaction type; empty for types without one.
 std::string_view LedgerText(std::uint8_t type, const LedgerTexts& texts);

@@ -6,6 +6,8 @@
 #include <functional>
 #include <string>
 
+#include "connect/connection.h"
+
 namespace corvant {
 namespace {
 
