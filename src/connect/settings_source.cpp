@@ -8,6 +8,7 @@
 #include <odbcinst.h>
 
 #include <array>
+#include <mutex>
 
 #include "platform/module.h"
 #include "platform/profile.h"
@@ -17,8 +18,16 @@ namespace {
 
 constexpr std::size_t kValueBuffer = 1024;
 
+// unixODBC's installer library builds file names in static buffers: connections on
+// different threads take turns with it.
+std::mutex& InstallerLock() {
+  static std::mutex lock;
+  return lock;
+}
+
 std::string InstallerString(const char* section, const char* key, const char* file) {
   std::array<char, kValueBuffer> buffer{};
+  const std::lock_guard<std::mutex> hold(InstallerLock());
   const int length = SQLGetPrivateProfileString(section, key, "", buffer.data(),
                                                  static_cast<int>(buffer.size()), file);
   if (length <= 0) return {};
@@ -40,8 +49,12 @@ class InstalledSettings final : public SettingsSource {
   std::vector<std::string> DriverSections() const override {
     // A null section lists the sections, each ended by a NUL, the list by two.
     std::array<char, 8192> buffer{};
-    const int length = SQLGetPrivateProfileString(nullptr, nullptr, "", buffer.data(),
-                                                  static_cast<int>(buffer.size()), "ODBCINST.INI");
+    int length = 0;
+    {
+      const std::lock_guard<std::mutex> hold(InstallerLock());
+      length = SQLGetPrivateProfileString(nullptr, nullptr, "", buffer.data(), static_cast<int>(buffer.size()),
+                                          "ODBCINST.INI");
+    }
     std::vector<std::string> sections;
     std::size_t pos = 0;
     const std::size_t end = length > 0 ? static_cast<std::size_t>(length) : 0;
