@@ -41,11 +41,10 @@ void ResultFile::Clear() {
   cacheRows_ = 0;
   lastRead_ = 0xFFFFFFFF;
   spilled_ = false;
-  if (fileDirty_) {
-    // Give the disk space back: the next result may be small.
-    if (io_.IsOpen() || io_.OpenEmpty(path_)) io_.Truncate(0);
-    fileDirty_ = false;
-  }
+  // Give the disk space back: the next result may be small. A file is only written while it
+  // is open, and never reopened here, so a file already deleted stays deleted.
+  if (fileDirty_ && io_.IsOpen()) io_.Truncate(0);
+  fileDirty_ = false;
   io_.Close();
 }
 

@@ -34,10 +34,8 @@ void RowIndex::Clear() {
   cache_.shrink_to_fit();
   cacheRecords_ = 0;
   lastRead_ = 0xFFFFFFFF;
-  if (fileDirty_) {
-    if (io_.IsOpen() || io_.OpenEmpty(path_)) io_.Truncate(0);
-    fileDirty_ = false;
-  }
+  if (fileDirty_ && io_.IsOpen()) io_.Truncate(0);
+  fileDirty_ = false;
   io_.Close();
 }
 

@@ -66,6 +66,33 @@ TEST(ResultStore, SelectorsAndIdentityIndex) {
   EXPECT_FALSE(store.ReadResultRow(0, row));
 }
 
+// Dropping a statement deletes its files, open or not; nothing may bring them back.
+TEST(ResultStore, NeverRecreatesDeletedFiles) {
+  TempDir dir;
+  const ResultFilePaths paths = dir.StatementPaths();
+  ResultStore store(paths, 0);
+  const std::uint16_t lengths[] = {4};
+  const ResultRowLayout layout(lengths);
+  std::vector<std::byte> row(layout.RowLength());
+  store.Output().StartRows(layout.RowLength());
+  for (std::int32_t i = 0; i < 100; ++i) {
+    StoreValue(row.data(), layout, 0, Bytes(-i));
+    store.Output().WriteResultRow(row.data());
+  }
+  const SortKey keys[] = {{4, 4, layout.ValueOffset(0), layout.IndicatorOffset(0), false}};
+  SortRequest request;
+  request.keys = keys;
+  ASSERT_EQ(store.SortResultSet(request), SortStatus::Done);
+  for (const std::string& p : {paths.rowIndex, paths.firstData, paths.secondData}) {
+    EXPECT_TRUE(std::filesystem::exists(p)) << p;
+    std::filesystem::remove(p);
+  }
+  store.ResetResultFiles();
+  for (const std::string& p : {paths.rowIndex, paths.firstData, paths.secondData, paths.recordNumbers}) {
+    EXPECT_FALSE(std::filesystem::exists(p)) << p;
+  }
+}
+
 // Grouping: sort by the group key, then scan; "abc" and "ABC" fall into one group.
 TEST(GroupScan, FindsGroupsOfASortedResult) {
   TempDir dir;
