@@ -6,6 +6,7 @@
 #include "driver/error.h"
 #include "exec/evaluate_value.h"
 #include "exec/execute_state.h"
+#include "sql/like_pattern.h"
 
 namespace corvant {
 namespace {
@@ -113,26 +114,7 @@ bool FromNullRowTable(const StatementExecution& ex, const ValueRecord& v) {
   return v.kind == ValueKind::Field && v.index < ex.fields.size() && ex.scans[ex.fields[v.index].table].nullRow;
 }
 
-bool LikeMatch(std::string_view text, std::string_view pattern) {
-  // Greedy match with one back-tracking point: linear in practice, never exponential.
-  std::size_t t = 0, p = 0, starP = std::string_view::npos, starT = 0;
-  while (t < text.size()) {
-    if (p < pattern.size() && (pattern[p] == '_' || Upper(pattern[p]) == Upper(text[t]))) {
-      ++t;
-      ++p;
-    } else if (p < pattern.size() && pattern[p] == '%') {
-      starP = p++;
-      starT = t;
-    } else if (starP != std::string_view::npos) {
-      p = starP + 1;
-      t = ++starT;
-    } else {
-      return false;
-    }
-  }
-  while (p < pattern.size() && pattern[p] == '%') ++p;
-  return p == pattern.size();
-}
+bool LikeMatch(std::string_view text, std::string_view pattern) { return LikeMatches(text, pattern); }
 
 bool CompareOperands(Op op, std::int16_t type, const ValueRecord& a, const ValueRecord& b, bool hasRecord) {
   const unsigned mask = OutcomeMask(op);

@@ -21,6 +21,8 @@ void StatementRuntime::Execute(const ExecuteEnvironment& environment) {
   } else {
     execution_->env = environment;
   }
+  execution_->signals.callback = callback_;
+  execution_->signals.pump = pump_;
   ExecuteStatement(*execution_);
 }
 

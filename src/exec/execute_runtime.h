@@ -13,6 +13,7 @@
 //   catch (const std::bad_alloc&) { stmt.Post(DiagCode::OutOfMemory); return SQL_ERROR; }
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -48,12 +49,21 @@ class StatementRuntime {
 
   CancelState& Cancel() { return cancel_; }
 
+  // The client's progress callback and the message pump for the executions that follow;
+  // empty functions for none.
+  void SetSignals(std::function<void()> callback, std::function<void()> pump) {
+    callback_ = std::move(callback);
+    pump_ = std::move(pump);
+  }
+
  private:
   ResultFilePaths paths_;
   ProgressCounters& counters_;
   CancelState cancel_;
   std::unique_ptr<PreparedStatement> prepared_;
   std::unique_ptr<StatementExecution> execution_;
+  std::function<void()> callback_;
+  std::function<void()> pump_;
 };
 
 }  // namespace corvant

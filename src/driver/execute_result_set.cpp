@@ -1,0 +1,125 @@
+#include "driver/execute_result_set.h"
+
+#include <cstring>
+
+#include "driver/debug_settings.h"
+#include "driver/error.h"
+#include "files/memo_file.h"
+#include "sql/connection_binding.h"
+#include "sql/prepare.h"
+
+namespace corvant {
+namespace {
+
+constexpr std::int32_t kNoMemoFile = -1;
+
+// The memo file a LONG VARCHAR column's offsets point into.
+std::int32_t MemoFileOf(const PreparedStatement& s, const ValueRecord& column) {
+  const ValueRecord* v = &column;
+  if (v->kind == ValueKind::ColAgg && v->index < s.aggColumns.size()) v = &s.aggColumns[v->index];
+  if (v->kind != ValueKind::Field || v->index >= s.fields.size()) return kNoMemoFile;
+  const TableEntry& table = s.tables[s.fields[v->index].table];
+  switch (table.table->tableNumber) {
+    case table_number::kInvoiceItem:
+    case table_number::kSopItem:
+    case table_number::kPopItem: return kItemTextMemoFileId;
+    case table_number::kVatReturnReceipt: return kVatReturnMemoFileId;
+    default: return kNoMemoFile;
+  }
+}
+
+bool IsPasswordColumn(const PreparedStatement& s, const ValueRecord& column) {
+  const ValueRecord* v = &column;
+  if (v->kind == ValueKind::ColAgg && v->index < s.aggColumns.size()) v = &s.aggColumns[v->index];
+  if (v->kind != ValueKind::Field || v->index >= s.fields.size()) return false;
+  const std::string_view name = s.fields[v->index].column->name;
+  return name.size() >= 8 && name.substr(name.size() - 8) == "PASSWORD";
+}
+
+}  // namespace
+
+SelectResultSet::SelectResultSet(PreparedStatement statement, const StatementFiles& files, ProgressCounters& counters)
+    : runtime_(ResultFilePaths::FromArray(files.Paths()), counters) {
+  runtime_.SetPrepared(std::move(statement));
+  const PreparedStatement& s = *runtime_.Prepared();
+  visible_ = s.visibleColumns;
+  for (const ValueRecord& v : s.resultColumns) {
+    ResultColumn c;
+    c.name = v.name;
+    c.sqlType = v.sqlType;
+    c.length = v.maxLength;
+    c.scale = v.scale;
+    c.nullable = v.nullable;
+    c.concealed = IsPasswordColumn(s, v);
+    columns_.push_back(std::move(c));
+    memoFiles_.push_back(v.sqlType == kSqlLongVarChar ? MemoFileOf(s, v) : kNoMemoFile);
+  }
+}
+
+bool SelectResultSet::HasRows() const {
+  return const_cast<StatementRuntime&>(runtime_).Result() != nullptr;
+}
+
+std::uint32_t SelectResultSet::RowCount() const {
+  const StatementExecution* ex = const_cast<StatementRuntime&>(runtime_).Result();
+  return ex ? ResultRowCount(*ex) : 0;
+}
+
+bool SelectResultSet::LoadRow(std::uint32_t position) {
+  StatementExecution* ex = runtime_.Result();
+  return ex != nullptr && ReadResultPosition(*ex, position);
+}
+
+std::uint32_t SelectResultSet::Bookmark(std::uint32_t position) {
+  StatementExecution* ex = runtime_.Result();
+  if (ex == nullptr) return position;
+  return ResultBookmark(*ex, position).value_or(position);
+}
+
+StoredValue SelectResultSet::Value(std::size_t column) {
+  StoredValue out;
+  StatementExecution* ex = runtime_.Result();
+  if (ex == nullptr || column >= columns_.size()) {
+    out.is_null = true;
+    return out;
+  }
+  const ResultValue v = ResultColumnValue(*ex, column);
+  out.sql_type = v.sqlType;
+  out.is_null = v.IsNull();
+  if (out.is_null) return out;
+  if (v.sqlType == kSqlLongVarChar) {
+    memoText_.clear();
+    if (memoFiles_[column] != kNoMemoFile && v.data != nullptr) {
+      std::uint32_t offset = 0;
+      std::memcpy(&offset, v.data, sizeof offset);
+      DataFile* memo = ex->connection().files.Find(memoFiles_[column]);
+      if (memo != nullptr) memoText_ = ReadMemo(*memo, offset, 0, MemoStyleOf(memoFiles_[column]));
+    }
+    out.bytes = memoText_;
+    return out;
+  }
+  out.bytes = v.Bytes();
+  return out;
+}
+
+bool SelectResultSet::CloseCursor() noexcept {
+  runtime_.Close();
+  return true;
+}
+
+SelectResultSet* PreparedSelect(StmtRecord& stmt) { return dynamic_cast<SelectResultSet*>(stmt.result.get()); }
+
+void PrepareSelect(StmtRecord& stmt, std::string_view text) {
+  Connection& c = stmt.dbc->connection;
+  const BindContext ctx = BindContextFor(c, Trace());
+  StatementOptions options;
+  options.maxRows = static_cast<std::uint32_t>(stmt.options.maxRows);
+  options.cursorType = static_cast<std::uint32_t>(stmt.options.cursorType);
+  stmt.result.Discard();
+  PreparedStatement prepared = Prepare(text, ctx, options);
+  stmt.parameterCount = static_cast<std::uint16_t>(prepared.parameters.size());
+  stmt.result.Install(std::make_unique<SelectResultSet>(std::move(prepared), stmt.files, stmt.progress.values),
+                      ConversionContextFor(c.codePage));
+}
+
+}  // namespace corvant

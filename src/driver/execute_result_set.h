@@ -1,0 +1,49 @@
+// A prepared SELECT as the statement's result: it describes its columns from the moment it is
+// prepared, and after SQLExecute it offers the executed rows to the retrieval functions.
+// It owns the prepared statement, the execution state and the cancel state of the statement.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "accounts/company_data.h"
+#include "driver/handles.h"
+#include "driver/retrieval_result_set.h"
+#include "exec/execute_runtime.h"
+
+namespace corvant {
+
+class SelectResultSet : public ResultSet {
+ public:
+  SelectResultSet(PreparedStatement statement, const StatementFiles& files, ProgressCounters& counters);
+
+  std::span<const ResultColumn> Columns() const override { return columns_; }
+  std::uint16_t VisibleColumns() const override { return visible_; }
+  bool HasRows() const override;
+  std::uint32_t RowCount() const override;
+  bool LoadRow(std::uint32_t position) override;
+  std::uint32_t Bookmark(std::uint32_t position) override;
+  StoredValue Value(std::size_t column) override;
+  bool CloseCursor() noexcept override;
+
+  StatementRuntime& Runtime() { return runtime_; }
+  CompanyData& Company() { return company_; }
+
+ private:
+  StatementRuntime runtime_;
+  CompanyData company_;
+  std::vector<ResultColumn> columns_;
+  std::vector<std::int32_t> memoFiles_;  // per column: the memo file of a LONG VARCHAR, or -1
+  std::uint16_t visible_ = 0;
+  std::string memoText_;
+};
+
+// The statement's prepared SELECT, or nullptr when it holds none.
+SelectResultSet* PreparedSelect(StmtRecord& stmt);
+
+// SQLPrepare's work after its entry line: prepares the text with the connection's catalog,
+// rights and settings and installs it as the statement's result. Throws DriverError.
+void PrepareSelect(StmtRecord& stmt, std::string_view text);
+
+}  // namespace corvant
