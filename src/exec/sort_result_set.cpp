@@ -291,15 +291,21 @@ class Sorter {
     // (leaves k … 2k − 1 stand for the runs), losers_[0] the overall winner. A finished run
     // loses to every other.
     const std::size_t k = runs.size();
+    // The heads' prefixes sit side by side, so most matches are played without touching the
+    // runs' buffers.
     std::vector<const std::byte*> heads(k);
-    for (std::size_t r = 0; r < k; ++r) {
+    std::vector<std::uint64_t> prefixes(k);
+    auto load = [&](std::size_t r) {
       heads[r] = cursors[r].Current();
       if (heads[r] == nullptr) Fail(DiagCode::CannotOpenResultFile);
-    }
+      prefixes[r] = KeyImageLayout::PrefixOf(heads[r]);
+    };
+    for (std::size_t r = 0; r < k; ++r) load(r);
     auto beats = [&](std::size_t a, std::size_t b) {
       if (heads[a] == nullptr) return false;
       if (heads[b] == nullptr) return true;
-      const int c = image_.Compare(heads[a], heads[b]);
+      int c = KeyImageLayout::ComparePrefixes(prefixes[a], prefixes[b]);
+      if (c == 0) c = image_.Compare(heads[a], heads[b]);
       return c < 0 || (c == 0 && a < b);
     };
     std::vector<std::size_t> losers(k);
@@ -327,8 +333,7 @@ class Sorter {
       if (cursors[r].AtEnd()) {
         heads[r] = nullptr;
       } else {
-        heads[r] = cursors[r].Current();
-        if (heads[r] == nullptr) Fail(DiagCode::CannotOpenResultFile);
+        load(r);
       }
       // Replay the run's path to the root.
       for (std::size_t t = (r + k) / 2; t >= 1; t /= 2) {
