@@ -246,7 +246,7 @@ Record& Record::PutText(std::size_t offset, std::size_t width, std::string_view 
                       std::to_string(width) + "-byte field at offset " + std::to_string(offset));
   }
   std::memset(bytes_.data() + offset, 0, width);
-  std::memcpy(bytes_.data() + offset, text.data(), text.size());
+  if (!text.empty()) std::memcpy(bytes_.data() + offset, text.data(), text.size());
   return *this;
 }
 

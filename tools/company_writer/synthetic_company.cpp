@@ -59,7 +59,7 @@ double GetF64(const std::byte* r, std::size_t at) {
   return v;
 }
 void PutStr(std::byte* r, std::size_t at, std::size_t width, std::string_view s) {
-  std::memcpy(r + at, s.data(), std::min(s.size(), width - 1));
+  if (!s.empty()) std::memcpy(r + at, s.data(), std::min(s.size(), width - 1));
 }
 
 double Money(double v) { return std::round(v * 100.0) / 100.0; }
