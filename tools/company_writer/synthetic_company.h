@@ -14,6 +14,9 @@ namespace corvant {
 struct SyntheticOptions {
   std::uint64_t splits = 1000;  // 1 ... 4,000,000,000
   std::uint64_t seed = 1;
+  // Bytes of the ring buffer of each audit file; 0 for the default. The files do not depend
+  // on it (the tests make it small so that records are patched on the file).
+  std::size_t bufferBytes = 0;
 };
 
 struct SyntheticSummary {

@@ -164,6 +164,13 @@ TEST(CompanyConsistency, SyntheticCompaniesHoldEveryChainAndRepeatExactly) {
     EXPECT_EQ(ReadAll(scratch / "a" / file), ReadAll(scratch / "b" / file)) << file;
   }
   EXPECT_NE(ReadAll(scratch / "a" / "SPLITS.DTA"), ReadAll(scratch / "c" / "SPLITS.DTA"));
+  // A small ring sends most links back to records already on the file: the same bytes.
+  options.seed = 7;
+  options.bufferBytes = 16 * 1024;
+  WriteSyntheticCompany(scratch / "d", options);
+  for (const char* file : {"HEADER.DTA", "SPLITS.DTA", "USAGE.DTA", "SPLITIDX.DTA"}) {
+    EXPECT_EQ(ReadAll(scratch / "a" / file), ReadAll(scratch / "d" / file)) << file;
+  }
 }
 
 TEST(CompanyConsistency, ASingleSplitCompanyIsWhole) {
