@@ -24,217 +24,217 @@ constexpr std::string_view Find(const std::array<CodeText, N>& table, int code, 
 }
 
 constexpr std::array kAuditTypes = {
-    CodeText{1, "SI"},   //
-    CodeText{2, "SC"},   //
-    CodeText{3, "SR"},   //
-    CodeText{4, "SA"},   //
-    CodeText{5, "SD"},   //
-    CodeText{6, "PI"},   //
-    CodeText{7, "PC"},   //
-    CodeText{8, "PP"},   //
-    CodeText{9, "PA"},   //
-    CodeText{10, "PD"},  //
-    CodeText{11, "BP"},  //
-    CodeText{12, "BR"},  //
-    CodeText{13, "CP"},  //
-    CodeText{14, "CR"},  //
-    CodeText{15, "JD"},  //
-    CodeText{16, "JC"},  //
-    CodeText{17, "VP"},  //
-    CodeText{18, "VR"},  //
-    CodeText{19, "CC"},  //
-    CodeText{20, "CD"},  //
-    CodeText{21, "CAI"},  //
-    CodeText{22, "CAO"},  //
-    CodeText{23, "CO"},  //
-    CodeText{24, "SP"},  //
-    CodeText{25, "PR"},  //
+    CodeText{1, "SI"},
+    CodeText{2, "SC"},
+    CodeText{3, "SR"},
+    CodeText{4, "SA"},
+    CodeText{5, "SD"},
+    CodeText{6, "PI"},
+    CodeText{7, "PC"},
+    CodeText{8, "PP"},
+    CodeText{9, "PA"},
+    CodeText{10, "PD"},
+    CodeText{11, "BP"},
+    CodeText{12, "BR"},
+    CodeText{13, "CP"},
+    CodeText{14, "CR"},
+    CodeText{15, "JD"},
+    CodeText{16, "JC"},
+    CodeText{17, "VP"},
+    CodeText{18, "VR"},
+    CodeText{19, "CC"},
+    CodeText{20, "CD"},
+    CodeText{21, "CAI"},
+    CodeText{22, "CAO"},
+    CodeText{23, "CO"},
+    CodeText{24, "SP"},
+    CodeText{25, "PR"},
 };
 
 constexpr std::array kStockTypes = {
-    CodeText{1, "AI"},   //
-    CodeText{2, "AO"},   //
-    CodeText{3, "GI"},   //
-    CodeText{4, "GO"},   //
-    CodeText{5, "MI"},   //
-    CodeText{6, "MO"},   //
-    CodeText{7, "GR"},   //
-    CodeText{8, "DI"},   //
-    CodeText{9, "DO"},   //
-    CodeText{10, "WO"},  //
+    CodeText{1, "AI"},
+    CodeText{2, "AO"},
+    CodeText{3, "GI"},
+    CodeText{4, "GO"},
+    CodeText{5, "MI"},
+    CodeText{6, "MO"},
+    CodeText{7, "GR"},
+    CodeText{8, "DI"},
+    CodeText{9, "DO"},
+    CodeText{10, "WO"},
 };
 
 constexpr std::array kRecurringTypes = {
-    CodeText{0, "BP"},  //
-    CodeText{1, "BR"},  //
-    CodeText{2, "JD"},  //
-    CodeText{3, "SA"},  //
-    CodeText{4, "JD"},  //
-    CodeText{5, "JC"},  //
-    CodeText{6, "PA"},  //
-    CodeText{7, "DN"},  //
+    CodeText{0, "BP"},
+    CodeText{1, "BR"},
+    CodeText{2, "JD"},
+    CodeText{3, "SA"},
+    CodeText{4, "JD"},
+    CodeText{5, "JC"},
+    CodeText{6, "PA"},
+    CodeText{7, "DN"},
 };
 
 constexpr std::array kDocumentTypes = {
-    CodeText{0, "Product Invoice"},            //
-    CodeText{1, "Product Invoice (from SOP)"},  //
-    CodeText{2, "Service Invoice"},            //
-    CodeText{3, "Product Credit Note"},        //
-    CodeText{4, "Service Credit Note"},        //
-    CodeText{5, "Product Proforma"},           //
-    CodeText{6, "Product Quotation"},          //
-    CodeText{7, "Service Proforma"},           //
-    CodeText{8, "Service Quotation"},          //
-    CodeText{9, "Sales Order Quotation"},      //
-    CodeText{10, "Purchase Order Quotation"},  //
+    CodeText{0, "Product Invoice"},
+    CodeText{1, "Product Invoice (from SOP)"},
+    CodeText{2, "Service Invoice"},
+    CodeText{3, "Product Credit Note"},
+    CodeText{4, "Service Credit Note"},
+    CodeText{5, "Product Proforma"},
+    CodeText{6, "Product Quotation"},
+    CodeText{7, "Service Proforma"},
+    CodeText{8, "Service Quotation"},
+    CodeText{9, "Sales Order Quotation"},
+    CodeText{10, "Purchase Order Quotation"},
 };
 
 constexpr std::array kInvoiceOrCredit = {
-    CodeText{0, "Invoice"},       //
-    CodeText{1, "Invoice"},       //
-    CodeText{2, "Invoice"},       //
-    CodeText{3, "Credit Note"},   //
-    CodeText{4, "Credit Note"},   //
-    CodeText{5, "Proforma"},      //
-    CodeText{7, "Proforma"},      //
-    CodeText{6, "Quotation"},     //
-    CodeText{8, "Quotation"},     //
-    CodeText{9, "Quotation"},     //
-    CodeText{10, "Quotation"},    //
+    CodeText{0, "Invoice"},
+    CodeText{1, "Invoice"},
+    CodeText{2, "Invoice"},
+    CodeText{3, "Credit Note"},
+    CodeText{4, "Credit Note"},
+    CodeText{5, "Proforma"},
+    CodeText{7, "Proforma"},
+    CodeText{6, "Quotation"},
+    CodeText{8, "Quotation"},
+    CodeText{9, "Quotation"},
+    CodeText{10, "Quotation"},
 };
 
 // Shared by the sales and purchase order labels; each has its own fallback.
 constexpr std::array kOrderOrQuote = {
-    CodeText{5, "Proforma"},    //
-    CodeText{7, "Proforma"},    //
-    CodeText{11, "Proforma"},   //
-    CodeText{12, "Proforma"},   //
-    CodeText{6, "Quotation"},   //
-    CodeText{8, "Quotation"},   //
-    CodeText{9, "Quotation"},   //
-    CodeText{10, "Quotation"},  //
+    CodeText{5, "Proforma"},
+    CodeText{7, "Proforma"},
+    CodeText{11, "Proforma"},
+    CodeText{12, "Proforma"},
+    CodeText{6, "Quotation"},
+    CodeText{8, "Quotation"},
+    CodeText{9, "Quotation"},
+    CodeText{10, "Quotation"},
 };
 
 constexpr std::array kOrderStatus = {
-    CodeText{0, ""},           //
-    CodeText{1, "Part"},       //
-    CodeText{2, "Full"},       //
-    CodeText{3, "Cancelled"},  //
-    CodeText{4, "Held"},       //
-    CodeText{5, "On Order"},   //
+    CodeText{0, ""},
+    CodeText{1, "Part"},
+    CodeText{2, "Full"},
+    CodeText{3, "Cancelled"},
+    CodeText{4, "Held"},
+    CodeText{5, "On Order"},
 };
 
 constexpr std::array kDeliveryStatus = {
-    CodeText{0, ""},          //
-    CodeText{1, "Part"},      //
-    CodeText{2, "Complete"},  //
+    CodeText{0, ""},
+    CodeText{1, "Part"},
+    CodeText{2, "Complete"},
 };
 
 constexpr std::array kQuoteStatus = {
-    CodeText{0, ""},         //
-    CodeText{1, "Open"},     //
-    CodeText{2, "Won"},      //
-    CodeText{3, "Lost"},     //
-    CodeText{4, "Expired"},  //
+    CodeText{0, ""},
+    CodeText{1, "Open"},
+    CodeText{2, "Won"},
+    CodeText{3, "Lost"},
+    CodeText{4, "Expired"},
 };
 
 constexpr std::array kDepreciationMethods = {
-    CodeText{0, ""},           //
-    CodeText{1, "Straight"},   //
-    CodeText{2, "Reducing"},   //
-    CodeText{3, "Write Off"},  //
+    CodeText{0, ""},
+    CodeText{1, "Straight"},
+    CodeText{2, "Reducing"},
+    CodeText{3, "Write Off"},
 };
 
 constexpr std::array kLetterStyles = {
-    CodeText{0, "Good"},      //
-    CodeText{1, "Reminder"},  //
-    CodeText{2, "Warning"},   //
-    CodeText{3, "Legal"},     //
+    CodeText{0, "Good"},
+    CodeText{1, "Reminder"},
+    CodeText{2, "Warning"},
+    CodeText{3, "Legal"},
 };
 
 constexpr std::array kMonths = {
-    CodeText{1, "January"},    //
-    CodeText{2, "February"},   //
-    CodeText{3, "March"},      //
-    CodeText{4, "April"},      //
-    CodeText{5, "May"},        //
-    CodeText{6, "June"},       //
-    CodeText{7, "July"},       //
-    CodeText{8, "August"},     //
-    CodeText{9, "September"},  //
-    CodeText{10, "October"},   //
-    CodeText{11, "November"},  //
-    CodeText{12, "December"},  //
+    CodeText{1, "January"},
+    CodeText{2, "February"},
+    CodeText{3, "March"},
+    CodeText{4, "April"},
+    CodeText{5, "May"},
+    CodeText{6, "June"},
+    CodeText{7, "July"},
+    CodeText{8, "August"},
+    CodeText{9, "September"},
+    CodeText{10, "October"},
+    CodeText{11, "November"},
+    CodeText{12, "December"},
 };
 
 constexpr std::array kCisCompanyTypes = {
-    CodeText{0, "Sole Trader"},  //
-    CodeText{1, "Partnership"},  //
-    CodeText{2, "Company"},      //
-    CodeText{3, "Trust"},        //
+    CodeText{0, "Sole Trader"},
+    CodeText{1, "Partnership"},
+    CodeText{2, "Company"},
+    CodeText{3, "Trust"},
 };
 
 constexpr std::array kCisVerificationStates = {
-    CodeText{0, "To Be Determined"},  //
-    CodeText{1, "Verified"},          //
-    CodeText{2, "Not Required"},      //
+    CodeText{0, "To Be Determined"},
+    CodeText{1, "Verified"},
+    CodeText{2, "Not Required"},
 };
 
 constexpr std::array kCisPaymentFrequencies = {
-    CodeText{0, "Monthly"},  //
-    CodeText{1, "Weekly"},   //
+    CodeText{0, "Monthly"},
+    CodeText{1, "Weekly"},
 };
 
 constexpr std::array kCisCardTypes = {
-    CodeText{0, "CIS 4 (Permanent) registration card"},  //
-    CodeText{1, "CIS 4 (Temporary) registration card"},  //
-    CodeText{2, "CIS 5 tax certificate"},                //
-    CodeText{3, "CIS 5 (Partner) tax certificate"},      //
-    CodeText{4, "CIS 6 tax certificate"},                //
+    CodeText{0, "CIS 4 (Permanent) registration card"},
+    CodeText{1, "CIS 4 (Temporary) registration card"},
+    CodeText{2, "CIS 5 tax certificate"},
+    CodeText{3, "CIS 5 (Partner) tax certificate"},
+    CodeText{4, "CIS 6 tax certificate"},
 };
 
 constexpr std::array kCisTypes = {
-    CodeText{0, "CIS 4"},   //
-    CodeText{1, "CIS 5"},   //
-    CodeText{2, "CIS 6"},   //
-    CodeText{3, "Exempt"},  //
+    CodeText{0, "CIS 4"},
+    CodeText{1, "CIS 5"},
+    CodeText{2, "CIS 6"},
+    CodeText{3, "Exempt"},
 };
 
 constexpr std::array kCisTaxTreatments = {
-    CodeText{0, "Gross"},          //
-    CodeText{1, "Standard Rate"},  //
-    CodeText{2, "Higher Rate"},    //
+    CodeText{0, "Gross"},
+    CodeText{1, "Standard Rate"},
+    CodeText{2, "Higher Rate"},
 };
 
 constexpr std::array kPaymentAccountTypes = {
-    CodeText{0, "Customer"},  //
-    CodeText{1, "Supplier"},  //
-    CodeText{2, "Bank"},      //
+    CodeText{0, "Customer"},
+    CodeText{1, "Supplier"},
+    CodeText{2, "Bank"},
 };
 
 constexpr std::array kBankTypes = {
-    CodeText{1, "Cheque Account"},       //
-    CodeText{2, "Cash Account"},         //
-    CodeText{4, "Credit Card Account"},  //
+    CodeText{1, "Cheque Account"},
+    CodeText{2, "Cash Account"},
+    CodeText{4, "Credit Card Account"},
 };
 
 constexpr std::array kAddressTypes = {
-    CodeText{0, "Delivery"},            //
-    CodeText{1, "Contact"},             //
-    CodeText{2, "Registered Address"},  //
+    CodeText{0, "Delivery"},
+    CodeText{1, "Contact"},
+    CodeText{2, "Registered Address"},
 };
 
 constexpr std::array kVatBoxes = {
-    CodeText{0, "Unknown box number"},                                  //
-    CodeText{1, "VAT due in this period on sales"},                     //
-    CodeText{2, "VAT due in this period on EC acquisitions"},           //
-    CodeText{3, "Total VAT due (sum of boxes 1 and 2)"},                //
-    CodeText{4, "VAT reclaimed in this period on purchases"},           //
-    CodeText{5, "Net VAT to be paid to Customs or reclaimed by you"},   //
-    CodeText{6, "Total value of sales, excluding VAT"},                 //
-    CodeText{7, "Total value of purchases, excluding VAT"},             //
-    CodeText{8, "Total value of EC sales, excluding VAT"},              //
-    CodeText{9, "Total value of EC purchases, excluding VAT"},          //
+    CodeText{0, "Unknown box number"},
+    CodeText{1, "VAT due in this period on sales"},
+    CodeText{2, "VAT due in this period on EC acquisitions"},
+    CodeText{3, "Total VAT due (sum of boxes 1 and 2)"},
+    CodeText{4, "VAT reclaimed in this period on purchases"},
+    CodeText{5, "Net VAT to be paid to Customs or reclaimed by you"},
+    CodeText{6, "Total value of sales, excluding VAT"},
+    CodeText{7, "Total value of purchases, excluding VAT"},
+    CodeText{8, "Total value of EC sales, excluding VAT"},
+    CodeText{9, "Total value of EC purchases, excluding VAT"},
 };
 
 // VAT headings, one row per box index. The invoice and credit headings depend on the VAT
