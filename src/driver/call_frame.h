@@ -19,6 +19,7 @@ namespace corvant {
 struct Entry {
   const char* name;
   TraceCategory category;
+  bool keepsPending = false;  // the option setters leave an earlier diagnostic readable
 };
 
 // Writes "\r\n{Name " when the entry's category is on.
@@ -41,7 +42,7 @@ SQLRETURN RunFrame(Record* record, const Entry& entry, DiagCode otherException, 
   if (record == nullptr) return SQL_INVALID_HANDLE;
   try {
     TraceEntry(entry);
-    if (clearPending) record->ClearPending();
+    if (clearPending && !entry.keepsPending) record->ClearPending();
     return work(*record);
   } catch (const DriverError& e) {
     record->Post(e.code());

@@ -143,7 +143,7 @@ SQLRETURN SQL_API SQLGetData(SQLHSTMT hstmt, SQLUSMALLINT icol, SQLSMALLINT fCTy
 
 SQLRETURN SQL_API SQLGetInfo(SQLHDBC hdbc, SQLUSMALLINT fInfoType, SQLPOINTER rgbInfoValue, SQLSMALLINT cbInfoValueMax,
                              SQLSMALLINT* pcbInfoValue) {
-  return DbcCall(hdbc, {"SQLGetInfo", C::Api},
+  return DbcCall(hdbc, {"SQLGetInfo", C::None},
                  [&](DbcRecord& d) { return GetInfo(d, fInfoType, rgbInfoValue, cbInfoValueMax, pcbInfoValue); });
 }
 
@@ -157,12 +157,12 @@ SQLRETURN SQL_API SQLGetTypeInfo(SQLHSTMT hstmt, SQLSMALLINT fSqlType) {
 }
 
 SQLRETURN SQL_API SQLSetConnectOption(SQLHDBC hdbc, SQLUSMALLINT fOption, SQLULEN vParam) {
-  return DbcCall(hdbc, {"SQLSetConnectOption", C::SetOption},
+  return DbcCall(hdbc, {"SQLSetConnectOption", C::SetOption, true},
                  [&](DbcRecord& d) { return SetConnectOption(d, fOption, vParam); });
 }
 
 SQLRETURN SQL_API SQLSetStmtOption(SQLHSTMT hstmt, SQLUSMALLINT fOption, SQLULEN vParam) {
-  return StmtCall(hstmt, {"SQLSetStmtOption", C::SetOption},
+  return StmtCall(hstmt, {"SQLSetStmtOption", C::SetOption, true},
                   [&](StmtRecord& s) { return SetStmtOption(s, fOption, vParam); });
 }
 
@@ -211,7 +211,7 @@ SQLRETURN SQL_API SQLNumParams(SQLHSTMT hstmt, SQLSMALLINT* pcpar) {
 SQLRETURN SQL_API SQLBindParameter(SQLHSTMT hstmt, SQLUSMALLINT ipar, SQLSMALLINT fParamType, SQLSMALLINT fCType,
                                    SQLSMALLINT fSqlType, SQLULEN cbColDef, SQLSMALLINT ibScale, SQLPOINTER rgbValue,
                                    SQLLEN cbValueMax, SQLLEN* pcbValue) {
-  return StmtCall(hstmt, {"SQLBindParameter", C::BindParam}, [&](StmtRecord& s) {
+  return StmtCall(hstmt, {"SQLBindParameter", C::None}, [&](StmtRecord& s) {
     return BindParameter(s, ipar, fParamType, fCType, fSqlType, cbColDef, ibScale, rgbValue, cbValueMax, pcbValue);
   });
 }

@@ -58,8 +58,9 @@ SQLRETURN GetInfo(DbcRecord& dbc, SQLUSMALLINT fInfoType, SQLPOINTER rgbInfoValu
                   SQLSMALLINT* pcbInfoValue) {
   const bool traceApi = Trace().On(TraceCategory::Api);
   if (traceApi) {
-    char text[16];
-    std::snprintf(text, sizeof text, "%04x, ", fInfoType);
+    // The entry line needs the Trace switch as well as the category.
+    char text[32];
+    std::snprintf(text, sizeof text, "\r\n{SQLGetInfo %04x, ", fInfoType);
     TraceWriteIfTrace(text);
   }
   const InfoRow* row = FindInfoRow(fInfoType);

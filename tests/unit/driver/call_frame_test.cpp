@@ -34,6 +34,17 @@ TEST_F(CallFrame, CancelFrameDoesNotClearThePendingCode) {
   EXPECT_EQ(stmt_.pending, DiagCode::DataTruncated);
 }
 
+// The option setters leave an earlier diagnostic readable, on both handle kinds.
+TEST_F(CallFrame, OptionSetterFramesKeepThePendingCode) {
+  const Entry setter{"SQLSetStmtOption", TraceCategory::None, true};
+  stmt_.Post(DiagCode::OptionOutOfRange);
+  dbc_.Post(DiagCode::OptionOutOfRange);
+  EXPECT_EQ(StmtCall(&stmt_, setter, [](StmtRecord&) { return SQLRETURN(SQL_SUCCESS); }), SQL_SUCCESS);
+  EXPECT_EQ(DbcCall(&dbc_, setter, [](DbcRecord&) { return SQLRETURN(SQL_SUCCESS); }), SQL_SUCCESS);
+  EXPECT_EQ(stmt_.pending, DiagCode::OptionOutOfRange);
+  EXPECT_EQ(dbc_.pending, DiagCode::OptionOutOfRange);
+}
+
 TEST_F(CallFrame, ExceptionsBecomeDiagnostics) {
   struct Case {
     void (*raise)();
