@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <new>
 
 #include "driver/error.h"
 
@@ -67,8 +68,16 @@ void ResultFile::WriteResultRow(const std::byte* row) {
     const std::uint32_t inChunk = memoryRows_ % rowsPerChunk_;
     if (inChunk == 0) {
       const std::size_t bytes = std::size_t{rowsPerChunk_} * rowLength_;
+      std::unique_ptr<std::byte[]> chunk;
       if (budget_.TryReserveRows(bytes)) {
-        chunks_.push_back(std::make_unique_for_overwrite<std::byte[]>(bytes));
+        try {
+          chunk = std::make_unique_for_overwrite<std::byte[]>(bytes);
+        } catch (const std::bad_alloc&) {
+          budget_.ReleaseRows(bytes);  // a bound set above what the process can get: use the disk
+        }
+      }
+      if (chunk) {
+        chunks_.push_back(std::move(chunk));
         reservedBytes_ += bytes;
       } else {
         OpenSpillFile();

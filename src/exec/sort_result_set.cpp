@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <memory>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -216,7 +217,7 @@ class Sorter {
         std::uint64_t{n} * stride_ + std::uint64_t{std::min<std::uint32_t>(n, kMemoryBlockRows)} * BlockBytesPerRow() +
         std::uint64_t{n} * sizeof(IndexEntry);
     // Rows carried in the images come from disk and go back to disk in their new order.
-    const bool inMemory = !image_.CarriesRows() && allInMemory <= budget_.available();
+    bool inMemory = !image_.CarriesRows() && allInMemory <= budget_.available();
     const auto blockRows = inMemory ? kMemoryBlockRows
                                     : static_cast<std::uint32_t>(std::clamp<std::size_t>(
                                           budget_.available() / BlockBytesPerRow(), kMinRunRows, kMemoryBlockRows));
@@ -226,10 +227,14 @@ class Sorter {
     ResultFileIo* file = nullptr;
     if (inMemory) {
       runMemory.Take(budget_, std::size_t{n} * stride_);
-      memory = std::make_unique_for_overwrite<std::byte[]>(std::size_t{n} * stride_);
-    } else {
-      file = &scratch_.LendFile();
+      try {
+        memory = std::make_unique_for_overwrite<std::byte[]>(std::size_t{n} * stride_);
+      } catch (const std::bad_alloc&) {
+        runMemory.Reset();  // more than the process can get: sort from disk instead
+        inMemory = false;
+      }
     }
+    if (!inMemory) file = &scratch_.LendFile();
 
     std::vector<corvant::Run> runs;
     {
