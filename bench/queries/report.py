@@ -1,0 +1,119 @@
+"""Prints the query benchmark's table from the result files that run.sh writes.
+
+    /usr/bin/python3 report.py RESULT_DIR SPLITS RUNS
+
+RESULT_DIR holds floor.tsv (bench_queries_floor), c.tsv (bench_queries_client), py.tsv
+(pyodbc_client.py, optional) and big.tsv (the 10-million-row runs, optional). In c.tsv and
+py.tsv connection 1 is our driver and connection 2 SQLite's.
+"""
+
+import os
+import sys
+
+SCAN_QUERIES = ("count", "filtered_sum", "group_by")  # one pass over every split
+ROWS_QUERY = "all_rows"  # a million rows to the client
+UNIXODBC_MS_PER_MILLION = 100.0  # the Driver Manager's own cost: about 20 ns a row
+
+
+def read_tsv(path):
+    if not os.path.exists(path):
+        return []
+    with open(path) as f:
+        return [line.rstrip("\n").split("\t") for line in f if line.strip()]
+
+
+def by_query(rows):
+    """{query: {connection: (rows, median, best, checksum, status)}} in file order."""
+    table = {}
+    for name, connection, count, median, best, checksum, status in rows:
+        table.setdefault(name, {})[connection] = (count, median, best, checksum, status)
+    return table
+
+
+def ms(text):
+    return None if text == "-" else float(text)
+
+
+def fmt(value):
+    if value is None:
+        return "-"
+    return f"{value:.1f}" if value >= 10 else f"{value:.2f}" if value >= 0.1 else f"{value:.3f}"
+
+
+def answers(ours, theirs):
+    if ours[4] != "ok" or theirs[4] != "ok":
+        return "-"
+    if ours[0] != theirs[0]:
+        return f"rows differ ({ours[0]} / {theirs[0]})"
+    if ours[3] != "-" and theirs[3] != "-" and ours[3] != theirs[3]:
+        return "values differ"
+    return "same" if ours[3] != "-" else "same rows"
+
+
+def print_client(title, table):
+    if not table:
+        return
+    print(title)
+    header = f"  {'query':<17}{'rows':>9}  {'corvant ms':>11} {'(best)':>9}  {'sqlite ms':>10} {'(best)':>9}  {'ratio':>6}  target  answers"
+    print(header)
+    for name, result in table.items():
+        ours, theirs = result.get("1"), result.get("2")
+        if not ours or not theirs:
+            continue
+        o, t = ms(ours[1]), ms(theirs[1])
+        ratio = o / t if o is not None and t else None
+        target = "-" if ratio is None else ("met" if ratio <= 0.5 else "missed")
+        rows = ours[0] if ours[4] == "ok" else theirs[0]
+        print(f"  {name:<17}{rows:>9}  {fmt(o):>11} {'(' + fmt(ms(ours[2])) + ')':>9}  {fmt(t):>10} "
+              f"{'(' + fmt(ms(theirs[2])) + ')':>9}  {fmt(ratio):>6}  {target:<7} {answers(ours, theirs)}")
+        for connection, who in ((ours, "corvant"), (theirs, "sqlite")):
+            if connection[4] != "ok":
+                print(f"      {who}: {connection[4]}")
+    print()
+
+
+def main():
+    directory, splits, runs = sys.argv[1], int(sys.argv[2]), sys.argv[3]
+    floor = {row[0]: row for row in read_tsv(os.path.join(directory, "floor.tsv"))}
+    c = by_query(read_tsv(os.path.join(directory, "c.tsv")))
+    py = by_query(read_tsv(os.path.join(directory, "py.tsv")))
+    big = read_tsv(os.path.join(directory, "big.tsv"))
+
+    print(f"Query benchmark: {splits} splits; medians of {runs} runs after a warm-up, best in brackets;")
+    print("ratio = corvant / sqlite (target: at most 0.5); answers compares rows and a checksum of the values.")
+    print()
+    floor_ms = None
+    if "mmap" in floor:
+        floor_ms = float(floor["mmap"][2])
+        print(f"Floor, AUDIT_SPLIT.AMOUNT_PAID summed over SPLITS.DTA ({floor['mmap'][1]} records):")
+        print(f"  memory-mapped pass   {fmt(floor_ms)} ms (best {fmt(float(floor['mmap'][3]))})")
+        if "pread" in floor:
+            print(f"  a read call a record {fmt(float(floor['pread'][2]))} ms (best {fmt(float(floor['pread'][3]))})")
+        print()
+    print_client("C client (SQLExecDirect, SQLBindCol on every column, SQLFetch every row):", c)
+    print_client("pyodbc (cursor.execute, fetchall):", py)
+
+    print("Targets:")
+    if floor_ms:
+        for name in SCAN_QUERIES:
+            ours = c.get(name, {}).get("1")
+            if ours and ours[4] == "ok":
+                factor = float(ours[1]) / floor_ms
+                print(f"  full scan within 2x of the floor: {name} {factor:.1f}x the floor "
+                      f"({'met' if factor <= 2 else 'missed'})")
+    ours = c.get(ROWS_QUERY, {}).get("1")
+    if ours and ours[4] == "ok":
+        limit = 3 * UNIXODBC_MS_PER_MILLION * int(ours[0]) / 1e6
+        print(f"  {ours[0]} rows to the C client within {fmt(limit)} ms: {fmt(float(ours[1]))} ms "
+              f"({'met' if float(ours[1]) <= limit else 'missed'})")
+    for name, rows, elapsed, rss_kb, status in big:
+        if status != "ok":
+            print(f"  {name}: {status}")
+            continue
+        mb = int(rss_kb) / 1024
+        print(f"  {name}: {rows} rows to the C client in {fmt(float(elapsed))} ms, peak resident memory "
+              f"{mb:.0f} MB (under 200 MB: {'met' if mb < 200 else 'missed'})")
+
+
+if __name__ == "__main__":
+    main()
