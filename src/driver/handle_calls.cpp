@@ -57,6 +57,7 @@ void CloseCursor(StmtRecord& stmt) {
   stmt.pending = DiagCode::None;
   stmt.repeatCount = 0;
   for (std::size_t i = 0; i < stmt.rowStatus.capacity(); ++i) stmt.rowStatus[i] = RowStatusEntry{};
+  stmt.result.CloseCursor();
   stmt.files.Reset();
   stmt.resultColumnCount = 0;
   stmt.rowCount = 0;

@@ -16,6 +16,7 @@
 #include "driver/diagnostic_code.h"
 #include "driver/global_array.h"
 #include "driver/odbc_api.h"
+#include "driver/retrieval_state.h"
 #include "driver/statement_files.h"
 
 namespace corvant {
@@ -136,6 +137,11 @@ class StmtRecord {
   GlobalArray<BoundParameter> parameters;
 
   StatementFiles files;
+
+  // The result the retrieval functions read: a prepared or executed SELECT (installed by
+  // prepare and execution) or the rows of a catalog function. Declared after the files so
+  // that it lets go of them before they are deleted.
+  StatementResult result;
 
   // Returns the parse state to what allocation left (expression counter 1000).
   void ResetParseState();

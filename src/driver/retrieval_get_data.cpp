@@ -1,0 +1,115 @@
+#include "driver/retrieval_get_data.h"
+
+#include <cstring>
+
+#include "driver/call_frame.h"
+#include "driver/conversion.h"
+#include "driver/trace.h"
+#include "driver/type_info_table.h"
+
+namespace corvant {
+namespace {
+
+bool BookmarksOn(const StmtRecord& stmt) { return stmt.options.useBookmarks != SQL_UB_OFF; }
+
+SQLRETURN TransferBookmark(StmtRecord& stmt, SQLSMALLINT fCType, SQLPOINTER rgbValue, SQLLEN* pcbValue) {
+  if (fCType == kCBookmark64) {
+    const std::uint64_t bookmark = stmt.currentBookmark;
+    std::memcpy(rgbValue, &bookmark, sizeof bookmark);
+    if (pcbValue) *pcbValue = sizeof bookmark;
+    return SQL_SUCCESS;
+  }
+  if (fCType != kCBookmark32) return PostError(stmt, DiagCode::ProgramTypeOutOfRange);
+  const std::uint32_t bookmark = stmt.currentBookmark;
+  std::memcpy(rgbValue, &bookmark, sizeof bookmark);
+  if (pcbValue) *pcbValue = sizeof bookmark;
+  return SQL_SUCCESS;
+}
+
+void TraceFailure(SQLUSMALLINT icol, SQLSMALLINT fCType) {
+  if (!Trace().On(TraceCategory::Result)) return;
+  TracePrintf("Failed SQLGetData, wCol=%04x, fCType=%04x", static_cast<unsigned>(icol - 1),
+              static_cast<unsigned>(static_cast<std::uint16_t>(fCType)));
+}
+
+}  // namespace
+
+SQLRETURN TransferValue(StmtRecord& stmt, SQLUSMALLINT icol, SQLSMALLINT fCType, SQLPOINTER rgbValue,
+                        SQLLEN cbValueMax, SQLLEN* pcbValue) {
+  if (rgbValue == nullptr) return PostError(stmt, DiagCode::NullPointer);
+  // Without an executed result there is nothing to read, and before the first or after the
+  // last row no row is loaded: never hand out a row that was not fetched.
+  if (!stmt.result.HasRows()) return PostError(stmt, DiagCode::FunctionSequenceError);
+  if (!stmt.result.onRow) return PostError(stmt, DiagCode::InvalidCursorState);
+  ResultSet& rows = *stmt.result.get();
+
+  if (icol == 0) {
+    if (!BookmarksOn(stmt)) return PostError(stmt, DiagCode::BadColumnNumber);
+    return TransferBookmark(stmt, fCType, rgbValue, pcbValue);
+  }
+  if (icol > rows.VisibleColumns()) return PostError(stmt, DiagCode::BadColumnNumber);
+  if (cbValueMax < 0) return PostError(stmt, DiagCode::InvalidStringOrBufferLength);
+
+  const std::size_t column = icol - 1u;
+  const ResultColumn& description = rows.Columns()[column];
+  StoredValue value = description.concealed ? StoredValue{SQL_VARCHAR, {}, false, -1} : rows.Value(column);
+  // A number's own decimal places go with it to SQL_C_NUMERIC.
+  if (value.scale < 0 && description.scale > 0 && IsNumberType(value.sql_type)) value.scale = description.scale;
+
+  if (pcbValue) *pcbValue = 0;
+  const ClientBuffer target{fCType, rgbValue, cbValueMax, pcbValue};
+  try {
+    switch (ConvertToClient(value, target, stmt.result.PieceOffset(column), stmt.result.conversion)) {
+      case ToClientStatus::Success:
+        return SQL_SUCCESS;
+      case ToClientStatus::Truncated:
+        TraceFailure(icol, fCType);
+        return SQL_SUCCESS_WITH_INFO;
+      case ToClientStatus::NoData:
+        TraceFailure(icol, fCType);
+        return SQL_NO_DATA_FOUND;
+    }
+  } catch (const DriverError& e) {
+    TraceFailure(icol, fCType);
+    return PostError(stmt, e.code());
+  }
+  return SQL_SUCCESS;
+}
+
+SQLLEN FixedCTypeSize(SQLSMALLINT cType, SQLSMALLINT sqlType) {
+  if (cType == SQL_C_DEFAULT) cType = DefaultCType(sqlType);
+  switch (cType) {
+    case SQL_C_DOUBLE:
+    case SQL_C_SBIGINT:
+    case SQL_C_UBIGINT:
+      return 8;
+    case SQL_C_DATE:
+    case SQL_C_TIME:
+    case SQL_C_TYPE_DATE:
+    case SQL_C_TYPE_TIME:
+      return 6;
+    case SQL_C_TIMESTAMP:
+    case SQL_C_TYPE_TIMESTAMP:
+      return 16;
+    case SQL_C_TINYINT:
+    case SQL_C_STINYINT:
+    case SQL_C_UTINYINT:
+    case SQL_C_BIT:
+      return 1;
+    case SQL_C_LONG:
+    case SQL_C_SLONG:
+    case SQL_C_ULONG:
+    case SQL_C_FLOAT:
+      return 4;
+    case SQL_C_SHORT:
+    case SQL_C_SSHORT:
+    case SQL_C_USHORT:
+      return 2;
+    case SQL_C_NUMERIC:
+      return static_cast<SQLLEN>(sizeof(SQL_NUMERIC_STRUCT));
+    default:
+      return 0;
+  }
+}
+
+}  // namespace corvant
