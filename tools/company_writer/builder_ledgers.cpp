@@ -176,10 +176,27 @@ Record* CompanyBuilder::FindByText(std::uint16_t fileId, std::size_t width, std:
   return lookup();
 }
 
-Record& CompanyBuilder::Header(std::uint32_t number) { return AtFile(kHeaderFile, number); }
-Record& CompanyBuilder::Split(std::uint32_t number) { return AtFile(kSplitFile, number); }
+const CompanyBuilder::AuditFiles CompanyBuilder::kLiveAudit = {
+    kHeaderFile, kSplitFile, kUsageFile, "AUDIT_HEADER", "AUDIT_SPLIT", "AUDIT_USAGE", true};
+const CompanyBuilder::AuditFiles CompanyBuilder::kHistoryAudit = {
+    kHistoryHeaderFile, kHistorySplitFile, kHistoryUsageFile, "AUDIT_HISTORY_HEADER", "AUDIT_HISTORY_SPLIT",
+    "AUDIT_HISTORY_USAGE", false};
 
-PostedTransaction CompanyBuilder::Post(const TransactionSpec& spec) {
+PostedTransaction CompanyBuilder::Post(const TransactionSpec& spec) { return PostTo(spec, kLiveAudit); }
+PostedTransaction CompanyBuilder::PostHistory(const TransactionSpec& spec) { return PostTo(spec, kHistoryAudit); }
+
+void CompanyBuilder::Allocate(std::uint32_t paymentSplit, std::uint32_t invoiceSplit, double amount, CalendarDate date) {
+  AllocateIn(paymentSplit, invoiceSplit, amount, date, kLiveAudit);
+}
+
+void CompanyBuilder::AllocateHistory(std::uint32_t paymentSplit, std::uint32_t invoiceSplit, double amount,
+                                     CalendarDate date) {
+  AllocateIn(paymentSplit, invoiceSplit, amount, date, kHistoryAudit);
+}
+
+PostedTransaction CompanyBuilder::PostTo(const TransactionSpec& spec, const AuditFiles& files) {
+  auto Header = [&](std::uint32_t n) -> Record& { return AtFile(files.header, n); };
+  auto Split = [&](std::uint32_t n) -> Record& { return AtFile(files.split, n); };
   const std::string typeName = kTranTypeNames[static_cast<int>(spec.type) - 1];
   if (spec.splits.empty()) throw WriterError("a " + typeName + " transaction needs at least one split");
   Record* ledger = nullptr;
@@ -204,18 +221,22 @@ PostedTransaction CompanyBuilder::Post(const TransactionSpec& spec) {
   }
 
   const std::uint16_t day = DayNumber(spec.date);
-  Record& header = Append("AUDIT_HEADER");
+  Record& header = Append(files.headerTable);
   const std::uint32_t h = header.number();
   header.PutU8(kHeaderType, static_cast<std::uint8_t>(spec.type));
   header.PutText(kHeaderAccount, 9, spec.account);
   header.PutText(kHeaderBank, 9, spec.bank);
-  header.SetValue("INV_REF", spec.reference).SetValue("DETAILS", spec.details).SetValue("USER_NAME", spec.user);
+  // The history files share the live layouts; their fields are named by the live tables.
+  const CatalogTable& headerLayout = TableByName("AUDIT_HEADER");
+  const CatalogTable& splitLayout = TableByName("AUDIT_SPLIT");
+  header.SetValue(headerLayout, "INV_REF", spec.reference).SetValue(headerLayout, "DETAILS", spec.details);
+  header.SetValue(headerLayout, "USER_NAME", spec.user);
   header.PutU16(kHeaderDate, day).PutU16(kHeaderDateEntered, day);
   if (spec.dueDate) header.PutU16(kHeaderDueDate, DayNumber(*spec.dueDate));
   header.PutU16(kHeaderDisputed, spec.disputed ? 1 : 0);
   header.PutU32(kHeaderItemCount, static_cast<std::uint32_t>(spec.splits.size()));
 
-  if (ledger != nullptr) {
+  if (ledger != nullptr && files.live) {
     auto key = std::make_pair(ledgerFile, ledger->number());
     if (auto it = lastHeaderOfAccount_.find(key); it != lastHeaderOfAccount_.end()) {
       Header(it->second).PutU32(kHeaderNextOfAccount, h);
@@ -224,20 +245,21 @@ PostedTransaction CompanyBuilder::Post(const TransactionSpec& spec) {
     }
     lastHeaderOfAccount_[key] = h;
   }
-  if (lastPostedHeader_ != 0) Header(lastPostedHeader_).PutU32(kHeaderNext, h);
-  lastPostedHeader_ = h;
+  if (std::uint32_t last = lastPostedHeader_[files.header]; last != 0) Header(last).PutU32(kHeaderNext, h);
+  lastPostedHeader_[files.header] = h;
 
   PostedTransaction posted{h, 0, static_cast<std::uint32_t>(spec.splits.size())};
   double net = 0, tax = 0, foreignNet = 0, foreignTax = 0;
   std::uint32_t previous = 0;
   for (std::size_t i = 0; i < spec.splits.size(); ++i) {
     const SplitSpec& s = spec.splits[i];
-    Record& split = Append("AUDIT_SPLIT");
+    Record& split = Append(files.splitTable);
     const std::uint32_t n = split.number();
     if (posted.firstSplit == 0) posted.firstSplit = n;
     split.PutU8(kSplitType, static_cast<std::uint8_t>(spec.type));
-    split.SetValue("NOMINAL_CODE", s.nominal);
-    split.SetValue("DETAILS", s.details.empty() ? spec.details : s.details).SetValue("USER_NAME", spec.user);
+    split.SetValue(splitLayout, "NOMINAL_CODE", s.nominal);
+    split.SetValue(splitLayout, "DETAILS", s.details.empty() ? spec.details : s.details);
+    split.SetValue(splitLayout, "USER_NAME", spec.user);
     split.PutU16(kSplitDate, day).PutU16(kSplitDateEntered, day);
     split.PutU16(kSplitDept, static_cast<std::uint16_t>(s.department));
     split.PutU32(kSplitTaxCode, s.taxCode < 0 ? 0xFFFFFFFFu : static_cast<std::uint32_t>(s.taxCode));
@@ -246,10 +268,15 @@ PostedTransaction CompanyBuilder::Post(const TransactionSpec& spec) {
     split.PutDouble(kSplitForeignNet, fNet).PutDouble(kSplitForeignTax, fTax);
     split.PutU32(kSplitHeader, h).PutU32(kSplitTranNumber, n);
     split.PutU16(kSplitDisputed, s.disputed ? 1 : 0).PutI16(kSplitDisputeCode, static_cast<std::int16_t>(s.disputeCode));
-    split.SetValue("EXTRA_REF", s.extraRef);
+    split.SetValue(splitLayout, "EXTRA_REF", s.extraRef);
     if (previous != 0) Split(previous).PutU32(kSplitNext, n);
     previous = n;
 
+    net += s.net;
+    tax += s.tax;
+    foreignNet += fNet;
+    foreignTax += fTax;
+    if (!files.live) continue;
     Record& nominal = *nominals[i];
     if (auto it = lastSplitOfNominal_.find(nominal.number()); it != lastSplitOfNominal_.end()) {
       Split(it->second).PutU32(kSplitNextOfNominal, n);
@@ -280,42 +307,42 @@ PostedTransaction CompanyBuilder::Post(const TransactionSpec& spec) {
       if (sign < 0) amount = -amount;
       target->PutDouble(kNominalBalance, Round2(target->Double(kNominalBalance) + amount));
     }
-    net += s.net;
-    tax += s.tax;
-    foreignNet += fNet;
-    foreignTax += fTax;
   }
   header.PutU32(kHeaderFirstSplit, posted.firstSplit);
   header.PutDouble(kHeaderNet, Round2(net)).PutDouble(kHeaderTax, Round2(tax));
   header.PutDouble(kHeaderForeignNet, Round2(foreignNet)).PutDouble(kHeaderForeignTax, Round2(foreignTax));
-  if (ledger != nullptr) {
+  if (ledger != nullptr && files.live) {
     ledger->PutDouble(kLedgerBalance, Round2(ledger->Double(kLedgerBalance) + LedgerEffect(spec.type, net + tax)));
   }
   return posted;
 }
 
-void CompanyBuilder::Allocate(std::uint32_t paymentSplit, std::uint32_t invoiceSplit, double amount, CalendarDate date) {
-  if (paymentSplit == 0 || paymentSplit > RecordCount(kSplitFile) || invoiceSplit == 0 ||
-      invoiceSplit > RecordCount(kSplitFile)) {
+void CompanyBuilder::AllocateIn(std::uint32_t paymentSplit, std::uint32_t invoiceSplit, double amount,
+                                CalendarDate date, const AuditFiles& files) {
+  auto Header = [&](std::uint32_t n) -> Record& { return AtFile(files.header, n); };
+  auto Split = [&](std::uint32_t n) -> Record& { return AtFile(files.split, n); };
+  if (paymentSplit == 0 || paymentSplit > RecordCount(files.split) || invoiceSplit == 0 ||
+      invoiceSplit > RecordCount(files.split)) {
     throw WriterError("an allocation names a split that does not exist");
   }
   const std::uint16_t day = DayNumber(date);
   auto addUsage = [&](std::uint32_t onSplit, std::uint32_t otherSplit) {
     Record& other = Split(otherSplit);
     Record& otherHeader = Header(other.U32(kSplitHeader));
-    Record& usage = Append("AUDIT_USAGE");
+    Record& usage = Append(files.usageTable);
     usage.PutU8(kUsageType, other.U8(kSplitType));
     usage.PutText(kUsageReference, 31, otherHeader.Text(kHeaderInvRef, 31));
     usage.PutText(kUsageDetails, 61, otherHeader.Text(kHeaderDetails, 61));
     usage.PutText(kUsageUser, 33, otherHeader.Text(kHeaderUser, 33));
     usage.PutU16(kUsageDate, day).PutDouble(kUsageAmount, amount).PutDouble(kUsageForeignAmount, amount);
     usage.PutU32(kUsageCrossRef, otherSplit).PutU32(kUsageSplit, onSplit);
-    if (auto it = lastUsageOfSplit_.find(onSplit); it != lastUsageOfSplit_.end()) {
-      AtFile(kUsageFile, it->second).PutU32(kUsageNext, usage.number());
+    const auto key = std::make_pair(files.split, onSplit);
+    if (auto it = lastUsageOfSplit_.find(key); it != lastUsageOfSplit_.end()) {
+      AtFile(files.usage, it->second).PutU32(kUsageNext, usage.number());
     } else {
       Split(onSplit).PutU32(kSplitFirstUsage, usage.number());
     }
-    lastUsageOfSplit_[onSplit] = usage.number();
+    lastUsageOfSplit_[key] = usage.number();
 
     Record& split = Split(onSplit);
     const double paid = Round2(split.Double(kSplitPaid) + amount);

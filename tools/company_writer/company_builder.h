@@ -184,6 +184,12 @@ class CompanyBuilder {
   // Allocates a payment (or credit) split to an invoice split: a usage on each split naming
   // the other, the amounts paid of both splits and their headers, the paid flags.
   void Allocate(std::uint32_t paymentSplit, std::uint32_t invoiceSplit, double amount, CalendarDate date);
+  // The same in the audit history files (HEADERHI.DTH, SPLITSHI.DTH, USAGEHI.DTH) that
+  // clearing the audit trail fills: the chains within the history files (header -> next
+  // header, header -> first split, split -> next split, split -> header, split -> first usage,
+  // usage -> next usage); no ledger or nominal account links to them or changes its balance.
+  PostedTransaction PostHistory(const TransactionSpec& spec);
+  void AllocateHistory(std::uint32_t paymentSplit, std::uint32_t invoiceSplit, double amount, CalendarDate date);
 
   // --- Lists ---------------------------------------------------------------------------------
   Record& AddDepartment(int number, std::string_view name);        // record number + 1
@@ -262,8 +268,19 @@ class CompanyBuilder {
   const CatalogTable& TableByName(std::string_view table) const;
   FileContent& File(std::uint16_t fileId);
   Record& NewRecord(std::uint16_t fileId, const CatalogTable* table);
-  Record& Split(std::uint32_t number);
-  Record& Header(std::uint32_t number);
+  // The header, split and usage files of the live audit trail or of its history.
+  struct AuditFiles {
+    std::uint16_t header, split, usage;
+    const char* headerTable;
+    const char* splitTable;
+    const char* usageTable;
+    bool live;  // ledger and nominal chains and balances
+  };
+  static const AuditFiles kLiveAudit;
+  static const AuditFiles kHistoryAudit;
+  PostedTransaction PostTo(const TransactionSpec& spec, const AuditFiles& files);
+  void AllocateIn(std::uint32_t paymentSplit, std::uint32_t invoiceSplit, double amount, CalendarDate date,
+                  const AuditFiles& files);
   std::string Encipher(std::string_view password) const;
   Record* FindByText(std::uint16_t fileId, std::size_t width, std::string_view text);
   void Finalise();
@@ -282,10 +299,10 @@ class CompanyBuilder {
   // Chain ends, so that each append links in constant time.
   std::map<std::pair<std::uint16_t, std::uint32_t>, std::uint32_t> lastHeaderOfAccount_;
   std::map<std::uint32_t, std::uint32_t> lastSplitOfNominal_;
-  std::map<std::uint32_t, std::uint32_t> lastUsageOfSplit_;
+  std::map<std::pair<std::uint16_t, std::uint32_t>, std::uint32_t> lastUsageOfSplit_;  // (split file, split)
   std::map<std::uint32_t, std::uint32_t> lastTranOfStock_;
   std::map<std::pair<std::uint16_t, std::uint32_t>, std::uint32_t> lastItemOfDocument_;
-  std::uint32_t lastPostedHeader_ = 0;
+  std::map<std::uint16_t, std::uint32_t> lastPostedHeader_;  // by header file
   // Record numbers by the text at offset 0, per file, kept up to date as records are added.
   struct TextIndex {
     std::unordered_map<std::string, std::uint32_t> numbers;

@@ -275,7 +275,8 @@ class JsonCompany {
   }
 
   void Transaction(const Node& n) {
-    CheckKeys(n, {"id", "type", "account", "bank", "date", "due_date", "reference", "details", "user", "disputed", "splits"});
+    CheckKeys(n, {"id", "type", "account", "bank", "date", "due_date", "reference", "details", "user", "disputed", "splits",
+                  "history"});
     TransactionSpec spec;
     const std::string type = n.Member("type").Text();
     auto parsed = ParseTranType(type);
@@ -306,30 +307,46 @@ class JsonCompany {
       split.extraRef = TextOr(s, "extra_ref");
       spec.splits.push_back(std::move(split));
     }
+    const bool history = BoolOr(n, "history", false);
     PostedTransaction posted;
-    Guarded(n, [&] { posted = c_.Post(spec); });
+    Guarded(n, [&] { posted = history ? c_.PostHistory(spec) : c_.Post(spec); });
     if (auto* id = n.Optional("id")) {
       const std::string name = n.At(*id, "id").Text();
-      if (!posted_.emplace(name, posted).second) n.At(*id, "id").Fail("the id \"" + name + "\" occurs twice");
+      if (!posted_.emplace(name, Posted{posted, history}).second) n.At(*id, "id").Fail("the id \"" + name + "\" occurs twice");
     }
   }
 
-  std::uint32_t SplitOf(const Node& n, const char* idKey, const char* splitKey) {
+  struct Posted {
+    PostedTransaction transaction;
+    bool history;
+  };
+
+  const Posted& PostedOf(const Node& n, const char* idKey) {
     const std::string id = n.Member(idKey).Text();
     auto it = posted_.find(id);
     if (it == posted_.end()) n.Member(idKey).Fail("no transaction has the id \"" + id + "\"");
+    return it->second;
+  }
+
+  std::uint32_t SplitOf(const Node& n, const char* idKey, const char* splitKey) {
+    const PostedTransaction& t = PostedOf(n, idKey).transaction;
     const std::int64_t split = IntegerOr(n, splitKey, 1);
-    if (split < 1 || split > it->second.splitCount) {
-      n.Fail(std::string(splitKey) + " " + std::to_string(split) + " is not a split of \"" + id + "\"");
+    if (split < 1 || split > t.splitCount) {
+      n.Fail(std::string(splitKey) + " " + std::to_string(split) + " is not a split of \"" + n.Member(idKey).Text() + "\"");
     }
-    return it->second.firstSplit + static_cast<std::uint32_t>(split - 1);
+    return t.firstSplit + static_cast<std::uint32_t>(split - 1);
   }
 
   void Allocation(const Node& n) {
     CheckKeys(n, {"payment", "payment_split", "invoice", "invoice_split", "amount", "date"});
     const std::uint32_t payment = SplitOf(n, "payment", "payment_split");
     const std::uint32_t invoice = SplitOf(n, "invoice", "invoice_split");
-    Guarded(n, [&] { c_.Allocate(payment, invoice, n.Member("amount").Real(), n.Member("date").Date()); });
+    const bool history = PostedOf(n, "payment").history;
+    if (history != PostedOf(n, "invoice").history) n.Fail("the payment and the invoice lie in different audit trails");
+    Guarded(n, [&] {
+      if (history) c_.AllocateHistory(payment, invoice, n.Member("amount").Real(), n.Member("date").Date());
+      else c_.Allocate(payment, invoice, n.Member("amount").Real(), n.Member("date").Date());
+    });
   }
 
   void StockItem(const Node& n) {
@@ -458,7 +475,7 @@ class JsonCompany {
   }
 
   CompanyBuilder& c_;
-  std::map<std::string, PostedTransaction> posted_;
+  std::map<std::string, Posted> posted_;
 };
 
 }  // namespace

@@ -27,6 +27,7 @@ constexpr IndexDefinition kIndexes[] = {
     {93, 92, IndexKeySource::TextField, 4, 9},       // PCCOSTIX: cost code reference
     {94, 92, IndexKeySource::U32Field, 0, 4},        // PCCUNQIX: cost code id
     {108, 36, IndexKeySource::U32Field, 277, 4},     // SPLITIDX: split transaction number
+    {133, 132, IndexKeySource::U32Field, 277, 4},    // SPLHIIDX: history split transaction number
 };
 
 std::uint32_t ReadU32(std::span<const std::byte> bytes, std::size_t offset) {

@@ -16,7 +16,8 @@ inline constexpr std::uint16_t kSetupFile = 0, kInvoiceFile = 1, kInvoiceItemFil
                                kAccessFile = 31, kAssetFile = 34, kAssetCatFile = 35, kSplitFile = 36,
                                kUsageFile = 37, kItemTextFile = 47, kAccountStatusFile = 49,
                                kCourierFile = 50, kDisputeReasonFile = 82, kProjectFile = 83,
-                               kCostCodeFile = 92, kSplitIndexFile = 108;
+                               kCostCodeFile = 92, kSplitIndexFile = 108, kHistoryHeaderFile = 131,
+                               kHistorySplitFile = 132, kHistorySplitIndexFile = 133, kHistoryUsageFile = 134;
 
 // Company record (SETUP.DTA record 1).
 inline constexpr std::size_t kCompanyDataVersion = 0;  // two bytes: 17, then 0 or 1

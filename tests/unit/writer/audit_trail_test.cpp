@@ -202,3 +202,47 @@ TEST(AuditTrailErrors, ADuplicatedAccountIsRefusedWhenItsIndexIsWritten) {
 
 }  // namespace
 }  // namespace corvant
+
+namespace corvant {
+namespace {
+
+TEST(AuditHistory, HistoryFilesHoldTheirOwnChainsAndLeaveTheLedgersAlone) {
+  ScratchDir scratch;
+  CompanyBuilder company;
+  company.AddNominal("4000", "Sales");
+  company.AddNominal("1200", "Bank");
+  company.AddCustomer("A001", "Alpha");
+  company.Post(MakeTransaction(TranType::SI, {2024, 3, 1}, "A001", "LIVE", "Live", {MakeSplit("4000", 10)}));
+  PostedTransaction inv = company.PostHistory(
+      MakeTransaction(TranType::SI, {2023, 1, 5}, "A001", "OLD", "Cleared", {MakeSplit("4000", 100, 20, 1), MakeSplit("4000", 5)}));
+  PostedTransaction rec = company.PostHistory(
+      MakeTransaction(TranType::SR, {2023, 2, 1}, "A001", "OLD", "Cleared", {MakeSplit("1200", 125)}));
+  company.AllocateHistory(rec.firstSplit, inv.firstSplit, 120, {2023, 2, 1});
+  company.Write(scratch / "co");
+  const auto dir = scratch / "co";
+  auto h = [&](std::size_t n) { return RecordAt(dir / "HEADERHI.DTH", 669, n); };
+  auto s = [&](std::size_t n) { return RecordAt(dir / "SPLITSHI.DTH", 388, n); };
+  EXPECT_EQ(std::filesystem::file_size(dir / "HEADERHI.DTH"), 2u * 669);
+  EXPECT_EQ(std::filesystem::file_size(dir / "SPLITSHI.DTH"), 3u * 388);
+  EXPECT_EQ(std::filesystem::file_size(dir / "USAGEHI.DTH"), 2u * 218);
+  EXPECT_EQ(TextAt(h(1), 19, 31), "OLD");
+  EXPECT_EQ(U32At(h(1), 204), 1u);
+  EXPECT_EQ(U32At(h(1), 224), 2u);
+  EXPECT_EQ(U32At(s(1), 179), 2u);
+  EXPECT_EQ(U32At(s(3), 175), 2u);
+  EXPECT_EQ(U32At(s(1), 187), 1u);
+  EXPECT_EQ(U32At(s(3), 187), 2u);
+  EXPECT_DOUBLE_EQ(DoubleAt(s(1), 135), 120);
+  EXPECT_EQ(U32At(s(1), 195), 0u);  // no nominal chain through the history
+  // SPLHIIDX.DTA indexes the history splits; the live files hold only the live transaction.
+  EXPECT_EQ(std::filesystem::file_size(dir / "SPLHIIDX.DTH"), 4u * 8);
+  EXPECT_EQ(std::filesystem::file_size(dir / "HEADER.DTA"), 669u);
+  auto alpha = RecordAt(dir / "SALES.DTA", 3683, 1);
+  EXPECT_EQ(U32At(alpha, 3532), 1u);
+  EXPECT_EQ(U32At(RecordAt(dir / "HEADER.DTA", 669, 1), 216), 0u);
+  EXPECT_DOUBLE_EQ(DoubleAt(alpha, 3176), 10);
+  EXPECT_EQ(U32At(RecordAt(dir / "NOMINAL.DTA", 1064, 1), 1027), 1u);
+}
+
+}  // namespace
+}  // namespace corvant

@@ -69,6 +69,11 @@ TEST(CompanyJson, BadInputIsNamedByItsPath) {
       {R"({"tables": {"NO_TABLE": []}})", "tables.NO_TABLE: unknown table"},
       {R"({"extras": 1})", "extras: unknown member"},
       {R"({"settings": {"data_version": [17]}})", "settings.data_version: expected [major, minor]"},
+      {R"({"nominal": [{"ACCOUNT_REF": "4"}], "transactions": [
+          {"id": "a", "type": "JD", "date": "2024-01-01", "splits": [{"nominal": "4"}]},
+          {"id": "b", "history": true, "type": "JC", "date": "2024-01-01", "splits": [{"nominal": "4"}]}],
+        "allocations": [{"payment": "a", "invoice": "b", "amount": 1, "date": "2024-01-01"}]})",
+       "allocations[0]: the payment and the invoice lie in different audit trails"},
       {R"({"transactions": [{"type": "XX", "date": "2024-01-01", "splits": []}]})", "transactions[0].type: \"XX\" is not a transaction type"},
       {R"({"transactions": [{"type": "JD", "date": "2024-13-01", "splits": []}]})", "transactions[0].date: \"2024-13-01\" is not a date"},
       {R"({"transactions": [{"type": "JD", "date": "2024-01-01", "splits": [{"nominal": "9"}]}]})", "transactions[0]: split on nominal account 9, which does not exist"},
