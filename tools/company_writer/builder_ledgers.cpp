@@ -234,6 +234,7 @@ PostedTransaction CompanyBuilder::PostTo(const TransactionSpec& spec, const Audi
   header.PutU16(kHeaderDate, day).PutU16(kHeaderDateEntered, day);
   if (spec.dueDate) header.PutU16(kHeaderDueDate, DayNumber(*spec.dueDate));
   header.PutU16(kHeaderDisputed, spec.disputed ? 1 : 0);
+  if (spec.bankReconciled) header.PutU8(kHeaderBankFlag, 'R');
   header.PutU32(kHeaderItemCount, static_cast<std::uint32_t>(spec.splits.size()));
 
   if (ledger != nullptr && files.live) {
@@ -267,6 +268,7 @@ PostedTransaction CompanyBuilder::PostTo(const TransactionSpec& spec, const Audi
     split.PutDouble(kSplitNet, s.net).PutDouble(kSplitTax, s.tax);
     split.PutDouble(kSplitForeignNet, fNet).PutDouble(kSplitForeignTax, fTax);
     split.PutU32(kSplitHeader, h).PutU32(kSplitTranNumber, n);
+    if (spec.vatReconciled) split.PutU8(kSplitVatReconciled, 1);
     split.PutU16(kSplitDisputed, s.disputed ? 1 : 0).PutI16(kSplitDisputeCode, static_cast<std::int16_t>(s.disputeCode));
     split.SetValue(splitLayout, "EXTRA_REF", s.extraRef);
     if (previous != 0) Split(previous).PutU32(kSplitNext, n);

@@ -94,6 +94,8 @@ struct TransactionSpec {
   std::string details;
   std::string user = "MANAGER";
   bool disputed = false;
+  bool bankReconciled = false;     // the header's stored bank flag "R"
+  bool vatReconciled = false;      // every split's VAT reconciled byte
   std::vector<SplitSpec> splits;   // at least one
 };
 

@@ -276,7 +276,7 @@ class JsonCompany {
 
   void Transaction(const Node& n) {
     CheckKeys(n, {"id", "type", "account", "bank", "date", "due_date", "reference", "details", "user", "disputed", "splits",
-                  "history"});
+                  "history", "bank_reconciled", "vat_reconciled"});
     TransactionSpec spec;
     const std::string type = n.Member("type").Text();
     auto parsed = ParseTranType(type);
@@ -290,6 +290,8 @@ class JsonCompany {
     spec.details = TextOr(n, "details");
     spec.user = TextOr(n, "user", "MANAGER");
     spec.disputed = BoolOr(n, "disputed", false);
+    spec.bankReconciled = BoolOr(n, "bank_reconciled", false);
+    spec.vatReconciled = BoolOr(n, "vat_reconciled", false);
     for (auto& s : n.Member("splits").Items()) {
       CheckKeys(s, {"nominal", "details", "net", "tax", "tax_code", "department", "foreign_net", "foreign_tax",
                     "disputed", "dispute_code", "extra_ref"});

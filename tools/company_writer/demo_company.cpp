@@ -212,11 +212,34 @@ SplitSpec DeptSplit(const char* nominal, double net, double tax, int taxCode, in
   return s;
 }
 
+// The books as they stand at the end of March 2025: the bank is reconciled to the end of
+// December, the VAT returns of the first two quarters are done.
+PostedTransaction Book(CompanyBuilder& c, TransactionSpec t) {
+  const bool bank = !t.bank.empty();
+  t.bankReconciled = bank && DayNumber(t.date) < DayNumber({2025, 1, 1});
+  t.vatReconciled = DayNumber(t.date) < DayNumber({2024, 10, 1});
+  return c.Post(t);
+}
+
+// The year before, cleared into the audit history.
+void History(CompanyBuilder& c) {
+  PostedTransaction inv = c.PostHistory(MakeTransaction(TranType::SI, {2024, 2, 12}, "ABB001", "0998", "Sales invoice",
+                                                        {MakeSplit("4000", 400.00, 80.00, kT1)}));
+  TransactionSpec receipt = MakeTransaction(TranType::SR, {2024, 3, 8}, "ABB001", "0998", "Sales receipt",
+                                            {MakeSplit("1200", 480.00, 0, kT9)});
+  receipt.bank = "1200";
+  receipt.bankReconciled = true;
+  PostedTransaction rec = c.PostHistory(receipt);
+  c.AllocateHistory(rec.firstSplit, inv.firstSplit, 480.00, {2024, 3, 8});
+  c.PostHistory(MakeTransaction(TranType::PI, {2024, 3, 1}, "CIT006", "PI0", "Warehouse rent",
+                                {MakeSplit("7100", 1500.00, 0, kT2)}));
+}
+
 void Trading(CompanyBuilder& c) {
   DemoRandom rnd;
   // Opening balances.
-  c.Post(MakeTransaction(TranType::JD, {2024, 4, 1}, "", "O/Bal", "Opening Balance", {MakeSplit("1200", 18500.00, 0, kT9)}));
-  c.Post(MakeTransaction(TranType::JC, {2024, 4, 1}, "", "O/Bal", "Opening Balance", {MakeSplit("3000", 18500.00, 0, kT9)}));
+  Book(c, MakeTransaction(TranType::JD, {2024, 4, 1}, "", "O/Bal", "Opening Balance", {MakeSplit("1200", 18500.00, 0, kT9)}));
+  Book(c, MakeTransaction(TranType::JC, {2024, 4, 1}, "", "O/Bal", "Opening Balance", {MakeSplit("3000", 18500.00, 0, kT9)}));
   int invoiceNo = 1000, purchaseNo = 1;
   for (int month = 1; month <= 12; ++month) {
     // Sales invoices: each customer buys most months; some are paid late, in part or not yet.
@@ -241,7 +264,7 @@ void Trading(CompanyBuilder& c) {
       TransactionSpec invoice = MakeTransaction(TranType::SI, date, p.code, ref, "Sales invoice", splits);
       invoice.dueDate = AddDays(date, 30);
       invoice.disputed = disputed;
-      PostedTransaction inv = c.Post(invoice);
+      PostedTransaction inv = Book(c, invoice);
       double gross = 0;
       for (const auto& s : splits) gross += s.net + s.tax;
       gross = Money(gross);
@@ -250,7 +273,7 @@ void Trading(CompanyBuilder& c) {
       const double paid = outcome == 0 ? Money(gross / 2) : gross;
       const CalendarDate payDate = AddDays(date, rnd.Between(14, 45));
       if (payDate.year == 2025 && payDate.month > 3) continue;
-      PostedTransaction rec = c.Post(BankTransaction(TranType::SR, payDate, p.code, "1200", ref, "Sales receipt",
+      PostedTransaction rec = Book(c, BankTransaction(TranType::SR, payDate, p.code, "1200", ref, "Sales receipt",
                                                      {MakeSplit("1200", paid, 0, kT9)}));
       // The receipt is allocated over the invoice's splits in order.
       double left = paid;
@@ -266,9 +289,9 @@ void Trading(CompanyBuilder& c) {
       const Party& p = kCustomers[month / 3 - 1];
       const CalendarDate date = MonthDay(month, 26);
       const bool taxed = p.taxCode == kT1;
-      PostedTransaction inv = c.Post(MakeTransaction(TranType::SI, date, p.code, std::to_string(++invoiceNo), "Sales invoice",
+      PostedTransaction inv = Book(c, MakeTransaction(TranType::SI, date, p.code, std::to_string(++invoiceNo), "Sales invoice",
                                                      {DeptSplit("4000", 250.00, taxed ? 50.00 : 0, p.taxCode, 1)}));
-      PostedTransaction crn = c.Post(MakeTransaction(TranType::SC, date, p.code, "CR" + std::to_string(month), "Returned goods",
+      PostedTransaction crn = Book(c, MakeTransaction(TranType::SC, date, p.code, "CR" + std::to_string(month), "Returned goods",
                                                      {DeptSplit("4000", 50.00, taxed ? 10.00 : 0, p.taxCode, 1)}));
       c.Allocate(crn.firstSplit, inv.firstSplit, taxed ? 60.00 : 50.00, date);
     }
@@ -286,32 +309,32 @@ void Trading(CompanyBuilder& c) {
                                                  k == 5 ? "Warehouse rent" : "Purchase invoice",
                                                  {DeptSplit(nominal, net, Money(net * rate), p.taxCode, k == 5 ? 3 : 2)});
       purchase.dueDate = AddDays(date, 30);
-      PostedTransaction pi = c.Post(purchase);
+      PostedTransaction pi = Book(c, purchase);
       if (month == 12 && k < 2) continue;  // the last month's stock invoices stay unpaid
       const double gross = Money(net + Money(net * rate));
       const double paid = (k == 0 && month == 6) ? Money(gross - 100.00) : gross;
       const CalendarDate payDate = AddDays(date, 28);
       if (payDate.year == 2025 && payDate.month > 3) continue;
-      PostedTransaction pp = c.Post(BankTransaction(TranType::PP, payDate, p.code, "1200", "CHQ" + std::to_string(200 + purchaseNo),
+      PostedTransaction pp = Book(c, BankTransaction(TranType::PP, payDate, p.code, "1200", "CHQ" + std::to_string(200 + purchaseNo),
                                                     "Purchase payment", {MakeSplit("1200", paid, 0, kT9)}));
       c.Allocate(pp.firstSplit, pi.firstSplit, paid, payDate);
     }
     // Bank charges, interest, petty cash and the monthly depreciation journal.
     const CalendarDate monthEnd = MonthDay(month, 28);
-    c.Post(BankTransaction(TranType::BP, monthEnd, "", "1200", "DD", "Bank charges",
+    Book(c, BankTransaction(TranType::BP, monthEnd, "", "1200", "DD", "Bank charges",
                            {MakeSplit("8200", Money(rnd.Between(1200, 3500) / 100.0), 0, kT9)}));
-    c.Post(BankTransaction(TranType::BR, monthEnd, "", "1210", "INT", "Deposit interest",
+    Book(c, BankTransaction(TranType::BR, monthEnd, "", "1210", "INT", "Deposit interest",
                            {MakeSplit("4900", Money(rnd.Between(500, 2500) / 100.0), 0, kT9)}));
-    c.Post(BankTransaction(TranType::CP, MonthDay(month, 12), "", "1230", "PC" + std::to_string(month), "Stationery and post",
+    Book(c, BankTransaction(TranType::CP, MonthDay(month, 12), "", "1230", "PC" + std::to_string(month), "Stationery and post",
                            {MakeSplit("7500", 25.00, 5.00, kT1), MakeSplit("7502", 12.50, 0, kT2)}));
-    c.Post(MakeTransaction(TranType::JD, monthEnd, "", "DEP", "Depreciation", {MakeSplit("8000", 137.50, 0, kT9)}));
-    c.Post(MakeTransaction(TranType::JC, monthEnd, "", "DEP", "Depreciation",
+    Book(c, MakeTransaction(TranType::JD, monthEnd, "", "DEP", "Depreciation", {MakeSplit("8000", 137.50, 0, kT9)}));
+    Book(c, MakeTransaction(TranType::JC, monthEnd, "", "DEP", "Depreciation",
                            {MakeSplit("0031", 54.17, 0, kT9), MakeSplit("0051", 83.33, 0, kT9)}));
   }
   // Payments on account from a customer and to a supplier, not yet allocated.
-  c.Post(BankTransaction(TranType::SA, {2025, 3, 20}, "BRI002", "1200", "BACS", "Payment on account",
+  Book(c, BankTransaction(TranType::SA, {2025, 3, 20}, "BRI002", "1200", "BACS", "Payment on account",
                          {MakeSplit("1200", 500.00, 0, kT9)}));
-  c.Post(BankTransaction(TranType::PA, {2025, 3, 21}, "TRE002", "1200", "CHQ999", "Payment on account",
+  Book(c, BankTransaction(TranType::PA, {2025, 3, 21}, "TRE002", "1200", "CHQ999", "Payment on account",
                          {MakeSplit("1200", 300.00, 0, kT9)}));
 }
 
@@ -484,6 +507,7 @@ void BuildDemoCompany(CompanyBuilder& c) {
   Accounts(c);
   Lists(c);
   Trading(c);
+  History(c);
   Stock(c);
   Documents(c);
   AssetsAndProjects(c);

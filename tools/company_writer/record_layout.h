@@ -47,14 +47,14 @@ inline constexpr std::size_t kBankCode = 0, kBankName = 9, kBankType = 534;
 
 // Audit headers (HEADER.DTA).
 inline constexpr std::size_t kHeaderType = 0, kHeaderAccount = 1, kHeaderBank = 10, kHeaderInvRef = 19,
-                             kHeaderDetails = 50, kHeaderPaidFlag = 113, kHeaderUser = 115, kHeaderDate = 148,
+                             kHeaderDetails = 50, kHeaderBankFlag = 111, kHeaderPaidFlag = 113, kHeaderUser = 115, kHeaderDate = 148,
                              kHeaderDateEntered = 150, kHeaderNet = 152, kHeaderTax = 160, kHeaderPaid = 168,
                              kHeaderForeignNet = 176, kHeaderForeignTax = 184, kHeaderForeignPaid = 192,
                              kHeaderFirstSplit = 204, kHeaderItemCount = 212, kHeaderNextOfAccount = 216,
                              kHeaderNext = 224, kHeaderDueDate = 241, kHeaderDisputed = 317;
 // Audit splits (SPLITS.DTA).
 inline constexpr std::size_t kSplitType = 0, kSplitNominal = 1, kSplitDetails = 10, kSplitUser = 71,
-                             kSplitPaidFlag = 104, kSplitDate = 107, kSplitDateEntered = 109, kSplitDept = 111,
+                             kSplitPaidFlag = 104, kSplitVatReconciled = 105, kSplitDate = 107, kSplitDateEntered = 109, kSplitDept = 111,
                              kSplitTaxCode = 115, kSplitNet = 119, kSplitTax = 127, kSplitPaid = 135,
                              kSplitForeignNet = 143, kSplitForeignTax = 151, kSplitForeignPaid = 159,
                              kSplitHeader = 175, kSplitNext = 179, kSplitFirstUsage = 187,

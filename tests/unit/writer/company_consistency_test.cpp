@@ -145,6 +145,21 @@ TEST(CompanyConsistency, TheDemoCompanyHoldsEveryChain) {
   EXPECT_GT(partPaid, 0);
   EXPECT_GT(unpaid, 0);
   EXPECT_GT(disputed, 0);
+  // Bank entries up to December are reconciled ("R" in the header's bank flag), later ones
+  // are not; the first two VAT quarters are reconciled.
+  const Records headers(scratch / "demo" / "HEADER.DTA", 669);
+  int reconciled = 0, open = 0;
+  for (std::size_t h = 1; h <= headers.count(); ++h) {
+    auto r = headers.at(h);
+    if (TextAt(r, 10, 9).empty()) continue;
+    (r[111] == 'R' ? reconciled : open)++;
+    EXPECT_EQ(r[111] == 'R', U16At(r, 148) < 20090) << "header " << h;  // 2025-01-01
+  }
+  EXPECT_GT(reconciled, 0);
+  EXPECT_GT(open, 0);
+  EXPECT_EQ(splits.at(1)[105], 1);  // the opening balance, April 2024
+  // The year before lies in the audit history.
+  EXPECT_EQ(std::filesystem::file_size(scratch / "demo" / "HEADERHI.DTH"), 3u * 669);
 }
 
 TEST(CompanyConsistency, SyntheticCompaniesHoldEveryChainAndRepeatExactly) {
