@@ -1,0 +1,133 @@
+#include "driver/catalog_functions_scan.h"
+
+#include <array>
+#include <cctype>
+#include <cstring>
+
+#include "catalog/file_registry.h"
+#include "driver/catalog_functions_templates.h"
+#include "driver/error.h"
+#include "driver/trace.h"
+#include "driver/type_info_table.h"
+#include "files/data_file.h"
+#include "sql/names.h"
+
+namespace corvant {
+namespace {
+
+constexpr std::size_t kPatternLength = 64;
+constexpr std::uint16_t kItemTextCode = 43;  // the item texts of documents, read from the item-text memo
+constexpr std::int64_t kRadix = 10;
+
+std::uint16_t CompanyU16(const Connection& connection, std::size_t offset) {
+  return static_cast<std::uint16_t>(connection.companyRecord[offset] | (connection.companyRecord[offset + 1] << 8));
+}
+
+void TraceCatalog(std::string_view text) {
+  if (Trace().On(TraceCategory::Catalog)) TraceWrite(text);
+}
+
+// SQLColumns' LENGTH: the value's width as a client counts it.
+std::uint32_t ReportedLength(const CatalogColumn& column) {
+  if (column.sqlType == kSqlLongVarChar && column.code == kItemTextCode) return kLongTextLength;
+  return ColumnSize(column);
+}
+
+}  // namespace
+
+NamePattern NamePattern::From(const SQLCHAR* text, SQLSMALLINT length) {
+  NamePattern pattern;
+  if (text == nullptr) return pattern;
+  const char* chars = reinterpret_cast<const char*>(text);
+  std::size_t n = 0;
+  if (length == SQL_NTS) {
+    n = std::strlen(chars);
+  } else if (length < 0) {
+    Fail(DiagCode::InvalidStringOrBufferLength);
+  } else {
+    n = static_cast<std::size_t>(length);
+  }
+  pattern.text_.assign(chars, n < kPatternLength ? n : kPatternLength);
+  if (!pattern.text_.empty() && pattern.text_.back() == '%') {
+    pattern.text_.pop_back();
+    pattern.prefix_ = true;
+  }
+  return pattern;
+}
+
+bool NamePattern::Matches(std::string_view catalogName, char separator) const {
+  if (prefix_) return CompareName(text_, catalogName, separator, text_.size());
+  if (text_.empty()) return true;
+  return CompareName(text_, catalogName, separator, kPatternLength);
+}
+
+bool TableTypeRequested(const SQLCHAR* types, SQLSMALLINT length) {
+  if (types == nullptr) return true;
+  const char* chars = reinterpret_cast<const char*>(types);
+  const std::string_view list(chars, length == SQL_NTS ? std::strlen(chars) : length < 0 ? 0 : length);
+  if (list.find_first_not_of(" ") == std::string_view::npos || list == "%") return true;
+  std::size_t start = 0;
+  while (start <= list.size()) {
+    std::size_t end = list.find(',', start);
+    if (end == std::string_view::npos) end = list.size();
+    std::string_view item = list.substr(start, end - start);
+    while (!item.empty() && (item.front() == ' ' || item.front() == '\'')) item.remove_prefix(1);
+    while (!item.empty() && (item.back() == ' ' || item.back() == '\'')) item.remove_suffix(1);
+    if (CompareName(item, "TABLE", '_')) return true;
+    start = end + 1;
+  }
+  return false;
+}
+
+void RefreshCompanyRecord(Connection& connection) {
+  std::array<std::uint8_t, kCompanyRecordSize> record{};
+  const auto buffer = std::as_writable_bytes(std::span(record));
+  if (ReadRec(connection.files[file_id::kSetup], 1, buffer) == buffer.size()) connection.companyRecord = record;
+}
+
+void ScanTables(CatalogResultSet& rows, const Connection& connection, const NamePattern& table) {
+  TraceCatalog("{ScanCatalog  SCAN_DATAFILE ");
+  for (const CatalogTable& entry : connection.tables) {
+    if (entry.hidden != 0 || !table.Matches(entry.name, connection.separator)) continue;
+    if (Trace().On(TraceCategory::Catalog)) TraceWrite("\r\n{AddCatalogTable " + std::string(entry.name));
+    rows.NewRow();
+    rows.SetText(tables_column::kTableName, ToClientForm(entry.name, connection.separator));
+    rows.SetText(tables_column::kTableType, "TABLE");
+    rows.EndRow();
+  }
+  TraceCatalog("ScanCatalog}\r\n");
+}
+
+void ScanColumns(CatalogResultSet& rows, const Connection& connection, const NamePattern& table,
+                 const NamePattern& column) {
+  TraceCatalog("{ScanCatalog  SCAN_COLUMN ");
+  const std::uint16_t unitDecimals = CompanyU16(connection, kCompanyUnitDecimalOffset);
+  const std::uint16_t quantityDecimals = CompanyU16(connection, kCompanyQtyDecimalOffset);
+  for (const CatalogTable& entry : connection.tables) {
+    if (entry.hidden != 0 || !table.Matches(entry.name, connection.separator)) continue;
+    const std::string tableName = ToClientForm(entry.name, connection.separator);
+    for (const CatalogColumn& c : ColumnsOf(entry)) {
+      if (!column.Matches(c.name, connection.separator)) continue;
+      if (Trace().On(TraceCategory::Catalog)) {
+        TraceWrite("\r\n{AddCatalogColumn " + std::string(entry.name) + "." + std::string(c.name));
+      }
+      const std::uint32_t length = ReportedLength(c);
+      const std::string_view typeName = TypeName(c.sqlType);
+      rows.NewRow();
+      rows.SetText(columns_column::kTableName, tableName);
+      rows.SetText(columns_column::kColumnName, ToClientForm(c.name, connection.separator));
+      rows.SetNumber(columns_column::kDataType, c.sqlType);
+      if (!typeName.empty()) rows.SetText(columns_column::kTypeName, typeName);
+      rows.SetNumber(columns_column::kPrecision, TypePrecision(c.sqlType, length));
+      rows.SetNumber(columns_column::kLength, length);
+      rows.SetNumber(columns_column::kScale, ResolvedScale(c, unitDecimals, quantityDecimals));
+      rows.SetNumber(columns_column::kRadix, kRadix);
+      rows.SetNumber(columns_column::kNullable, SQL_NO_NULLS);
+      if (!c.description.empty()) rows.SetText(columns_column::kRemarks, c.description);
+      rows.EndRow();
+    }
+  }
+  TraceCatalog("ScanCatalog}\r\n");
+}
+
+}  // namespace corvant
