@@ -147,6 +147,18 @@ StatementExecution::StatementExecution(PreparedStatement& statement, ExecuteEnvi
                                     [](std::uint16_t k) { return k != kNoIndex; });
     scans[i].scanIndex = (e.scanIndex == kNoIndex && !anyKey && e.inList == kNoIndex) ? 0 : e.scanIndex;
   }
+  // Until planning marks the heads of the condition sets, the first table of each set of an
+  // ON condition heads it, so that a LEFT OUTER JOIN gives its NULL row.
+  const bool marked = std::any_of(stmt.tables.begin(), stmt.tables.end(), [](const TableEntry& e) { return e.firstInSet != 0; });
+  for (std::size_t i = 0; i < stmt.tables.size(); ++i) {
+    const std::uint16_t set = stmt.tables[i].conditionSet;
+    bool first = stmt.tables[i].firstInSet != 0;
+    if (!marked && set != 0) {
+      first = true;
+      for (std::size_t j = 0; j < i; ++j) first = first && stmt.tables[j].conditionSet != set;
+    }
+    scans[i].firstInSet = first;
+  }
   fields.resize(stmt.fields.size());
   for (std::size_t i = 0; i < stmt.fields.size(); ++i) {
     fields[i].table = stmt.fields[i].table;

@@ -36,6 +36,7 @@ struct ScanState {
   std::uint32_t chartEnd = 0;
   std::vector<std::byte> key;           // the key buffer of the scan index
   bool noRows = false;                  // a report table without a file to read
+  bool firstInSet = false;              // the first table of its condition set
   const ValueRecord* filter = nullptr;  // the truth of the table's pushed-down conditions
 };
 

@@ -320,7 +320,7 @@ void ScanSourceTable(StatementExecution& ex, std::size_t d, std::uint32_t limit)
       }
       if (d <= 1) ex.signals.Progress();
     } else {
-      if (ex.recordsSelected == selectedAtEntry && entry.firstInSet != 0 && entry.joinType == JoinType::Left) {
+      if (ex.recordsSelected == selectedAtEntry && s.firstInSet && entry.joinType == JoinType::Left) {
         SetNullRowGroup(ex, entry.conditionSet, true);
         nullRowPass = true;
       } else {

@@ -102,6 +102,19 @@ TEST_F(ScanTest, LinkedSplitsOfEachHeaderAndTheOuterJoinNullRow) {
             (Rows{{"1", "1"}, {"2", "1"}, {"3", "2"}}));
 }
 
+TEST_F(ScanTest, LeftOuterJoinKeepsOuterRecordsWithoutPartners) {
+  company.Append("SALES_LEDGER").Text("ACCOUNT_REF", "A1").Text("NAME", "Alpha");
+  company.Append("SALES_LEDGER").Text("ACCOUNT_REF", "B2").Text("NAME", "Beta");
+  company.Append("AUDIT_HEADER").Text("SALES_PURCHASE_REF", "A1").Text("INV_REF", "I1");
+  company.Append("AUDIT_HEADER").Text("SALES_PURCHASE_REF", "A1").Text("INV_REF", "I2");
+  company.Append("AUDIT_HEADER").Text("SALES_PURCHASE_REF", "B2").Text("INV_REF", "X9");
+  Open();
+  const char* sql =
+      "SELECT S.ACCOUNT_REF, H.INV_REF FROM SALES_LEDGER S LEFT OUTER JOIN AUDIT_HEADER H "
+      "ON H.SALES_PURCHASE_REF = S.ACCOUNT_REF AND H.INV_REF LIKE 'I%'";
+  EXPECT_EQ(Run(sql), (Rows{{"A1", "I1"}, {"A1", "I2"}, {"B2", "NULL"}}));
+}
+
 TEST_F(ScanTest, RecordNumberKeyReadsOnlyThatRecord) {
   for (int i = 0; i < 5; ++i) Header(0);
   Open();
