@@ -453,8 +453,8 @@ class SyntheticWriter {
 }  // namespace
 
 SyntheticSummary WriteSyntheticCompany(const fs::path& dir, const SyntheticOptions& options, const WriteOptions& write) {
-  if (options.splits < 1 || options.splits > 4000000000ull) {
-    throw WriterError("the number of splits must be 1 ... 4000000000");
+  if (options.splits < 1 || options.splits > 3000000000ull) {
+    throw WriterError("the number of splits must be 1 ... 3000000000 (the usages must stay numbered by 32 bits)");
   }
   StagedDirectory staged(dir, write.force);
   SyntheticWriter audit(staged.path(), options);

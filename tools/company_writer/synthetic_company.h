@@ -12,7 +12,7 @@
 namespace corvant {
 
 struct SyntheticOptions {
-  std::uint64_t splits = 1000;  // 1 ... 4,000,000,000
+  std::uint64_t splits = 1000;  // 1 ... 3,000,000,000
   std::uint64_t seed = 1;
   // Bytes of the ring buffer of each audit file; 0 for the default. The files do not depend
   // on it (the tests make it small so that records are patched on the file).
