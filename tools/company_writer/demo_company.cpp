@@ -250,7 +250,7 @@ void Trading(CompanyBuilder& c) {
       std::vector<SplitSpec> splits;
       const int lines = rnd.Between(1, 3);
       for (int l = 0; l < lines; ++l) {
-        const double net = Money(rnd.Between(4000, 90000) / 100.0);
+        const double net = Money(rnd.Between(8000, 150000) / 100.0);
         const double rate = p.taxCode == kT1 ? 0.20 : 0.0;
         splits.push_back(DeptSplit(l == 2 ? "4002" : (l == 1 ? "4001" : "4000"), net, Money(net * rate), p.taxCode, 1,
                                    l == 0 ? "Fixings" : (l == 1 ? "Timber" : "Shelving kits")));
@@ -302,7 +302,7 @@ void Trading(CompanyBuilder& c) {
       if (k == 4 && month % 3 != 1) continue;
       const CalendarDate date = MonthDay(month, rnd.Between(1, 20));
       const double net = k == 5 ? 1500.00 : k == 3 ? Money(rnd.Between(20000, 45000) / 100.0)
-                                              : Money(rnd.Between(30000, 400000) / 100.0);
+                                              : Money(rnd.Between(20000, 180000) / 100.0);
       const double rate = p.taxCode == kT1 || p.taxCode == kT8 ? 0.20 : p.taxCode == kT5 ? 0.05 : 0.0;
       const char* nominal = k == 5 ? "7100" : k == 3 ? "7200" : k == 2 ? "7500" : "5000";
       TransactionSpec purchase = MakeTransaction(TranType::PI, date, p.code, "PI" + std::to_string(purchaseNo++),
