@@ -60,6 +60,16 @@ TEST_F(CancelTest, CallbackFillingTheBlockWithFFCancels) {
   EXPECT_EQ(ExecuteInScope(q), DiagCode::SQLCancelWasCalledForThisStatement);
 }
 
+TEST_F(CancelTest, CallbackCancelsDuringTheSort) {
+  Query& q = Prepare("SELECT ACCOUNT_REF FROM SALES_LEDGER ORDER BY ACCOUNT_REF DESC");
+  q.ex->signals.callback = [this] {
+    if (counters[progress::kOrderRows].load() != 0) {
+      for (auto& v : counters) v.store(0xFFFFFFFF);
+    }
+  };
+  EXPECT_EQ(ExecuteInScope(q), DiagCode::SQLCancelWasCalledForThisStatement);
+}
+
 TEST_F(CancelTest, CancelFromTheExecutingThreadDoesNotWaitForItself) {
   Query& q = Prepare(kLongScan);
   bool closeAllowed = true;
