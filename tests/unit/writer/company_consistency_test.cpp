@@ -123,6 +123,19 @@ void CheckCompany(const std::filesystem::path& dir) {
     EXPECT_EQ(U32At(splits.at(U32At(entry, 4)), 277), last);
   }
   EXPECT_EQ(U32At(index.at(index.count()), 0), 0xFFFFFFFFu);
+
+  // The balances are double entry: the nominal ledger adds up to zero, and the debtors and
+  // creditors control accounts hold what the customers and suppliers owe.
+  double trial = 0, debtors = 0, creditors = 0, owed = 0, owing = 0;
+  const std::uint32_t debtorsAccount = U32At(control, 0), creditorsAccount = U32At(control, 4);
+  for (std::size_t a = 1; a <= nominals.count(); ++a) trial += DoubleAt(nominals.at(a), 679);
+  if (debtorsAccount != 0) debtors = DoubleAt(nominals.at(debtorsAccount), 679);
+  if (creditorsAccount != 0) creditors = DoubleAt(nominals.at(creditorsAccount), 679);
+  for (std::size_t a = 1; a <= sales.count(); ++a) owed += DoubleAt(sales.at(a), 3176);
+  for (std::size_t a = 1; a <= purchases.count(); ++a) owing += DoubleAt(purchases.at(a), 3176);
+  EXPECT_NEAR(trial, 0, 0.01);
+  EXPECT_NEAR(debtors, owed, 0.01);
+  EXPECT_NEAR(creditors, -owing, 0.01);
 }
 
 TEST(CompanyConsistency, TheDemoCompanyHoldsEveryChain) {
