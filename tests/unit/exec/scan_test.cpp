@@ -115,6 +115,18 @@ TEST_F(ScanTest, LeftOuterJoinKeepsOuterRecordsWithoutPartners) {
   EXPECT_EQ(Run(sql), (Rows{{"A1", "I1"}, {"A1", "I2"}, {"B2", "NULL"}}));
 }
 
+TEST_F(ScanTest, CircularChainEnds) {
+  Header(1);
+  Split(1, 2);
+  Split(1, 1);  // back to the first split
+  Open();
+  auto link = [](PreparedStatement& s) {
+    s.tables[1].linkKind = 7;
+    s.tables[1].joinPartner = 0;
+  };
+  EXPECT_EQ(Run("SELECT SPLIT_NUMBER FROM AUDIT_HEADER H, AUDIT_SPLIT", {}, link), (Rows{{"1"}, {"2"}}));
+}
+
 TEST_F(ScanTest, RecordNumberKeyReadsOnlyThatRecord) {
   for (int i = 0; i < 5; ++i) Header(0);
   Open();
