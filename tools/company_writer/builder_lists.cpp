@@ -299,6 +299,10 @@ Record& CompanyBuilder::AddUser(std::string_view name, std::string_view password
   return user;
 }
 
+void CompanyBuilder::SetAllUserRights(Record& user, bool allowed) {
+  user.Fill(kUserRights, kUserRightsSize, allowed ? 0xFF : 0x00);
+}
+
 bool CompanyBuilder::SetUserRight(Record& user, std::uint16_t tableNumber, bool allowed) {
   const int at = RightsByte(tableNumber);
   if (at < 0) return false;

@@ -249,6 +249,8 @@ class CompanyBuilder {
   // Grants or withdraws the right guarding a table (by table number); false when the table is
   // not guarded by a right.
   bool SetUserRight(Record& user, std::uint16_t tableNumber, bool allowed);
+  // Grants or withdraws every right of the user's rights block at once.
+  void SetAllUserRights(Record& user, bool allowed);
 
   // --- Writing ---------------------------------------------------------------------------------
   // Writes the company into dir through a temporary sibling directory.

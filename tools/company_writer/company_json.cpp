@@ -439,9 +439,10 @@ class JsonCompany {
   }
 
   void User(const Node& n) {
-    CheckKeys(n, {"name", "password", "rights"});
+    CheckKeys(n, {"name", "password", "rights", "all_rights"});
     Guarded(n, [&] {
       Record& user = c_.AddUser(n.Member("name").Text(), TextOr(n, "password"));
+      if (n.Optional("all_rights")) c_.SetAllUserRights(user, BoolOr(n, "all_rights", true));
       if (auto* rights = n.Optional("rights")) {
         Node r = n.At(*rights, "rights");
         r.Expect(JsonValue::Kind::Object);

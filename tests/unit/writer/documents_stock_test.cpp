@@ -133,6 +133,9 @@ TEST(Users, RightsBlocksAndPasswords) {
   Record& bob = company.AddUser("BOB", "secret");
   EXPECT_TRUE(company.SetUserRight(bob, 11, false));
   EXPECT_FALSE(company.SetUserRight(bob, 31, false));  // departments are not guarded
+  Record& carol = company.AddUser("CAROL", "");
+  company.SetAllUserRights(carol, false);
+  company.SetUserRight(carol, 41, true);
   company.SetManagerPassword("boss");
   EXPECT_EQ(alice.number(), 1u);
   company.Write(scratch / "co");
@@ -143,6 +146,9 @@ TEST(Users, RightsBlocksAndPasswords) {
   EXPECT_EQ(b[57 + 91], 0xFF);
   EXPECT_EQ(TextAt(b, 3829, 145), "ENC(secret)");
   EXPECT_EQ(TextAt(RecordAt(dir / "ACCESS.DTA", 3974, 1), 3829, 145), "");
+  auto c = RecordAt(dir / "ACCESS.DTA", 3974, 3);
+  EXPECT_EQ(c[57 + 195], 4);  // stock alone
+  EXPECT_EQ(c[57 + 17], 0);
   auto setup = RecordAt(dir / "SETUP.DTA", 13100, 1);
   EXPECT_EQ(TextAt(setup, 397, 128), "ENC(boss)");
   EXPECT_EQ(U16At(setup, 1056), 1);
