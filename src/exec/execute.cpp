@@ -90,6 +90,15 @@ void TraceBrief(const StatementExecution& ex) {
   TraceWrite(line);
 }
 
+// The scan stops at the row limit when nothing after it reorders or combines the rows: the
+// limit planning chose, or, until it chooses one, the row limit itself.
+std::uint32_t ScanLimitOf(const StatementExecution& ex) {
+  const PreparedStatement& s = ex.stmt;
+  if (s.scanLimit != 0) return s.scanLimit;
+  if (ex.env.connection->useIndexes && !s.hasAggregates && s.sort.empty()) return s.rowLimit;
+  return 0;
+}
+
 void GroupingPass(StatementExecution& ex) {
   PreparedStatement& s = ex.stmt;
   const std::vector<SortKey> keys = GroupKeys(s);
@@ -216,7 +225,7 @@ void ExecuteStatement(StatementExecution& ex) {
     FileRelease release(ex);
     PrepareStatementFiles(ex);
     if (ex.traceExecute) TraceWrite("\r\n");
-    ScanSourceTable(ex, 0, s.scanLimit);
+    ScanSourceTable(ex, 0, ScanLimitOf(ex));
   }
   ex.results.Output().TruncateResultFile();
   if (s.locatorRows) ex.results.RecordNumbers().TruncateResultFile();

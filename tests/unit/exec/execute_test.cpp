@@ -32,6 +32,14 @@ TEST_F(ExecuteTest, OverviewQueryFiltersAndSortsWithoutRegardToCase) {
 TEST_F(ExecuteTest, TopAndRowLimitCutTheResult) {
   EXPECT_EQ(Run("SELECT TOP 2 ACCOUNT_REF FROM SALES_LEDGER"), (Rows{{"C003"}, {"A001"}}));
   EXPECT_EQ(Run("SELECT TOP 2 ACCOUNT_REF FROM SALES_LEDGER ORDER BY ACCOUNT_REF"), (Rows{{"A001"}, {"B002"}}));
+  // Without ORDER BY the scan stops once it has the rows; with it every record is read.
+  Query& top = Prepare("SELECT TOP 1 ACCOUNT_REF FROM SALES_LEDGER");
+  ExecuteStatement(*top.ex);
+  EXPECT_EQ(top.ex->tables[0].recordsRead, 1u);
+  Query& sorted = Prepare("SELECT TOP 1 ACCOUNT_REF FROM SALES_LEDGER ORDER BY NAME");
+  ExecuteStatement(*sorted.ex);
+  EXPECT_EQ(sorted.ex->tables[0].recordsRead, 3u);
+  EXPECT_EQ(sorted.Fetch(), (Rows{{"A001"}}));
   StatementOptions options;
   options.maxRows = 1;
   EXPECT_EQ(Run("SELECT ACCOUNT_REF FROM SALES_LEDGER ORDER BY ACCOUNT_REF DESC", options), (Rows{{"C003"}}));
