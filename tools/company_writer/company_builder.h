@@ -2,10 +2,12 @@
 // company and benchmarks. Records are kept in memory, filled by table and column name through
 // the catalog (Record::SetValue) or by the named helpers below for the links and coded fields
 // that no column shows, and written at the end: every file of the registry with its record
-// length, the maintained indexes sorted with their end entries, the item-text memo file,
-// chart layout files, report work files and the user file.
+// length, the maintained indexes sorted with their end entries, the memo files, chart
+// layout files, report work files and the user file.
 //
-// Anything not set is what the application leaves: zero bytes, empty texts, no date.
+// Anything not set is what the application leaves: zero bytes, empty texts, no date. Bad
+// input throws WriterError; the builder may then hold a partly made record and is meant to
+// be discarded (nothing reaches the disk before Write).
 //
 //   CompanyBuilder company;
 //   company.Company().SetValue("NAME", std::string("Acme Ltd"));
