@@ -105,7 +105,7 @@ SQLRETURN SQL_API SQLNumResultCols(SQLHSTMT hstmt, SQLSMALLINT* pccol) {
 }
 
 SQLRETURN SQL_API SQLPrepare(SQLHSTMT hstmt, SQLCHAR* szSqlStr, SQLINTEGER cbSqlStr) {
-  return PrepareCall(hstmt, {"SQLPrepare", C::Prepare}, [&](StmtRecord& s) { return Prepare(s, szSqlStr, cbSqlStr); });
+  return PrepareCall(hstmt, {"SQLPrepare", C::None}, [&](StmtRecord& s) { return Prepare(s, szSqlStr, cbSqlStr); });
 }
 
 SQLRETURN SQL_API SQLRowCount(SQLHSTMT hstmt, SQLLEN* pcrow) {
