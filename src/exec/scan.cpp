@@ -117,10 +117,13 @@ bool SetsSatisfied(const StatementExecution& ex) {
   for (const ConditionSet& set : s.conditionSets) {
     if (set.nullRow == 0 && !ValueTruth(set.condition)) return false;
   }
-  // Until the condition sets carry it, the WHERE condition is tested as a whole.
-  const bool whereInSets = !s.conditionSets.empty() && s.conditionSets[0].condition.kind != ValueKind::True;
-  if (!whereInSets && s.where.kind != ValueKind::True && !ValueTruth(s.where)) return false;
-  return true;
+  // Planning gives the WHERE condition to the last condition set; until it does, the
+  // condition is tested here as a whole.
+  if (s.where.kind != ValueKind::Cond) return true;
+  for (const ConditionSet& set : s.conditionSets) {
+    if (set.condition.kind == ValueKind::Cond && set.condition.index == s.where.index) return true;
+  }
+  return ValueTruth(s.where);
 }
 
 void TraceRecord(const StatementExecution& ex, std::size_t d) {
