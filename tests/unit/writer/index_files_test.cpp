@@ -7,6 +7,8 @@
 #include "files/index_file.h"
 #include "writer_test_support.h"
 
+#include <cctype>
+
 namespace corvant {
 namespace {
 using namespace writer_test;
@@ -75,6 +77,26 @@ TEST(IndexFiles, EncodersCutAndClampAsTheDriverDoes) {
   EXPECT_EQ(text(NumberTextIndexKey(-5, 8)), std::string("       ") + '\0');
   EXPECT_EQ(text(NumberTextIndexKey(10000000, 8)), std::string("zzzzzzz") + '\0');
   EXPECT_EQ(text(NumberTextIndexKey(9999999, 8)), std::string("9999999") + '\0');
+}
+
+TEST(IndexFiles, StoredKeysCompareEqualToTheDriversSearchKeys) {
+  // The driver builds search keys upper-cased and blank-padded; the stored keys must match
+  // them byte for byte for every key width the writer maintains.
+  for (std::size_t keyArea : {std::size_t{8}, std::size_t{9}, std::size_t{13}, std::size_t{31}}) {
+    for (const char* text : {"", "A", "A001", "ZZ TOP", "12345678901234567890123456789012"}) {
+      std::string upper(text);
+      for (char& ch : upper) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
+      std::vector<std::byte> search(keyArea);
+      EncodeTextKey(upper, search);
+      const auto stored = TextIndexKey(text, keyArea);
+      EXPECT_EQ(CompareIndexKeys(IndexKeyType::Text, stored, search), 0) << keyArea << " " << text;
+    }
+  }
+  std::vector<std::byte> end(9);
+  EncodeEndKey(IndexKeyType::Text, end);
+  EXPECT_TRUE(IsIndexEndKey(IndexKeyType::Text, EndIndexKey(0, 9)));
+  EXPECT_TRUE(IsIndexEndKey(IndexKeyType::U32, EndIndexKey(1, 4)));
+  EXPECT_EQ(CompareIndexKeys(IndexKeyType::Text, end, EndIndexKey(0, 9)), 0);
 }
 
 }  // namespace
