@@ -47,8 +47,10 @@ std::optional<std::uint32_t> PositionRowset(SQLUSMALLINT fetchType, SQLLEN irow,
 
 std::uint32_t FindBookmarkRow(ResultSet& rows, SQLLEN bookmark) {
   const std::uint32_t n = rows.RowCount();
-  if (n == 0 || bookmark < 0 || bookmark > SQLLEN{0xFFFFFFFF}) return 0;
-  const auto wanted = static_cast<std::uint32_t>(bookmark);
+  if (n == 0 || bookmark < 0) return 0;
+  const auto wide = static_cast<std::uint64_t>(bookmark);  // SQLLEN is 32 or 64 bits wide
+  if (wide > 0xFFFFFFFFu) return 0;
+  const auto wanted = static_cast<std::uint32_t>(wide);
   for (std::int64_t position = std::min<std::int64_t>(wanted, n - 1); position >= 0; --position) {
     const std::uint32_t found = rows.Bookmark(static_cast<std::uint32_t>(position));
     if (found == wanted) return static_cast<std::uint32_t>(position) + 1;
