@@ -82,23 +82,30 @@ SQLRETURN Cancel(StmtRecord& stmt) {
   const bool cancelTrace = Trace().On(TraceCategory::Cancel);
   const std::uint32_t bits = HandleBits(&stmt);
   if (cancelTrace) TracePrintf("\r\n{SQLCancel %04x:%04x ", bits >> 16, bits & 0xFFFF);
-  bool mayClose = true;
+  CancelOutcome outcome = CancelOutcome::NotExecuting;
   if (select != nullptr) {
-    CancelState& state = select->Runtime().Cancel();
-    // The posted errors are cleared only while nobody else may post one.
-    if (state.executing.load() == 0) stmt.ClearPending();
     auto trace = [cancelTrace](const char* text) {
       if (cancelTrace) TraceWrite(text);
     };
-    mayClose = RequestCancel(state, trace);
-  } else {
-    stmt.ClearPending();
+    outcome = RequestCancel(select->Runtime().Cancel(), trace);
   }
   if (cancelTrace) TraceWrite("  SQLCancel}");
-  // Called from the executing thread itself (a progress callback): the cancel is pending and
-  // the execution ends with HY008; its cursor cannot be closed under it.
-  if (!mayClose) return SQL_SUCCESS;
-  return FreeStmt(stmt, SQL_CLOSE);
+  switch (outcome) {
+    case CancelOutcome::NotExecuting:
+      stmt.ClearPending();
+      return FreeStmt(stmt, SQL_CLOSE);
+    case CancelOutcome::Cancelled:
+      // The cancelled execution has posted HY008 for its caller, who may be reading it on the
+      // other thread now: only the engine's result is let go, the statement's diagnostic and
+      // cursor fields stay as that thread left them.
+      select->CloseCursor();
+      return SQL_SUCCESS;
+    case CancelOutcome::OwnExecution:
+      // From the statement's own progress callback: the execution ends with HY008 when the
+      // callback returns; its cursor cannot be closed under it.
+      return SQL_SUCCESS;
+  }
+  return SQL_SUCCESS;
 }
 
 }  // namespace corvant

@@ -38,19 +38,19 @@ ExecutingScope::~ExecutingScope() {
   state_.executing.store(0, std::memory_order_release);
 }
 
-bool RequestCancel(CancelState& state, const std::function<void(const char*)>& trace) {
-  if (state.executing.load(std::memory_order_acquire) == 0) return true;
+CancelOutcome RequestCancel(CancelState& state, const std::function<void(const char*)>& trace) {
+  if (state.executing.load(std::memory_order_acquire) == 0) return CancelOutcome::NotExecuting;
   std::uint16_t expected = kCancelNone;
   if (!state.status.compare_exchange_strong(expected, kCancelPending) && expected == kCancelAcknowledged) {
     state.status.store(kCancelPending);
   }
   if (trace) trace("\r\n setting cancel status to pending....");
-  if (state.executingThread.load() == std::this_thread::get_id()) return false;
+  if (state.executingThread.load() == std::this_thread::get_id()) return CancelOutcome::OwnExecution;
   while (state.executing.load(std::memory_order_acquire) != 0) {
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
   }
   if (trace) trace("\r\n ...found cancel status changed from pending");
-  return true;
+  return CancelOutcome::Cancelled;
 }
 
 }  // namespace corvant

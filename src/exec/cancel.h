@@ -83,10 +83,16 @@ class ExecutingScope {
   CancelState& state_;
 };
 
+enum class CancelOutcome {
+  NotExecuting,    // nothing to cancel: the caller closes the cursor
+  Cancelled,       // another thread's execution was cancelled and has left the statement
+  OwnExecution,    // called from the executing thread itself (a progress callback)
+};
+
 // SQLCancel's part before closing the cursor. When the statement executes on another thread:
 // marks the cancel pending and waits, polling every 10 ms, until that thread has left the
-// statement. Returns true when the caller may close the cursor: false only when it is called
-// from the executing thread itself (a progress callback), which must not wait for itself.
-bool RequestCancel(CancelState& state, const std::function<void(const char*)>& trace);
+// statement. Called from the executing thread itself it marks the cancel and returns at once:
+// a thread must not wait for itself.
+CancelOutcome RequestCancel(CancelState& state, const std::function<void(const char*)>& trace);
 
 }  // namespace corvant

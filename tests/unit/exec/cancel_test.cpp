@@ -33,16 +33,16 @@ class CancelTest : public ExecTest {
 
 TEST_F(CancelTest, SecondThreadEndsALongScanWithHY008) {
   Query& q = Prepare(kLongScan);
-  bool closeAllowed = false;
+  CancelOutcome outcome = CancelOutcome::NotExecuting;
   std::thread canceller([&] {
     // Cancel once the scan is under way.
     while (counters[progress::kFirstTableRead].load() == 0) std::this_thread::yield();
-    closeAllowed = RequestCancel(cancel, {});
+    outcome = RequestCancel(cancel, {});
   });
   const DiagCode code = ExecuteInScope(q);
   canceller.join();
   EXPECT_EQ(code, DiagCode::SQLCancelWasCalledForThisStatement);
-  EXPECT_TRUE(closeAllowed);
+  EXPECT_EQ(outcome, CancelOutcome::Cancelled);
   EXPECT_EQ(cancel.executing.load(), 0);
   EXPECT_EQ(cancel.status.load(), kCancelAcknowledged);
   EXPECT_FALSE(q.ex->filesOpen);
@@ -72,14 +72,14 @@ TEST_F(CancelTest, CallbackCancelsDuringTheSort) {
 
 TEST_F(CancelTest, CancelFromTheExecutingThreadDoesNotWaitForItself) {
   Query& q = Prepare(kLongScan);
-  bool closeAllowed = true;
-  q.ex->signals.callback = [&] { closeAllowed = RequestCancel(cancel, {}); };
+  CancelOutcome outcome = CancelOutcome::NotExecuting;
+  q.ex->signals.callback = [&] { outcome = RequestCancel(cancel, {}); };
   EXPECT_EQ(ExecuteInScope(q), DiagCode::SQLCancelWasCalledForThisStatement);
-  EXPECT_FALSE(closeAllowed);
+  EXPECT_EQ(outcome, CancelOutcome::OwnExecution);
 }
 
 TEST_F(CancelTest, CancelOnAnIdleStatementJustAllowsTheClose) {
-  EXPECT_TRUE(RequestCancel(cancel, {}));
+  EXPECT_EQ(RequestCancel(cancel, {}), CancelOutcome::NotExecuting);
   EXPECT_EQ(cancel.status.load(), kCancelNone);
 }
 
