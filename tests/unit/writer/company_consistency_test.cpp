@@ -173,6 +173,13 @@ TEST(CompanyConsistency, TheDemoCompanyHoldsEveryChain) {
   EXPECT_EQ(splits.at(1)[105], 1);  // the opening balance, April 2024
   // The year before lies in the audit history.
   EXPECT_EQ(std::filesystem::file_size(scratch / "demo" / "HEADERHI.DTH"), 3u * 669);
+  // The demo is the same every time.
+  CompanyBuilder again;
+  BuildDemoCompany(again);
+  again.Write(scratch / "again");
+  for (const auto& entry : std::filesystem::directory_iterator(scratch / "demo")) {
+    EXPECT_EQ(ReadAll(entry.path()), ReadAll(scratch / "again" / entry.path().filename())) << entry.path().filename();
+  }
 }
 
 TEST(CompanyConsistency, SyntheticCompaniesHoldEveryChainAndRepeatExactly) {
