@@ -64,6 +64,14 @@ TEST_F(ExecuteTest, GroupsAndHaving) {
             (Rows{{"30", "1"}, {"100", "1"}}));
 }
 
+TEST_F(ExecuteTest, OrderingOfGroupsAndByExpressions) {
+  EXPECT_EQ(Run("SELECT BALANCE, COUNT(*) FROM SALES_LEDGER GROUP BY BALANCE ORDER BY BALANCE DESC"),
+            (Rows{{"100", "1"}, {"30", "1"}, {"0", "1"}}));
+  EXPECT_EQ(Run("SELECT ACCOUNT_REF FROM SALES_LEDGER GROUP BY ACCOUNT_REF HAVING SUM(BALANCE) > 50"), (Rows{{"A001"}}));
+  EXPECT_EQ(Run("SELECT ACCOUNT_REF, BALANCE * 2 FROM SALES_LEDGER ORDER BY BALANCE - 1000 DESC"),
+            (Rows{{"A001", "200"}, {"C003", "60"}, {"B002", "0"}}));
+}
+
 TEST_F(ExecuteTest, DoubleToleranceAndArithmetic) {
   EXPECT_EQ(Run("SELECT ACCOUNT_REF FROM SALES_LEDGER WHERE BALANCE + 0.1 + 0.2 = 30.3"), (Rows{{"C003"}}));
   // A DOUBLE divided by 0 gives 0.
