@@ -75,8 +75,8 @@ double Round2(double v) { return std::round(v * 100.0) / 100.0; }
 
 }  // namespace
 
-SplitSpec MakeSplit(std::string nominal, double net, double tax, int taxCode, std::string details) {
-  SplitSpec s;
+SplitPosting MakeSplit(std::string nominal, double net, double tax, int taxCode, std::string details) {
+  SplitPosting s;
   s.nominal = std::move(nominal);
   s.net = net;
   s.tax = tax;
@@ -85,9 +85,9 @@ SplitSpec MakeSplit(std::string nominal, double net, double tax, int taxCode, st
   return s;
 }
 
-TransactionSpec MakeTransaction(TranType type, CalendarDate date, std::string account, std::string reference,
-                                std::string details, std::vector<SplitSpec> splits) {
-  TransactionSpec t;
+Posting MakeTransaction(TranType type, CalendarDate date, std::string account, std::string reference,
+                                std::string details, std::vector<SplitPosting> splits) {
+  Posting t;
   t.type = type;
   t.date = date;
   t.account = std::move(account);
@@ -182,8 +182,8 @@ const CompanyBuilder::AuditFiles CompanyBuilder::kHistoryAudit = {
     kHistoryHeaderFile, kHistorySplitFile, kHistoryUsageFile, "AUDIT_HISTORY_HEADER", "AUDIT_HISTORY_SPLIT",
     "AUDIT_HISTORY_USAGE", false};
 
-PostedTransaction CompanyBuilder::Post(const TransactionSpec& spec) { return PostTo(spec, kLiveAudit); }
-PostedTransaction CompanyBuilder::PostHistory(const TransactionSpec& spec) { return PostTo(spec, kHistoryAudit); }
+PostedTransaction CompanyBuilder::Post(const Posting& posting) { return PostTo(posting, kLiveAudit); }
+PostedTransaction CompanyBuilder::PostHistory(const Posting& posting) { return PostTo(posting, kHistoryAudit); }
 
 void CompanyBuilder::Allocate(std::uint32_t paymentSplit, std::uint32_t invoiceSplit, double amount, CalendarDate date) {
   AllocateIn(paymentSplit, invoiceSplit, amount, date, kLiveAudit);
@@ -194,48 +194,48 @@ void CompanyBuilder::AllocateHistory(std::uint32_t paymentSplit, std::uint32_t i
   AllocateIn(paymentSplit, invoiceSplit, amount, date, kHistoryAudit);
 }
 
-PostedTransaction CompanyBuilder::PostTo(const TransactionSpec& spec, const AuditFiles& files) {
+PostedTransaction CompanyBuilder::PostTo(const Posting& posting, const AuditFiles& files) {
   auto Header = [&](std::uint32_t n) -> Record& { return AtFile(files.header, n); };
   auto Split = [&](std::uint32_t n) -> Record& { return AtFile(files.split, n); };
-  const std::string typeName = kTranTypeNames[static_cast<int>(spec.type) - 1];
-  if (spec.splits.empty()) throw WriterError("a " + typeName + " transaction needs at least one split");
+  const std::string typeName = kTranTypeNames[static_cast<int>(posting.type) - 1];
+  if (posting.splits.empty()) throw WriterError("a " + typeName + " transaction needs at least one split");
   Record* ledger = nullptr;
   std::uint16_t ledgerFile = 0;
-  if (IsSalesType(spec.type) || IsPurchaseType(spec.type)) {
-    ledgerFile = IsSalesType(spec.type) ? kSalesFile : kPurchaseFile;
-    ledger = FindAccount(ledgerFile, spec.account);
+  if (IsSalesType(posting.type) || IsPurchaseType(posting.type)) {
+    ledgerFile = IsSalesType(posting.type) ? kSalesFile : kPurchaseFile;
+    ledger = FindAccount(ledgerFile, posting.account);
     if (ledger == nullptr) {
-      throw WriterError(typeName + " transaction for " + (IsSalesType(spec.type) ? "customer " : "supplier ") +
-                        spec.account + ", which does not exist");
+      throw WriterError(typeName + " transaction for " + (IsSalesType(posting.type) ? "customer " : "supplier ") +
+                        posting.account + ", which does not exist");
     }
   }
-  if (!spec.bank.empty() && FindAccount(kBankFile, spec.bank) == nullptr && FindAccount(kNominalFile, spec.bank) == nullptr) {
-    throw WriterError(typeName + " transaction on bank " + spec.bank + ", which is no bank or nominal account");
+  if (!posting.bank.empty() && FindAccount(kBankFile, posting.bank) == nullptr && FindAccount(kNominalFile, posting.bank) == nullptr) {
+    throw WriterError(typeName + " transaction on bank " + posting.bank + ", which is no bank or nominal account");
   }
   std::vector<Record*> nominals;
-  for (const SplitSpec& split : spec.splits) {
+  for (const SplitPosting& split : posting.splits) {
     Record* nominal = FindAccount(kNominalFile, split.nominal);
     if (nominal == nullptr) throw WriterError("split on nominal account " + split.nominal + ", which does not exist");
     if (split.taxCode < -1 || split.taxCode > 99) throw WriterError("tax code " + std::to_string(split.taxCode) + " is not T0-T99");
     nominals.push_back(nominal);
   }
 
-  const std::uint16_t day = DayNumber(spec.date);
+  const std::uint16_t day = DayNumber(posting.date);
   Record& header = Append(files.headerTable);
   const std::uint32_t h = header.number();
-  header.PutU8(kHeaderType, static_cast<std::uint8_t>(spec.type));
-  header.PutText(kHeaderAccount, 9, spec.account);
-  header.PutText(kHeaderBank, 9, spec.bank);
+  header.PutU8(kHeaderType, static_cast<std::uint8_t>(posting.type));
+  header.PutText(kHeaderAccount, 9, posting.account);
+  header.PutText(kHeaderBank, 9, posting.bank);
   // The history files share the live layouts; their fields are named by the live tables.
   const CatalogTable& headerLayout = TableByName("AUDIT_HEADER");
   const CatalogTable& splitLayout = TableByName("AUDIT_SPLIT");
-  header.SetValue(headerLayout, "INV_REF", spec.reference).SetValue(headerLayout, "DETAILS", spec.details);
-  header.SetValue(headerLayout, "USER_NAME", spec.user);
+  header.SetValue(headerLayout, "INV_REF", posting.reference).SetValue(headerLayout, "DETAILS", posting.details);
+  header.SetValue(headerLayout, "USER_NAME", posting.user);
   header.PutU16(kHeaderDate, day).PutU16(kHeaderDateEntered, day);
-  if (spec.dueDate) header.PutU16(kHeaderDueDate, DayNumber(*spec.dueDate));
-  header.PutU16(kHeaderDisputed, spec.disputed ? 1 : 0);
-  if (spec.bankReconciled) header.PutU8(kHeaderBankFlag, 'R');
-  header.PutU32(kHeaderItemCount, static_cast<std::uint32_t>(spec.splits.size()));
+  if (posting.dueDate) header.PutU16(kHeaderDueDate, DayNumber(*posting.dueDate));
+  header.PutU16(kHeaderDisputed, posting.disputed ? 1 : 0);
+  if (posting.bankReconciled) header.PutU8(kHeaderBankFlag, 'R');
+  header.PutU32(kHeaderItemCount, static_cast<std::uint32_t>(posting.splits.size()));
 
   if (ledger != nullptr && files.live) {
     auto key = std::make_pair(ledgerFile, ledger->number());
@@ -249,18 +249,18 @@ PostedTransaction CompanyBuilder::PostTo(const TransactionSpec& spec, const Audi
   if (std::uint32_t last = lastPostedHeader_[files.header]; last != 0) Header(last).PutU32(kHeaderNext, h);
   lastPostedHeader_[files.header] = h;
 
-  PostedTransaction posted{h, 0, static_cast<std::uint32_t>(spec.splits.size())};
+  PostedTransaction posted{h, 0, static_cast<std::uint32_t>(posting.splits.size())};
   double net = 0, tax = 0, foreignNet = 0, foreignTax = 0;
   std::uint32_t previous = 0;
-  for (std::size_t i = 0; i < spec.splits.size(); ++i) {
-    const SplitSpec& s = spec.splits[i];
+  for (std::size_t i = 0; i < posting.splits.size(); ++i) {
+    const SplitPosting& s = posting.splits[i];
     Record& split = Append(files.splitTable);
     const std::uint32_t n = split.number();
     if (posted.firstSplit == 0) posted.firstSplit = n;
-    split.PutU8(kSplitType, static_cast<std::uint8_t>(spec.type));
+    split.PutU8(kSplitType, static_cast<std::uint8_t>(posting.type));
     split.SetValue(splitLayout, "NOMINAL_CODE", s.nominal);
-    split.SetValue(splitLayout, "DETAILS", s.details.empty() ? spec.details : s.details);
-    split.SetValue(splitLayout, "USER_NAME", spec.user);
+    split.SetValue(splitLayout, "DETAILS", s.details.empty() ? posting.details : s.details);
+    split.SetValue(splitLayout, "USER_NAME", posting.user);
     split.PutU16(kSplitDate, day).PutU16(kSplitDateEntered, day);
     split.PutU16(kSplitDept, static_cast<std::uint16_t>(s.department));
     split.PutU32(kSplitTaxCode, s.taxCode < 0 ? 0xFFFFFFFFu : static_cast<std::uint32_t>(s.taxCode));
@@ -268,7 +268,7 @@ PostedTransaction CompanyBuilder::PostTo(const TransactionSpec& spec, const Audi
     split.PutDouble(kSplitNet, s.net).PutDouble(kSplitTax, s.tax);
     split.PutDouble(kSplitForeignNet, fNet).PutDouble(kSplitForeignTax, fTax);
     split.PutU32(kSplitHeader, h).PutU32(kSplitTranNumber, n);
-    if (spec.vatReconciled) split.PutU8(kSplitVatReconciled, 1);
+    if (posting.vatReconciled) split.PutU8(kSplitVatReconciled, 1);
     split.PutU16(kSplitDisputed, s.disputed ? 1 : 0).PutI16(kSplitDisputeCode, static_cast<std::int16_t>(s.disputeCode));
     split.SetValue(splitLayout, "EXTRA_REF", s.extraRef);
     if (previous != 0) Split(previous).PutU32(kSplitNext, n);
@@ -288,12 +288,12 @@ PostedTransaction CompanyBuilder::PostTo(const TransactionSpec& spec, const Audi
     lastSplitOfNominal_[nominal.number()] = n;
 
     // Nominal balances follow the journal lines of the split.
-    const auto lines = JournalLinesOf(spec.type);
+    const auto lines = JournalLinesOf(posting.type);
     for (std::size_t line = 0; line < lines.size(); ++line) {
       std::string code;
       switch (lines[line].account) {
         case LineAccount::Own: code = s.nominal; break;
-        case LineAccount::Bank: code = spec.bank; break;
+        case LineAccount::Bank: code = posting.bank; break;
         case LineAccount::Debtors: code = controlAccounts_[0]; break;
         case LineAccount::Creditors: code = controlAccounts_[1]; break;
         case LineAccount::SalesTax: code = controlAccounts_[2]; break;
@@ -304,7 +304,7 @@ PostedTransaction CompanyBuilder::PostTo(const TransactionSpec& spec, const Audi
       double amount = lines[line].amount == LineAmount::Gross ? s.net + s.tax
                       : lines[line].amount == LineAmount::Net   ? (lines.size() == 3 ? s.net : s.net + s.tax)
                                                                 : s.tax;
-      int sign = SignClass(spec.type);
+      int sign = SignClass(posting.type);
       if (line != 0) sign = -sign;
       if (sign < 0) amount = -amount;
       target->PutDouble(kNominalBalance, Round2(target->Double(kNominalBalance) + amount));
@@ -314,7 +314,7 @@ PostedTransaction CompanyBuilder::PostTo(const TransactionSpec& spec, const Audi
   header.PutDouble(kHeaderNet, Round2(net)).PutDouble(kHeaderTax, Round2(tax));
   header.PutDouble(kHeaderForeignNet, Round2(foreignNet)).PutDouble(kHeaderForeignTax, Round2(foreignTax));
   if (ledger != nullptr && files.live) {
-    ledger->PutDouble(kLedgerBalance, Round2(ledger->Double(kLedgerBalance) + LedgerEffect(spec.type, net + tax)));
+    ledger->PutDouble(kLedgerBalance, Round2(ledger->Double(kLedgerBalance) + LedgerEffect(posting.type, net + tax)));
   }
   return posted;
 }

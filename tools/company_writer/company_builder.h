@@ -72,7 +72,8 @@ struct TaxCodeEntry {
   std::uint32_t flag77 = 0;        // the second flag word of the entry
 };
 
-struct SplitSpec {
+// One split of a transaction to post.
+struct SplitPosting {
   std::string nominal;             // nominal account code
   std::string details;
   double net = 0;
@@ -86,7 +87,8 @@ struct SplitSpec {
   std::string extraRef;
 };
 
-struct TransactionSpec {
+// A transaction to post: its header fields and its splits.
+struct Posting {
   TranType type = TranType::JD;
   std::string account;             // customer or supplier for the ledger types
   std::string bank;                // bank account code of receipts, payments and bank entries
@@ -98,7 +100,7 @@ struct TransactionSpec {
   bool disputed = false;
   bool bankReconciled = false;     // the header's stored bank flag "R"
   bool vatReconciled = false;      // every split's VAT reconciled byte
-  std::vector<SplitSpec> splits;   // at least one
+  std::vector<SplitPosting> splits;  // at least one
 };
 
 struct PostedTransaction {
@@ -109,9 +111,9 @@ struct PostedTransaction {
 
 // Shorthands that fill the common fields (designated initializers that leave members out
 // trip -Wmissing-field-initializers).
-SplitSpec MakeSplit(std::string nominal, double net, double tax = 0, int taxCode = -1, std::string details = {});
-TransactionSpec MakeTransaction(TranType type, CalendarDate date, std::string account, std::string reference,
-                                std::string details, std::vector<SplitSpec> splits);
+SplitPosting MakeSplit(std::string nominal, double net, double tax = 0, int taxCode = -1, std::string details = {});
+Posting MakeTransaction(TranType type, CalendarDate date, std::string account, std::string reference,
+                        std::string details, std::vector<SplitPosting> splits);
 TaxCodeEntry MakeTaxCode(double rate, std::string description);
 
 enum class DocumentKind : std::uint8_t { Invoice, SalesOrder, PurchaseOrder };
@@ -184,7 +186,7 @@ class CompanyBuilder {
   // header -> next header of the account, header -> next header, header -> first split,
   // split -> next split, split -> header, nominal account -> first split and split -> next
   // split of the nominal account. Updates the ledger and nominal balances.
-  PostedTransaction Post(const TransactionSpec& spec);
+  PostedTransaction Post(const Posting& posting);
   // Allocates a payment (or credit) split to an invoice split: a usage on each split naming
   // the other, the amounts paid of both splits and their headers, the paid flags.
   void Allocate(std::uint32_t paymentSplit, std::uint32_t invoiceSplit, double amount, CalendarDate date);
@@ -192,7 +194,7 @@ class CompanyBuilder {
   // clearing the audit trail fills: the chains within the history files (header -> next
   // header, header -> first split, split -> next split, split -> header, split -> first usage,
   // usage -> next usage); no ledger or nominal account links to them or changes its balance.
-  PostedTransaction PostHistory(const TransactionSpec& spec);
+  PostedTransaction PostHistory(const Posting& posting);
   void AllocateHistory(std::uint32_t paymentSplit, std::uint32_t invoiceSplit, double amount, CalendarDate date);
 
   // --- Lists ---------------------------------------------------------------------------------
@@ -284,7 +286,7 @@ class CompanyBuilder {
   };
   static const AuditFiles kLiveAudit;
   static const AuditFiles kHistoryAudit;
-  PostedTransaction PostTo(const TransactionSpec& spec, const AuditFiles& files);
+  PostedTransaction PostTo(const Posting& posting, const AuditFiles& files);
   void AllocateIn(std::uint32_t paymentSplit, std::uint32_t invoiceSplit, double amount, CalendarDate date,
                   const AuditFiles& files);
   std::string Encipher(std::string_view password) const;

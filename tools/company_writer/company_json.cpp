@@ -277,25 +277,25 @@ class JsonCompany {
   void Transaction(const Node& n) {
     CheckKeys(n, {"id", "type", "account", "bank", "date", "due_date", "reference", "details", "user", "disputed", "splits",
                   "history", "bank_reconciled", "vat_reconciled"});
-    TransactionSpec spec;
+    Posting posting;
     const std::string type = n.Member("type").Text();
     auto parsed = ParseTranType(type);
     if (!parsed) n.Member("type").Fail("\"" + type + "\" is not a transaction type (SI, SC, SR, ... PR)");
-    spec.type = *parsed;
-    spec.account = TextOr(n, "account");
-    spec.bank = TextOr(n, "bank");
-    spec.date = n.Member("date").Date();
-    if (n.Optional("due_date")) spec.dueDate = n.Member("due_date").Date();
-    spec.reference = TextOr(n, "reference");
-    spec.details = TextOr(n, "details");
-    spec.user = TextOr(n, "user", "MANAGER");
-    spec.disputed = BoolOr(n, "disputed", false);
-    spec.bankReconciled = BoolOr(n, "bank_reconciled", false);
-    spec.vatReconciled = BoolOr(n, "vat_reconciled", false);
+    posting.type = *parsed;
+    posting.account = TextOr(n, "account");
+    posting.bank = TextOr(n, "bank");
+    posting.date = n.Member("date").Date();
+    if (n.Optional("due_date")) posting.dueDate = n.Member("due_date").Date();
+    posting.reference = TextOr(n, "reference");
+    posting.details = TextOr(n, "details");
+    posting.user = TextOr(n, "user", "MANAGER");
+    posting.disputed = BoolOr(n, "disputed", false);
+    posting.bankReconciled = BoolOr(n, "bank_reconciled", false);
+    posting.vatReconciled = BoolOr(n, "vat_reconciled", false);
     for (auto& s : n.Member("splits").Items()) {
       CheckKeys(s, {"nominal", "details", "net", "tax", "tax_code", "department", "foreign_net", "foreign_tax",
                     "disputed", "dispute_code", "extra_ref"});
-      SplitSpec split;
+      SplitPosting split;
       split.nominal = s.Member("nominal").Text();
       split.details = TextOr(s, "details");
       split.net = RealOr(s, "net", 0);
@@ -307,11 +307,11 @@ class JsonCompany {
       split.disputed = BoolOr(s, "disputed", false);
       split.disputeCode = static_cast<int>(IntegerOr(s, "dispute_code", 0));
       split.extraRef = TextOr(s, "extra_ref");
-      spec.splits.push_back(std::move(split));
+      posting.splits.push_back(std::move(split));
     }
     const bool history = BoolOr(n, "history", false);
     PostedTransaction posted;
-    Guarded(n, [&] { posted = history ? c_.PostHistory(spec) : c_.Post(spec); });
+    Guarded(n, [&] { posted = history ? c_.PostHistory(posting) : c_.Post(posting); });
     if (auto* id = n.Optional("id")) {
       const std::string name = n.At(*id, "id").Text();
       if (!posted_.emplace(name, Posted{posted, history}).second) n.At(*id, "id").Fail("the id \"" + name + "\" occurs twice");

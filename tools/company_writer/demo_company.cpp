@@ -198,23 +198,23 @@ CalendarDate MonthDay(int month, int day) {
 }
 
 // A transaction on a bank account (receipts, payments, bank entries).
-TransactionSpec BankTransaction(TranType type, CalendarDate date, std::string account, std::string bank,
-                                std::string reference, std::string details, std::vector<SplitSpec> splits) {
-  TransactionSpec t = MakeTransaction(type, date, std::move(account), std::move(reference), std::move(details),
+Posting BankTransaction(TranType type, CalendarDate date, std::string account, std::string bank,
+                                std::string reference, std::string details, std::vector<SplitPosting> splits) {
+  Posting t = MakeTransaction(type, date, std::move(account), std::move(reference), std::move(details),
                                       std::move(splits));
   t.bank = std::move(bank);
   return t;
 }
 
-SplitSpec DeptSplit(const char* nominal, double net, double tax, int taxCode, int department, const char* details = "") {
-  SplitSpec s = MakeSplit(nominal, net, tax, taxCode, details);
+SplitPosting DeptSplit(const char* nominal, double net, double tax, int taxCode, int department, const char* details = "") {
+  SplitPosting s = MakeSplit(nominal, net, tax, taxCode, details);
   s.department = department;
   return s;
 }
 
 // The books as they stand at the end of March 2025: the bank is reconciled to the end of
 // December, the VAT returns of the first two quarters are done.
-PostedTransaction Book(CompanyBuilder& c, TransactionSpec t) {
+PostedTransaction Book(CompanyBuilder& c, Posting t) {
   const bool bank = !t.bank.empty();
   t.bankReconciled = bank && DayNumber(t.date) < DayNumber({2025, 1, 1});
   t.vatReconciled = DayNumber(t.date) < DayNumber({2024, 10, 1});
@@ -225,7 +225,7 @@ PostedTransaction Book(CompanyBuilder& c, TransactionSpec t) {
 void History(CompanyBuilder& c) {
   PostedTransaction inv = c.PostHistory(MakeTransaction(TranType::SI, {2024, 2, 12}, "ABB001", "0998", "Sales invoice",
                                                         {MakeSplit("4000", 400.00, 80.00, kT1)}));
-  TransactionSpec receipt = MakeTransaction(TranType::SR, {2024, 3, 8}, "ABB001", "0998", "Sales receipt",
+  Posting receipt = MakeTransaction(TranType::SR, {2024, 3, 8}, "ABB001", "0998", "Sales receipt",
                                             {MakeSplit("1200", 480.00, 0, kT9)});
   receipt.bank = "1200";
   receipt.bankReconciled = true;
@@ -247,7 +247,7 @@ void Trading(CompanyBuilder& c) {
       if (rnd.Between(0, 9) < 3) continue;
       const Party& p = kCustomers[k];
       const CalendarDate date = MonthDay(month, rnd.Between(1, 25));
-      std::vector<SplitSpec> splits;
+      std::vector<SplitPosting> splits;
       const int lines = rnd.Between(1, 3);
       for (int l = 0; l < lines; ++l) {
         const double net = Money(rnd.Between(8000, 150000) / 100.0);
@@ -261,7 +261,7 @@ void Trading(CompanyBuilder& c) {
         splits[0].disputeCode = 1;
       }
       const std::string ref = std::to_string(++invoiceNo);
-      TransactionSpec invoice = MakeTransaction(TranType::SI, date, p.code, ref, "Sales invoice", splits);
+      Posting invoice = MakeTransaction(TranType::SI, date, p.code, ref, "Sales invoice", splits);
       invoice.dueDate = AddDays(date, 30);
       invoice.disputed = disputed;
       PostedTransaction inv = Book(c, invoice);
@@ -305,7 +305,7 @@ void Trading(CompanyBuilder& c) {
                                               : Money(rnd.Between(20000, 180000) / 100.0);
       const double rate = p.taxCode == kT1 || p.taxCode == kT8 ? 0.20 : p.taxCode == kT5 ? 0.05 : 0.0;
       const char* nominal = k == 5 ? "7100" : k == 3 ? "7200" : k == 2 ? "7500" : "5000";
-      TransactionSpec purchase = MakeTransaction(TranType::PI, date, p.code, "PI" + std::to_string(purchaseNo++),
+      Posting purchase = MakeTransaction(TranType::PI, date, p.code, "PI" + std::to_string(purchaseNo++),
                                                  k == 5 ? "Warehouse rent" : "Purchase invoice",
                                                  {DeptSplit(nominal, net, Money(net * rate), p.taxCode, k == 5 ? 3 : 2)});
       purchase.dueDate = AddDays(date, 30);

@@ -40,10 +40,10 @@ class AuditTrail : public ::testing::Test {
     // h1: SI A001 (splits 1, 2); h2: SI B002 (split 3); h3: SR A001 (split 4) paying h1.
     inv1 = company.Post(MakeTransaction(TranType::SI, {2024, 1, 5}, "A001", "1001", "Goods",
                                         {MakeSplit("4000", 100, 20, 1), MakeSplit("4001", 50, 10, 1)}));
-    SplitSpec disputed = MakeSplit("4000", 10, 2, 1);
+    SplitPosting disputed = MakeSplit("4000", 10, 2, 1);
     disputed.disputed = true;
     inv2 = company.Post(MakeTransaction(TranType::SI, {2024, 1, 6}, "B002", "1002", "Goods", {disputed}));
-    TransactionSpec receipt = MakeTransaction(TranType::SR, {2024, 2, 1}, "A001", "1001", "Receipt",
+    Posting receipt = MakeTransaction(TranType::SR, {2024, 2, 1}, "A001", "1001", "Receipt",
                                               {MakeSplit("1200", 150)});
     receipt.bank = "1200";
     rec = company.Post(receipt);
