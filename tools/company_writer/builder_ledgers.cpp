@@ -86,7 +86,7 @@ SplitPosting MakeSplit(std::string nominal, double net, double tax, int taxCode,
 }
 
 Posting MakeTransaction(TranType type, CalendarDate date, std::string account, std::string reference,
-                                std::string details, std::vector<SplitPosting> splits) {
+                        std::string details, std::vector<SplitPosting> splits) {
   Posting t;
   t.type = type;
   t.date = date;
