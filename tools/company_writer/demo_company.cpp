@@ -201,7 +201,7 @@ CalendarDate MonthDay(int month, int day) {
 Posting BankTransaction(TranType type, CalendarDate date, std::string account, std::string bank,
                         std::string reference, std::string details, std::vector<SplitPosting> splits) {
   Posting t = MakeTransaction(type, date, std::move(account), std::move(reference), std::move(details),
-                                      std::move(splits));
+                              std::move(splits));
   t.bank = std::move(bank);
   return t;
 }
