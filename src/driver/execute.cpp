@@ -1,4 +1,9 @@
 // SQLExecDirect, SQLExecute and SQLCancel over the statement's prepared SELECT.
+//
+// The statement is marked executing for the whole of SQLExecute and SQLExecDirect (its
+// prepare included), and SQLCancel looks only at the handle's cancel status and executing
+// flag until the executing thread has left: it never touches a result that a prepare may be
+// replacing under it.
 #include "driver/execute.h"
 
 #include <cstdint>
@@ -33,38 +38,24 @@ ExecuteEnvironment EnvironmentOf(StmtRecord& stmt, SelectResultSet& select) {
   return env;
 }
 
-}  // namespace
-
-SQLRETURN ExecDirect(StmtRecord& stmt, SQLCHAR* szSqlStr, SQLINTEGER cbSqlStr) {
-  const SQLRETURN prepared = Prepare(stmt, szSqlStr, cbSqlStr);
-  if (prepared != SQL_SUCCESS) return prepared;
-  return Execute(stmt);
-}
-
-SQLRETURN Execute(StmtRecord& stmt) {
+// SQLExecute's work inside the executing scope. Errors are posted here, before the scope ends.
+SQLRETURN ExecuteInScope(StmtRecord& stmt) {
   SelectResultSet* select = PreparedSelect(stmt);
   if (Trace().On(TraceCategory::Prepare) || Trace().On(TraceCategory::Execute)) {
     TracePrintf("\r\n{SQLExecute, lpStmt=%08x, lpDbc=%08x StateType=%04x", HandleBits(&stmt), HandleBits(stmt.dbc), 0u);
   }
   if (select == nullptr) return PostError(stmt, DiagCode::FunctionSequenceError);
-  StatementRuntime& runtime = select->Runtime();
-  ExecuteEnvironment env = EnvironmentOf(stmt, *select);
-  // The error is posted inside the executing scope, so that a waiting SQLCancel closes the
-  // cursor only after this thread has finished with the statement.
-  ExecutingScope scope(runtime.Cancel());
   try {
-    if (runtime.Prepared() != nullptr) {
-      // The execution's callback and message pump.
-      if (stmt.progressCallback != nullptr) {
-        const ProgressCallback callback = stmt.progressCallback;
-        const SQLULEN value = stmt.callbackValue;
-        void* block = &stmt.progress;
-        runtime.SetSignals([callback, value, block] { callback(block, value); }, [] { PumpMessages(); });
-      } else {
-        runtime.SetSignals({}, {});
-      }
+    StatementRuntime& runtime = select->Runtime();
+    if (stmt.progressCallback != nullptr) {
+      const ProgressCallback callback = stmt.progressCallback;
+      const SQLULEN value = stmt.callbackValue;
+      void* block = &stmt.progress;
+      runtime.SetSignals([callback, value, block] { callback(block, value); }, [] { PumpMessages(); });
+    } else {
+      runtime.SetSignals({}, {});
     }
-    runtime.Execute(env);
+    runtime.Execute(EnvironmentOf(stmt, *select));
     stmt.currentRow = 0;
     stmt.result.ResetPieces();
     stmt.result.onRow = false;
@@ -77,34 +68,46 @@ SQLRETURN Execute(StmtRecord& stmt) {
   return SQL_ERROR;
 }
 
+}  // namespace
+
+SQLRETURN ExecDirect(StmtRecord& stmt, SQLCHAR* szSqlStr, SQLINTEGER cbSqlStr) {
+  StatementCancel cancel(stmt);
+  ExecutingScope scope(cancel);
+  try {
+    const SQLRETURN prepared = Prepare(stmt, szSqlStr, cbSqlStr);
+    if (prepared != SQL_SUCCESS) return prepared;
+  } catch (const DriverError& e) {
+    return PostError(stmt, e.code());
+  } catch (const std::bad_alloc&) {
+    return PostError(stmt, DiagCode::OutOfMemory);
+  } catch (...) {
+    return PostError(stmt, DiagCode::InternalException);
+  }
+  return ExecuteInScope(stmt);
+}
+
+SQLRETURN Execute(StmtRecord& stmt) {
+  StatementCancel cancel(stmt);
+  ExecutingScope scope(cancel);
+  return ExecuteInScope(stmt);
+}
+
 SQLRETURN Cancel(StmtRecord& stmt) {
-  SelectResultSet* select = PreparedSelect(stmt);
   const bool cancelTrace = Trace().On(TraceCategory::Cancel);
   const std::uint32_t bits = HandleBits(&stmt);
   if (cancelTrace) TracePrintf("\r\n{SQLCancel %04x:%04x ", bits >> 16, bits & 0xFFFF);
-  CancelOutcome outcome = CancelOutcome::NotExecuting;
-  if (select != nullptr) {
-    auto trace = [cancelTrace](const char* text) {
-      if (cancelTrace) TraceWrite(text);
-    };
-    outcome = RequestCancel(select->Runtime().Cancel(), trace);
-  }
+  StatementCancel cancel(stmt);
+  const CancelOutcome outcome = RequestCancel(cancel, [cancelTrace](const char* text) {
+    if (cancelTrace) TraceWrite(text);
+  });
   if (cancelTrace) TraceWrite("  SQLCancel}");
-  switch (outcome) {
-    case CancelOutcome::NotExecuting:
-      stmt.ClearPending();
-      return FreeStmt(stmt, SQL_CLOSE);
-    case CancelOutcome::Cancelled:
-      // The cancelled execution has posted HY008 for its caller, who may be reading it on the
-      // other thread now: only the engine's result is let go, the statement's diagnostic and
-      // cursor fields stay as that thread left them.
-      select->CloseCursor();
-      return SQL_SUCCESS;
-    case CancelOutcome::OwnExecution:
-      // From the statement's own progress callback: the execution ends with HY008 when the
-      // callback returns; its cursor cannot be closed under it.
-      return SQL_SUCCESS;
+  if (outcome == CancelOutcome::NotExecuting) {
+    stmt.ClearPending();
+    return FreeStmt(stmt, SQL_CLOSE);
   }
+  // A cancelled execution has left no rows and has posted HY008 for its caller, who may be
+  // reading it, or preparing anew, on the other thread now; an execution inside its callback
+  // ends with HY008 when the callback returns. Either way the statement is left to that thread.
   return SQL_SUCCESS;
 }
 

@@ -38,8 +38,9 @@ bool IsPasswordColumn(const PreparedStatement& s, const ValueRecord& column) {
 
 }  // namespace
 
-SelectResultSet::SelectResultSet(PreparedStatement statement, const StatementFiles& files, ProgressCounters& counters)
-    : runtime_(ResultFilePaths::FromArray(files.Paths()), counters) {
+SelectResultSet::SelectResultSet(PreparedStatement statement, StmtRecord& stmt)
+    : cancel_(stmt.cancelState, stmt.executing),
+      runtime_(ResultFilePaths::FromArray(stmt.files.Paths()), stmt.progress.values, cancel_) {
   runtime_.SetPrepared(std::move(statement));
   const PreparedStatement& s = *runtime_.Prepared();
   visible_ = s.visibleColumns;
@@ -118,8 +119,7 @@ void PrepareSelect(StmtRecord& stmt, std::string_view text) {
   stmt.result.Discard();
   PreparedStatement prepared = Prepare(text, ctx, options);
   stmt.parameterCount = static_cast<std::uint16_t>(prepared.parameters.size());
-  stmt.result.Install(std::make_unique<SelectResultSet>(std::move(prepared), stmt.files, stmt.progress.values),
-                      ConversionContextFor(c.codePage));
+  stmt.result.Install(std::make_unique<SelectResultSet>(std::move(prepared), stmt), ConversionContextFor(c.codePage));
 }
 
 }  // namespace corvant

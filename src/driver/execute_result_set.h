@@ -14,9 +14,17 @@
 
 namespace corvant {
 
+// The statement's cancel state: the handle's own cancel status and executing flag, which
+// outlive every prepared statement, so that SQLCancel may look at them at any time.
+class StatementCancel : public CancelState {
+ public:
+  explicit StatementCancel(StmtRecord& stmt) : CancelState(stmt.cancelState, stmt.executing) {}
+};
+
 class SelectResultSet : public ResultSet {
  public:
-  SelectResultSet(PreparedStatement statement, const StatementFiles& files, ProgressCounters& counters);
+  // For the statement: its files, its progress block and its cancel state.
+  SelectResultSet(PreparedStatement statement, StmtRecord& stmt);
 
   std::span<const ResultColumn> Columns() const override { return columns_; }
   std::uint16_t VisibleColumns() const override { return visible_; }
@@ -31,6 +39,7 @@ class SelectResultSet : public ResultSet {
   CompanyData& Company() { return company_; }
 
  private:
+  CancelState cancel_;  // a view of the handle's cancel status and executing flag
   StatementRuntime runtime_;
   CompanyData company_;
   std::vector<ResultColumn> columns_;

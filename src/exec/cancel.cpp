@@ -1,6 +1,7 @@
 #include "exec/cancel.h"
 
 #include <chrono>
+#include <thread>
 
 #include "driver/debug_settings.h"
 #include "driver/error.h"
@@ -10,12 +11,14 @@ namespace corvant {
 
 void ExecutionSignals::Progress() {
   if (!callback) return;
+  state_.executing.store(kInCallback, std::memory_order_release);
   callback();
+  state_.executing.store(kExecuting, std::memory_order_release);
   for (const auto& value : counters_) {
     if (value.load(std::memory_order_relaxed) != 0xFFFFFFFFu) return;
   }
   std::uint16_t expected = kCancelNone;
-  status_.compare_exchange_strong(expected, kCancelPending);
+  state_.status.compare_exchange_strong(expected, kCancelPending);
 }
 
 void ExecutionSignals::ThrowIfCancelled(const char* where) const {
@@ -27,26 +30,24 @@ void ExecutionSignals::ThrowIfCancelled(const char* where) const {
 ExecutingScope::ExecutingScope(CancelState& state) : state_(state) {
   // A cancel left from an earlier execution is forgotten before this one can be cancelled.
   state_.status.store(kCancelNone);
-  state_.executingThread.store(std::this_thread::get_id());
-  state_.executing.store(1, std::memory_order_release);
+  state_.executing.store(kExecuting, std::memory_order_release);
 }
 
 ExecutingScope::~ExecutingScope() {
   std::uint16_t expected = kCancelPending;
   state_.status.compare_exchange_strong(expected, kCancelAcknowledged);
-  state_.executingThread.store(std::thread::id{});
-  state_.executing.store(0, std::memory_order_release);
+  state_.executing.store(kIdle, std::memory_order_release);
 }
 
 CancelOutcome RequestCancel(CancelState& state, const std::function<void(const char*)>& trace) {
-  if (state.executing.load(std::memory_order_acquire) == 0) return CancelOutcome::NotExecuting;
+  if (state.executing.load(std::memory_order_acquire) == kIdle) return CancelOutcome::NotExecuting;
   std::uint16_t expected = kCancelNone;
   if (!state.status.compare_exchange_strong(expected, kCancelPending) && expected == kCancelAcknowledged) {
     state.status.store(kCancelPending);
   }
   if (trace) trace("\r\n setting cancel status to pending....");
-  if (state.executingThread.load() == std::this_thread::get_id()) return CancelOutcome::OwnExecution;
-  while (state.executing.load(std::memory_order_acquire) != 0) {
+  if (state.executing.load(std::memory_order_acquire) == kInCallback) return CancelOutcome::InCallback;
+  while (state.executing.load(std::memory_order_acquire) != kIdle) {
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
   }
   if (trace) trace("\r\n ...found cancel status changed from pending");

@@ -9,7 +9,6 @@
 #include <atomic>
 #include <cstdint>
 #include <functional>
-#include <thread>
 
 namespace corvant {
 
@@ -30,21 +29,38 @@ inline constexpr std::size_t kOrderRows = 4;
 inline constexpr std::size_t kOrderSteps = 5;
 }  // namespace progress
 
-// The shared state of one statement.
-struct CancelState {
-  std::atomic<std::uint16_t> status{kCancelNone};
-  std::atomic<std::uint16_t> executing{0};
-  std::atomic<std::thread::id> executingThread{};
+// The executing flag's values.
+inline constexpr std::uint16_t kIdle = 0;
+inline constexpr std::uint16_t kExecuting = 1;
+inline constexpr std::uint16_t kInCallback = 2;  // executing, and inside the client's progress callback
+
+// The shared state of one statement: its cancel status and executing flag. The statement
+// handle owns the two values (so that SQLCancel never reads anything that a prepare may
+// replace); a CancelState made without them owns its own.
+class CancelState {
+ public:
+  CancelState() : status(ownStatus_), executing(ownExecuting_) {}
+  CancelState(std::atomic<std::uint16_t>& statusValue, std::atomic<std::uint16_t>& executingValue)
+      : status(statusValue), executing(executingValue) {}
+  CancelState(const CancelState&) = delete;
+  CancelState& operator=(const CancelState&) = delete;
+
+ private:
+  std::atomic<std::uint16_t> ownStatus_{kCancelNone};
+  std::atomic<std::uint16_t> ownExecuting_{kIdle};
+
+ public:
+  std::atomic<std::uint16_t>& status;
+  std::atomic<std::uint16_t>& executing;
 };
 
 // What the executing thread uses: the cancel test, the progress block and the client's
 // callback (which may ask for cancellation by filling the block with 0xFF).
 class ExecutionSignals {
  public:
-  ExecutionSignals(std::atomic<std::uint16_t>& status, ProgressCounters& counters)
-      : status_(status), counters_(counters) {}
+  ExecutionSignals(CancelState& state, ProgressCounters& counters) : state_(state), counters_(counters) {}
 
-  bool CancelPending() const { return status_.load(std::memory_order_acquire) == kCancelPending; }
+  bool CancelPending() const { return state_.status.load(std::memory_order_acquire) == kCancelPending; }
   ProgressCounters& Counters() { return counters_; }
   void Set(std::size_t position, std::uint32_t value) { counters_[position].store(value, std::memory_order_relaxed); }
   void Add(std::size_t position) { counters_[position].fetch_add(1, std::memory_order_relaxed); }
@@ -65,7 +81,7 @@ class ExecutionSignals {
   void ThrowIfCancelled(const char* where) const;
 
  private:
-  std::atomic<std::uint16_t>& status_;
+  CancelState& state_;
   ProgressCounters& counters_;
 };
 
@@ -84,15 +100,15 @@ class ExecutingScope {
 };
 
 enum class CancelOutcome {
-  NotExecuting,    // nothing to cancel: the caller closes the cursor
-  Cancelled,       // another thread's execution was cancelled and has left the statement
-  OwnExecution,    // called from the executing thread itself (a progress callback)
+  NotExecuting,  // nothing to cancel: the caller closes the cursor
+  Cancelled,     // the execution was cancelled and has left the statement
+  InCallback,    // the execution is inside its progress callback (perhaps the caller itself)
 };
 
-// SQLCancel's part before closing the cursor. When the statement executes on another thread:
-// marks the cancel pending and waits, polling every 10 ms, until that thread has left the
-// statement. Called from the executing thread itself it marks the cancel and returns at once:
-// a thread must not wait for itself.
+// SQLCancel's part. When the statement executes: marks the cancel pending and waits, polling
+// every 10 ms, until the executing thread has left the statement. While the execution is
+// inside its progress callback it only marks the cancel: the caller may be that callback, and
+// a thread must not wait for itself; the execution ends with HY008 when the callback returns.
 CancelOutcome RequestCancel(CancelState& state, const std::function<void(const char*)>& trace);
 
 }  // namespace corvant

@@ -141,7 +141,7 @@ StatementExecution::StatementExecution(PreparedStatement& statement, ExecuteEnvi
     : stmt(statement),
       env(std::move(environment)),
       cancel(cancelState),
-      signals(cancelState.status, counters),
+      signals(cancelState, counters),
       results(paths, env.memoryBound) {
   tables.resize(stmt.tables.size());
   scans.resize(stmt.tables.size());

@@ -7,7 +7,7 @@
 // is cleared and a waiting SQLCancel closes the cursor only after the executing thread has
 // left the statement:
 //
-//   ExecutingScope scope(runtime.Cancel());
+//   ExecutingScope scope(cancelStateOfTheHandle);
 //   try { runtime.Execute(environment); return SQL_SUCCESS; }
 //   catch (const DriverError& e) { stmt.Post(e.code()); return SQL_ERROR; }
 //   catch (const std::bad_alloc&) { stmt.Post(DiagCode::OutOfMemory); return SQL_ERROR; }
@@ -26,7 +26,9 @@ namespace corvant {
 
 class StatementRuntime {
  public:
-  StatementRuntime(ResultFilePaths paths, ProgressCounters& counters) : paths_(std::move(paths)), counters_(counters) {}
+  // The cancel state is the statement handle's, shared with SQLCancel.
+  StatementRuntime(ResultFilePaths paths, ProgressCounters& counters, CancelState& cancel)
+      : paths_(std::move(paths)), counters_(counters), cancel_(cancel) {}
   StatementRuntime(const StatementRuntime&) = delete;
   StatementRuntime& operator=(const StatementRuntime&) = delete;
 
@@ -59,7 +61,7 @@ class StatementRuntime {
  private:
   ResultFilePaths paths_;
   ProgressCounters& counters_;
-  CancelState cancel_;
+  CancelState& cancel_;
   std::unique_ptr<PreparedStatement> prepared_;
   std::unique_ptr<StatementExecution> execution_;
   std::function<void()> callback_;

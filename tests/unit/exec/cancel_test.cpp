@@ -70,12 +70,12 @@ TEST_F(CancelTest, CallbackCancelsDuringTheSort) {
   EXPECT_EQ(ExecuteInScope(q), DiagCode::SQLCancelWasCalledForThisStatement);
 }
 
-TEST_F(CancelTest, CancelFromTheExecutingThreadDoesNotWaitForItself) {
+TEST_F(CancelTest, CancelFromTheCallbackDoesNotWaitForItself) {
   Query& q = Prepare(kLongScan);
   CancelOutcome outcome = CancelOutcome::NotExecuting;
   q.ex->signals.callback = [&] { outcome = RequestCancel(cancel, {}); };
   EXPECT_EQ(ExecuteInScope(q), DiagCode::SQLCancelWasCalledForThisStatement);
-  EXPECT_EQ(outcome, CancelOutcome::OwnExecution);
+  EXPECT_EQ(outcome, CancelOutcome::InCallback);
 }
 
 TEST_F(CancelTest, CancelOnAnIdleStatementJustAllowsTheClose) {

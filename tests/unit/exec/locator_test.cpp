@@ -49,7 +49,8 @@ TEST_F(LocatorTest, RebuiltRowsShowTheRecordsAsTheyAreNow) {
 
 TEST(StatementRuntime, ExecuteWithoutAPreparedStatementIsASequenceError) {
   ProgressCounters counters{};
-  StatementRuntime runtime(ResultFilePaths{}, counters);
+  CancelState cancel;
+  StatementRuntime runtime(ResultFilePaths{}, counters, cancel);
   try {
     runtime.Execute(ExecuteEnvironment{});
     ADD_FAILURE() << "no error";
