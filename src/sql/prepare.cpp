@@ -33,8 +33,8 @@ void ParseClauseCondition(StatementBuilder& builder, TokenCursor at, ValueRecord
 
 class Preparation {
  public:
-  Preparation(PreparedStatement& stmt, const BindContext& ctx, const StatementOptions& options)
-      : stmt_(stmt), ctx_(ctx), options_(options), builder_(stmt, ctx) {}
+  Preparation(PreparedStatement& stmt, const BindContext& ctx, const StatementOptions& options, bool plan)
+      : stmt_(stmt), ctx_(ctx), options_(options), plan_(plan), builder_(stmt, ctx) {}
 
   void Run(std::string_view text) {
     if (text.empty() || text.size() > sql_limits::kMaxStatementLength) Fail(DiagCode::InvalidStringOrBufferLength);
@@ -55,14 +55,16 @@ class Preparation {
     ParseOnConditions();
     ParseWhere();
     ParseOrderAndGroup();
-    if (ctx_.useIndex) PlanIndexes(stmt_, ctx_);
+    if (plan_ && ctx_.useIndex) PlanIndexes(stmt_, ctx_);
     ParseHaving();
     builder_.ValidateAggregates();
     stmt_.rowLocatorSize = stmt_.tables.size() * 8;
-    MarkSetHeads(stmt_, ctx_);
-    AssignConditionSets(stmt_, ctx_);
-    if (ctx_.filterTable) PushDownFilters(stmt_, ctx_);
-    TracePlan(stmt_, ctx_);
+    if (plan_) {
+      MarkSetHeads(stmt_, ctx_);
+      AssignConditionSets(stmt_, ctx_);
+      if (ctx_.filterTable) PushDownFilters(stmt_, ctx_);
+      TracePlan(stmt_, ctx_);
+    }
     SetResultModes();
     Trace("\r\npass SQLPrepare}\r\n");
   }
@@ -107,9 +109,11 @@ class Preparation {
       builder_.SetClause(CurrentClause::Condition);
       ParseClauseCondition(builder_, CursorOf(stmt_, Clause::Where), stmt_.where,
                            DiagCode::SyntaxInvalidFilterInWHEREClause);
-      AnalyseOuterJoins(stmt_, ctx_);
-      AssignJoinSets(stmt_, ctx_);
-      RewriteOuterJoins(stmt_, ctx_);
+      if (plan_) {
+        AnalyseOuterJoins(stmt_, ctx_);
+        AssignJoinSets(stmt_, ctx_);
+        RewriteOuterJoins(stmt_, ctx_);
+      }
       if (stmt_.where.kind != ValueKind::Cond && stmt_.where.kind != ValueKind::True) {
         Fail(DiagCode::SyntaxInvalidWHERECondition);
       }
@@ -151,15 +155,15 @@ class Preparation {
   PreparedStatement& stmt_;
   const BindContext& ctx_;
   const StatementOptions& options_;
+  const bool plan_;  // run the planning stages after parsing
   StatementBuilder builder_;
 };
 
-}  // namespace
-
-PreparedStatement Prepare(std::string_view text, const BindContext& ctx, const StatementOptions& options) {
+PreparedStatement PrepareWith(std::string_view text, const BindContext& ctx, const StatementOptions& options,
+                              bool plan) {
   PreparedStatement stmt;
   try {
-    Preparation(stmt, ctx, options).Run(text);
+    Preparation(stmt, ctx, options, plan).Run(text);
   } catch (const DriverError&) {
     throw;
   } catch (const std::bad_alloc&) {
@@ -170,6 +174,16 @@ PreparedStatement Prepare(std::string_view text, const BindContext& ctx, const S
     Fail(DiagCode::InternalException);
   }
   return stmt;
+}
+
+}  // namespace
+
+PreparedStatement Prepare(std::string_view text, const BindContext& ctx, const StatementOptions& options) {
+  return PrepareWith(text, ctx, options, true);
+}
+
+PreparedStatement ParseStatement(std::string_view text, const BindContext& ctx, const StatementOptions& options) {
+  return PrepareWith(text, ctx, options, false);
 }
 
 }  // namespace corvant

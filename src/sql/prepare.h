@@ -16,6 +16,11 @@ namespace corvant {
 // for anything unexpected.
 PreparedStatement Prepare(std::string_view text, const BindContext& ctx, const StatementOptions& options = {});
 
+// The same without the planning stages (outer-join analysis and rewrite, condition sets,
+// index planning, filter push-down): the statement as the parser built it, for listings
+// and for tests of the parser.
+PreparedStatement ParseStatement(std::string_view text, const BindContext& ctx, const StatementOptions& options = {});
+
 // A readable listing of the prepared structures (tables, fields, nodes, IN lists, aggregates,
 // aggregation and result columns, sort and group lists, conditions), one item per line.
 std::string DumpStatement(const PreparedStatement& stmt);

@@ -80,14 +80,20 @@ struct TestContext {
     ctx.hasRight = TableRightsCheck(connection);
   }
 
+  // The statement as the parser builds it, before the planning stages rearrange it.
   PreparedStatement Prepare(std::string_view text, const StatementOptions& options = {}) const {
-    return corvant::Prepare(text, ctx, options);
+    return corvant::ParseStatement(text, ctx, options);
   }
 
-  // The code a failing prepare throws; DiagCode::None when it succeeds.
-  DiagCode ErrorOf(std::string_view text) const {
+  // The code a failing prepare throws; DiagCode::None when it succeeds. With `parseOnly`
+  // the planning stages do not run.
+  DiagCode ErrorOf(std::string_view text, bool parseOnly = false) const {
     try {
-      corvant::Prepare(text, ctx);
+      if (parseOnly) {
+        corvant::ParseStatement(text, ctx);
+      } else {
+        corvant::Prepare(text, ctx);
+      }
     } catch (const DriverError& e) {
       return e.code();
     }
