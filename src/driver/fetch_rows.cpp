@@ -53,6 +53,9 @@ SQLRETURN TransferBoundColumns(StmtRecord& stmt, std::size_t i) {
     if (rc == SQL_ERROR) break;
   }
   if (outcome == SQL_SUCCESS_WITH_INFO) stmt.Post(DiagCode::DataTruncated);
+  // What the bound buffers took is not a piece of SQLGetData's: it reads every value from
+  // its beginning.
+  stmt.result.ResetPieces();
   return outcome;
 }
 

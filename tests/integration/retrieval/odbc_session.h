@@ -1,7 +1,8 @@
-// Integration tests of results through the unixODBC Driver Manager: the demo company written
-// by corvant-mkcompany into a directory of this test process, data sources for it (one with
-// a space as the name separator), and a statement on a connection to it, as an ODBC 2 or an
-// ODBC 3 application.
+// Integration tests of results through the unixODBC Driver Manager: the demo company (and,
+// where the test names its JSON description, a small fixture company) written by
+// corvant-mkcompany into a directory of this test process, data sources for them (Demo,
+// DemoSpace with a space as the name separator, Fixture), and a statement on a connection,
+// as an ODBC 2 or an ODBC 3 application.
 #pragma once
 
 #include <sql.h>
@@ -34,12 +35,19 @@ class DemoWorld {
   DemoWorld() {
     std::filesystem::create_directories(dir_ / "config");
     setenv("CORVANT_CONFIG_DIR", (dir_ / "config").c_str(), 1);
-    const std::string command = std::string(CORVANT_MKCOMPANY) + " demo " + company_.string() + " --force >/dev/null";
-    if (std::system(command.c_str()) != 0) ADD_FAILURE() << "could not write the demo company: " << command;
-    odbc_ = std::make_unique<OdbcEnvironment>(
-        dir_ / "odbc", CORVANT_DRIVER_PATH,
-        std::vector<OdbcDataSource>{{"Demo", {{"DataPathname", company_.string()}}},
-                                    {"DemoSpace", {{"DataPathname", company_.string()}, {"SeparatorSpace", "Yes"}}}});
+    Run(std::string(CORVANT_MKCOMPANY) + " demo " + company_.string() + " --force >/dev/null");
+    std::vector<OdbcDataSource> sources{{"Demo", {{"DataPathname", company_.string()}}},
+                                        {"DemoSpace", {{"DataPathname", company_.string()}, {"SeparatorSpace", "Yes"}}}};
+#ifdef CORVANT_FIXTURE_JSON
+    // Five customers, one with a long name and one with a stored report password.
+    Run(std::string(CORVANT_MKCOMPANY) + " from-json " + CORVANT_FIXTURE_JSON + " " + fixture_.string() +
+        " --force >/dev/null");
+    sources.push_back({"Fixture", {{"DataPathname", fixture_.string()}}});
+#endif
+    odbc_ = std::make_unique<OdbcEnvironment>(dir_ / "odbc", CORVANT_DRIVER_PATH, sources);
+  }
+  static void Run(const std::string& command) {
+    if (std::system(command.c_str()) != 0) ADD_FAILURE() << "could not write a company: " << command;
   }
   ~DemoWorld() {
     std::error_code ignored;
@@ -48,6 +56,7 @@ class DemoWorld {
 
   std::filesystem::path dir_ = std::filesystem::path(CORVANT_IT_DIR) / std::to_string(getpid());
   std::filesystem::path company_ = dir_ / "demo";
+  std::filesystem::path fixture_ = dir_ / "fixture";
   std::unique_ptr<OdbcEnvironment> odbc_;
 };
 

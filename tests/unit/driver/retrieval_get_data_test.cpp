@@ -29,6 +29,18 @@ TEST_F(RetrievalTest, TextInPiecesThenNoData) {
   EXPECT_EQ(length, 30);
 }
 
+TEST_F(RetrievalTest, ACutBoundValueIsReadWholeBySqlGetData) {
+  InstallRows(1);
+  char bound[4];
+  SQLLEN boundLength = 0;
+  BindCol(stmt(), 2, SQL_C_CHAR, bound, sizeof bound, &boundLength);
+  ASSERT_EQ(Fetch(stmt()), SQL_SUCCESS_WITH_INFO);
+  char whole[64];
+  SQLLEN length = 0;
+  ASSERT_EQ(GetData(stmt(), 2, SQL_C_CHAR, whole, sizeof whole, &length), SQL_SUCCESS);
+  EXPECT_STREQ(whole, "abcdefghijklmnopqrstuvwxyz0123");
+}
+
 TEST_F(RetrievalTest, LongMemoTextContinuesWhereThePieceEnded) {
   std::string memo;
   for (int i = 0; memo.size() < 40000; ++i) memo += "line " + std::to_string(i) + "; ";
