@@ -23,12 +23,14 @@ namespace corvant {
 
 class StmtRecord;
 
+// pyodbc allocates the connections of one shared environment from several threads, so the
+// environment's pending code is the one field that may be written concurrently.
 class EnvRecord {
  public:
-  void ClearPending() { pending = DiagCode::None; }
-  void Post(DiagCode code) { pending = code; }
+  void ClearPending() { pending.store(DiagCode::None, std::memory_order_relaxed); }
+  void Post(DiagCode code) { pending.store(code, std::memory_order_relaxed); }
 
-  DiagCode pending = DiagCode::None;  // 0 = none
+  std::atomic<DiagCode> pending{DiagCode::None};  // 0 = none
 };
 
 class DbcRecord {
