@@ -3,6 +3,7 @@
 // statistics and special columns.
 #include "driver/catalog_functions.h"
 
+#include <cstring>
 #include <memory>
 
 #include "driver/call_frame.h"
@@ -50,6 +51,13 @@ bool BeginsWithPercent(const SQLCHAR* text, SQLSMALLINT length) {
   return !NullOrEmpty(text, length) && text[0] == '%';
 }
 
+bool EmptyText(const SQLCHAR* text, SQLSMALLINT length) { return text != nullptr && NullOrEmpty(text, length); }
+
+bool IsAllTableTypes(const SQLCHAR* text, SQLSMALLINT length) {
+  return text != nullptr && (length == SQL_NTS ? std::strcmp(reinterpret_cast<const char*>(text), "%") == 0
+                                               : length == 1 && text[0] == '%');
+}
+
 }  // namespace
 
 SQLRETURN Tables(StmtRecord& stmt, SQLCHAR* szTableQualifier, SQLSMALLINT cbTableQualifier, SQLCHAR* szTableOwner,
@@ -65,6 +73,14 @@ SQLRETURN Tables(StmtRecord& stmt, SQLCHAR* szTableQualifier, SQLSMALLINT cbTabl
     const bool ownerList =
         NullOrEmpty(szTableQualifier, cbTableQualifier) && BeginsWithPercent(szTableOwner, cbTableOwner);
     if (qualifierList || ownerList) return PostError(stmt, DiagCode::DriverNotCapable);
+  }
+  // The request for the list of table types: the driver has one.
+  if (EmptyText(szTableQualifier, cbTableQualifier) && EmptyText(szTableOwner, cbTableOwner) &&
+      EmptyText(szTableName, cbTableName) && IsAllTableTypes(szTableType, cbTableType)) {
+    rows->NewRow();
+    rows->SetText(tables_column::kTableType, "TABLE");
+    rows->EndRow();
+    return FinishCatalogResult(stmt, std::move(rows));
   }
   const NamePattern table = NamePattern::From(szTableName, cbTableName);
   RefreshCompanyRecord(connection);

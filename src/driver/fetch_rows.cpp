@@ -30,7 +30,9 @@ BoundAddress AddressFor(const StmtRecord& stmt, const BoundColumn& binding, SQLS
     return {value, reinterpret_cast<SQLLEN*>(length)};
   }
   SQLLEN element = FixedCTypeSize(binding.cType, sqlType);
-  if (binding.column == 0) element = binding.cType == kCBookmark64 ? 8 : 4;
+  if (binding.column == 0) {
+    element = binding.cType == kCBookmark64 ? 8 : binding.cType == kCVarBookmark ? binding.bufferLength : 4;
+  }
   if (element == 0) element = binding.bufferLength;
   value += i * static_cast<std::size_t>(element);
   return {value, binding.indicator ? binding.indicator + i : nullptr};
@@ -74,6 +76,8 @@ bool LoadRowsetRow(StmtRecord& stmt, std::size_t i) {
 // failure of the result files, never the end of the result.
 SQLRETURN ReadRowsetRow(StmtRecord& stmt, std::size_t i) {
   if (!LoadRowsetRow(stmt, i)) return PostError(stmt, DiagCode::GeneralError);
+  // With SQL_RETRIEVE_DATA off a fetch only moves the cursor.
+  if (stmt.options.retrieveData == SQL_RD_OFF) return SQL_SUCCESS;
   return TransferBoundColumns(stmt, i);
 }
 

@@ -12,14 +12,16 @@ namespace {
 
 bool BookmarksOn(const StmtRecord& stmt) { return stmt.options.useBookmarks != SQL_UB_OFF; }
 
-SQLRETURN TransferBookmark(StmtRecord& stmt, SQLSMALLINT fCType, SQLPOINTER rgbValue, SQLLEN* pcbValue) {
+SQLRETURN TransferBookmark(StmtRecord& stmt, SQLSMALLINT fCType, SQLPOINTER rgbValue, SQLLEN cbValueMax,
+                           SQLLEN* pcbValue) {
   if (fCType == kCBookmark64) {
     const std::uint64_t bookmark = stmt.currentBookmark;
     std::memcpy(rgbValue, &bookmark, sizeof bookmark);
     if (pcbValue) *pcbValue = sizeof bookmark;
     return SQL_SUCCESS;
   }
-  if (fCType != kCBookmark32) return PostError(stmt, DiagCode::ProgramTypeOutOfRange);
+  if (fCType != kCBookmark32 && fCType != kCVarBookmark) return PostError(stmt, DiagCode::ProgramTypeOutOfRange);
+  if (fCType == kCVarBookmark && cbValueMax < 4) return PostError(stmt, DiagCode::InvalidStringOrBufferLength);
   const std::uint32_t bookmark = stmt.currentBookmark;
   std::memcpy(rgbValue, &bookmark, sizeof bookmark);
   if (pcbValue) *pcbValue = sizeof bookmark;
@@ -45,7 +47,7 @@ SQLRETURN TransferValue(StmtRecord& stmt, SQLUSMALLINT icol, SQLSMALLINT fCType,
 
   if (icol == 0) {
     if (!BookmarksOn(stmt)) return PostError(stmt, DiagCode::BadColumnNumber);
-    return TransferBookmark(stmt, fCType, rgbValue, pcbValue);
+    return TransferBookmark(stmt, fCType, rgbValue, cbValueMax, pcbValue);
   }
   if (icol > rows.VisibleColumns()) return PostError(stmt, DiagCode::BadColumnNumber);
   if (cbValueMax < 0) return PostError(stmt, DiagCode::InvalidStringOrBufferLength);

@@ -10,6 +10,8 @@ namespace corvant {
 // for 64-bit ODBC 3 applications whose SQL_C_BOOKMARK is SQL_C_UBIGINT, a 64-bit one.
 inline constexpr SQLSMALLINT kCBookmark32 = SQL_C_ULONG;
 inline constexpr SQLSMALLINT kCBookmark64 = -27;  // SQL_C_UBIGINT
+// ODBC 3's variable-length bookmark (SQL_C_VARBOOKMARK): the same four bytes.
+inline constexpr SQLSMALLINT kCVarBookmark = SQL_C_BINARY;
 
 // Transfers column icol (0 = the bookmark) of the current row. Returns SQL_SUCCESS,
 // SQL_SUCCESS_WITH_INFO when the value was cut (the caller decides about 01004),

@@ -167,6 +167,29 @@ TEST_F(Odbc3Retrieval, FetchScrollWithARowArray) {
   EXPECT_EQ(types[0], SQL_TIME);
 }
 
+TEST_F(Odbc3Retrieval, VariableBookmarks) {
+  ASSERT_EQ(SQLSetStmtAttr(stmt_, SQL_ATTR_CURSOR_TYPE, reinterpret_cast<SQLPOINTER>(SQL_CURSOR_STATIC), 0),
+            SQL_SUCCESS);
+  ASSERT_EQ(SQLSetStmtAttr(stmt_, SQL_ATTR_USE_BOOKMARKS, reinterpret_cast<SQLPOINTER>(SQL_UB_VARIABLE), 0),
+            SQL_SUCCESS);
+  ASSERT_EQ(SQLGetTypeInfo(stmt_, SQL_ALL_TYPES), SQL_SUCCESS);
+  std::uint32_t bookmark = 0;
+  SQLLEN bookmarkLength = 0;
+  char name[16];
+  SQLLEN nameLength = 0;
+  ASSERT_EQ(SQLBindCol(stmt_, 0, SQL_C_VARBOOKMARK, &bookmark, sizeof bookmark, &bookmarkLength), SQL_SUCCESS);
+  ASSERT_EQ(SQLBindCol(stmt_, 1, SQL_C_CHAR, name, sizeof name, &nameLength), SQL_SUCCESS);
+  ASSERT_EQ(SQLFetchScroll(stmt_, SQL_FETCH_ABSOLUTE, 5), SQL_SUCCESS) << ::testing::PrintToString(StmtDiagnostics());
+  EXPECT_EQ(bookmark, 4u);
+  EXPECT_EQ(bookmarkLength, 4);
+  EXPECT_STREQ(name, "NUMERIC");
+  const std::uint32_t saved = bookmark;
+  ASSERT_EQ(SQLFetchScroll(stmt_, SQL_FETCH_LAST, 0), SQL_SUCCESS);
+  ASSERT_EQ(SQLSetStmtAttr(stmt_, SQL_ATTR_FETCH_BOOKMARK_PTR, const_cast<std::uint32_t*>(&saved), 0), SQL_SUCCESS);
+  ASSERT_EQ(SQLFetchScroll(stmt_, SQL_FETCH_BOOKMARK, 0), SQL_SUCCESS) << ::testing::PrintToString(StmtDiagnostics());
+  EXPECT_STREQ(name, "NUMERIC");
+}
+
 TEST_F(Odbc3Retrieval, ColumnAttributesAsOdbc3ApplicationsAskThem) {
   ASSERT_EQ(SQLColumns(stmt_, nullptr, 0, nullptr, 0, Text("SALES_LEDGER"), SQL_NTS, nullptr, 0), SQL_SUCCESS);
   SQLLEN number = -1;

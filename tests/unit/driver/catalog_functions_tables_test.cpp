@@ -93,6 +93,13 @@ TEST_F(CatalogFunctionsTest, TableTypes) {
   }
 }
 
+TEST_F(CatalogFunctionsTest, ListOfTableTypes) {
+  ASSERT_EQ(Tables(stmt(), Text(""), SQL_NTS, Text(""), SQL_NTS, Text(""), SQL_NTS, Text("%"), SQL_NTS), SQL_SUCCESS);
+  const auto rows = FetchAll();
+  ASSERT_EQ(rows.size(), 1u);
+  EXPECT_EQ(rows[0], (TextRow{std::nullopt, std::nullopt, std::nullopt, "TABLE", std::nullopt}));
+}
+
 TEST_F(CatalogFunctionsTest, SeparatorCharacterInNamesAndPatterns) {
   dbc().connection.separator = ' ';
   ASSERT_EQ(Tables(stmt(), nullptr, 0, nullptr, 0, Text("SALES LEDGER"), SQL_NTS, nullptr, 0), SQL_SUCCESS);

@@ -202,6 +202,18 @@ TEST_F(RetrievalTest, ClosingTheCursorEndsFetching) {
   EXPECT_EQ(columns, 2);  // a prepared statement stays described
 }
 
+TEST_F(RetrievalTest, RetrieveDataOffOnlyMovesTheCursor) {
+  InstallRows(3);
+  stmt().options.retrieveData = SQL_RD_OFF;
+  SQLINTEGER id = -1;
+  BindCol(stmt(), 1, SQL_C_LONG, &id, 0, nullptr);
+  ASSERT_EQ(ExtendedFetch(stmt(), SQL_FETCH_LAST, 0, nullptr, nullptr), SQL_SUCCESS);
+  EXPECT_EQ(id, -1);
+  EXPECT_EQ(stmt().currentRow, 3u);
+  ASSERT_EQ(GetData(stmt(), 1, SQL_C_LONG, &id, 0, nullptr), SQL_SUCCESS);
+  EXPECT_EQ(id, 3);
+}
+
 TEST_F(RetrievalTest, BindingAgainReplacesAndNullBufferUnbinds) {
   InstallRows(2);
   SQLINTEGER first = 0, second = 0;
@@ -239,6 +251,8 @@ TEST_F(RetrievalTest, Bookmarks) {
   ASSERT_EQ(GetData(stmt(), 0, kCBookmark64, &wide, 0, &length), SQL_SUCCESS);
   EXPECT_EQ(wide, 2u);
   EXPECT_EQ(length, 8);
+  ASSERT_EQ(GetData(stmt(), 0, kCVarBookmark, &bookmark, sizeof bookmark, &length), SQL_SUCCESS);
+  EXPECT_EQ(bookmark, 2u);
   EXPECT_EQ(GetData(stmt(), 0, SQL_C_CHAR, &bookmark, 4, &length), SQL_ERROR);
   EXPECT_EQ(SqlStates(stmt()), std::vector<std::string>{"S1003"});
 
