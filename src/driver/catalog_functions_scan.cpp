@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "catalog/file_registry.h"
+#include "connect/logon.h"
 #include "driver/catalog_functions_templates.h"
 #include "driver/error.h"
 #include "driver/trace.h"
@@ -85,10 +86,17 @@ void RefreshCompanyRecord(Connection& connection) {
   if (ReadRec(connection.files[file_id::kSetup], 1, buffer) == buffer.size()) connection.companyRecord = record;
 }
 
+// A table the catalog functions show: visible, named by the pattern, and readable by the
+// user (SQL_ACCESSIBLE_TABLES says every table listed can be selected).
+bool Listed(const CatalogTable& entry, const Connection& connection, const NamePattern& table) {
+  return entry.hidden == 0 && table.Matches(entry.name, connection.separator) &&
+         CheckTableRights(connection, entry.tableNumber);
+}
+
 void ScanTables(CatalogResultSet& rows, const Connection& connection, const NamePattern& table) {
   TraceCatalog("{ScanCatalog  SCAN_DATAFILE ");
   for (const CatalogTable& entry : connection.tables) {
-    if (entry.hidden != 0 || !table.Matches(entry.name, connection.separator)) continue;
+    if (!Listed(entry, connection, table)) continue;
     if (Trace().On(TraceCategory::Catalog)) TraceWrite("\r\n{AddCatalogTable " + std::string(entry.name));
     rows.NewRow();
     rows.SetText(tables_column::kTableName, ToClientForm(entry.name, connection.separator));
@@ -104,7 +112,7 @@ void ScanColumns(CatalogResultSet& rows, const Connection& connection, const Nam
   const std::uint16_t unitDecimals = CompanyU16(connection, kCompanyUnitDecimalOffset);
   const std::uint16_t quantityDecimals = CompanyU16(connection, kCompanyQtyDecimalOffset);
   for (const CatalogTable& entry : connection.tables) {
-    if (entry.hidden != 0 || !table.Matches(entry.name, connection.separator)) continue;
+    if (!Listed(entry, connection, table)) continue;
     const std::string tableName = ToClientForm(entry.name, connection.separator);
     for (const CatalogColumn& c : ColumnsOf(entry)) {
       if (!column.Matches(c.name, connection.separator)) continue;

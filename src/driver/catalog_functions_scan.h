@@ -40,7 +40,8 @@ bool TableTypeRequested(const SQLCHAR* types, SQLSMALLINT length);
 // places show its settings as they are now. A record that cannot be read leaves the last one.
 void RefreshCompanyRecord(Connection& connection);
 
-// One SQLTables row per table of the list whose name matches, in list order.
+// One SQLTables row per table of the list whose name matches and that the user may read, in
+// list order.
 void ScanTables(CatalogResultSet& rows, const Connection& connection, const NamePattern& table);
 // One SQLColumns row per column of the matching tables whose name matches, tables in list
 // order and columns in catalog order.

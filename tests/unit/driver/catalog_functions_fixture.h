@@ -46,6 +46,7 @@ class CatalogFunctionsTest : public RetrievalTest {
     ASSERT_TRUE(LoadCatalog(c.tables));
     ASSERT_TRUE(BuildFileTable(c.files, CompanyDir().string() + "/"));
     c.dataPath = CompanyDir().string() + "/";
+    c.rights.fill(0xFF);  // the manager: every table may be read
   }
 
   // Every row of the result, each visible column read with SQLGetData as text (nullopt for

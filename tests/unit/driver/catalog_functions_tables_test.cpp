@@ -1,5 +1,8 @@
 // SQLTables: every table in catalog order, name patterns, the list requests the driver cannot
 // answer, and the table type list.
+#include <algorithm>
+
+#include "connect/logon.h"
 #include "driver/call_frame.h"
 #include "unit/driver/catalog_functions_fixture.h"
 
@@ -98,6 +101,18 @@ TEST_F(CatalogFunctionsTest, ListOfTableTypes) {
   const auto rows = FetchAll();
   ASSERT_EQ(rows.size(), 1u);
   EXPECT_EQ(rows[0], (TextRow{std::nullopt, std::nullopt, std::nullopt, "TABLE", std::nullopt}));
+}
+
+TEST_F(CatalogFunctionsTest, OnlyTablesTheUserMayRead) {
+  const int guard = TableRightsByte(table_number::kSalesLedger);
+  ASSERT_GE(guard, 0);
+  dbc().connection.rights[static_cast<std::size_t>(guard)] &= static_cast<std::uint8_t>(~kTableRightBit);
+  ASSERT_EQ(Tables(stmt(), nullptr, 0, nullptr, 0, Text("SALES%"), SQL_NTS, nullptr, 0), SQL_SUCCESS);
+  const auto names = Column(FetchAll(), 2);
+  EXPECT_EQ(std::count(names.begin(), names.end(), std::optional<std::string>("SALES_LEDGER")), 0);
+  EXPECT_FALSE(names.empty());
+  ASSERT_EQ(Columns(stmt(), nullptr, 0, nullptr, 0, Text("SALES_LEDGER"), SQL_NTS, nullptr, 0), SQL_SUCCESS);
+  EXPECT_TRUE(FetchAll().empty());
 }
 
 TEST_F(CatalogFunctionsTest, SeparatorCharacterInNamesAndPatterns) {
