@@ -34,6 +34,7 @@ BoundAddress AddressFor(const StmtRecord& stmt, const BoundColumn& binding, SQLS
     element = binding.cType == kCBookmark64 ? 8 : binding.cType == kCVarBookmark ? binding.bufferLength : 4;
   }
   if (element == 0) element = binding.bufferLength;
+  if (element < 0) element = 0;  // the transfer refuses a negative buffer length
   value += i * static_cast<std::size_t>(element);
   return {value, binding.indicator ? binding.indicator + i : nullptr};
 }
