@@ -255,8 +255,9 @@ bool NextSourceRecord(StatementExecution& ex, std::size_t d, std::uint32_t& n) {
   if (!stay) n = AdvanceCursor(ex, d, n);
   while (true) {
     if (!stay) {
-      if (n == 0 || !RecordLimit(ex, d, n)) return false;
-      if (!ReadRecordInto(ex, d, n)) {
+      if (n == 0) return false;
+      // Past the limit or the end of the file: a chart layout may move on to the next chart.
+      if (!RecordLimit(ex, d, n) || !ReadRecordInto(ex, d, n)) {
         if (!EndOfFileHook(ex, d)) return false;
         t.subRow = 0;
         n = AdvanceCursor(ex, d, 0);
