@@ -83,7 +83,6 @@ SQLRETURN Tables(StmtRecord& stmt, SQLCHAR* szTableQualifier, SQLSMALLINT cbTabl
     return FinishCatalogResult(stmt, std::move(rows));
   }
   const NamePattern table = NamePattern::From(szTableName, cbTableName);
-  RefreshCompanyRecord(connection);
   // Every table is of type TABLE: a type list without it (only views, say) lists nothing.
   if (TableTypeRequested(szTableType, cbTableType)) ScanTables(*rows, connection, table);
   return FinishCatalogResult(stmt, std::move(rows));
@@ -95,8 +94,7 @@ SQLRETURN Columns(StmtRecord& stmt, SQLCHAR*, SQLSMALLINT, SQLCHAR*, SQLSMALLINT
   auto rows = SetupCatalogResult(stmt, ColumnsTemplate());
   const NamePattern table = NamePattern::From(szTableName, cbTableName);
   const NamePattern column = NamePattern::From(szColumnName, cbColumnName);
-  RefreshCompanyRecord(connection);
-  ScanColumns(*rows, connection, table, column);
+  ScanColumns(*rows, connection, table, column, CurrentCompanyDecimals(connection));
   return FinishCatalogResult(stmt, std::move(rows));
 }
 

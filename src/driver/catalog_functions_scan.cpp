@@ -20,8 +20,8 @@ constexpr std::size_t kPatternLength = 64;
 constexpr std::uint16_t kItemTextCode = 43;  // the item texts of documents, read from the item-text memo
 constexpr std::int64_t kRadix = 10;
 
-std::uint16_t CompanyU16(const Connection& connection, std::size_t offset) {
-  return static_cast<std::uint16_t>(connection.companyRecord[offset] | (connection.companyRecord[offset + 1] << 8));
+std::uint16_t U16At(std::span<const std::uint8_t> record, std::size_t offset) {
+  return static_cast<std::uint16_t>(record[offset] | (record[offset + 1] << 8));
 }
 
 void TraceCatalog(std::string_view text) {
@@ -80,10 +80,12 @@ bool TableTypeRequested(const SQLCHAR* types, SQLSMALLINT length) {
   return false;
 }
 
-void RefreshCompanyRecord(Connection& connection) {
-  std::array<std::uint8_t, kCompanyRecordSize> record{};
-  const auto buffer = std::as_writable_bytes(std::span(record));
-  if (ReadRec(connection.files[file_id::kSetup], 1, buffer) == buffer.size()) connection.companyRecord = record;
+CompanyDecimals CurrentCompanyDecimals(Connection& connection) {
+  std::array<std::uint8_t, kCompanyRecordSize> record = connection.companyRecord;
+  std::array<std::uint8_t, kCompanyRecordSize> fresh{};
+  const auto buffer = std::as_writable_bytes(std::span(fresh));
+  if (ReadRec(connection.files[file_id::kSetup], 1, buffer) == buffer.size()) record = fresh;
+  return {U16At(record, kCompanyUnitDecimalOffset), U16At(record, kCompanyQtyDecimalOffset)};
 }
 
 // A table the catalog functions show: visible, named by the pattern, and readable by the
@@ -107,10 +109,8 @@ void ScanTables(CatalogResultSet& rows, const Connection& connection, const Name
 }
 
 void ScanColumns(CatalogResultSet& rows, const Connection& connection, const NamePattern& table,
-                 const NamePattern& column) {
+                 const NamePattern& column, const CompanyDecimals& decimals) {
   TraceCatalog("{ScanCatalog  SCAN_COLUMN ");
-  const std::uint16_t unitDecimals = CompanyU16(connection, kCompanyUnitDecimalOffset);
-  const std::uint16_t quantityDecimals = CompanyU16(connection, kCompanyQtyDecimalOffset);
   for (const CatalogTable& entry : connection.tables) {
     if (!Listed(entry, connection, table)) continue;
     const std::string tableName = ToClientForm(entry.name, connection.separator);
@@ -128,7 +128,7 @@ void ScanColumns(CatalogResultSet& rows, const Connection& connection, const Nam
       if (!typeName.empty()) rows.SetText(columns_column::kTypeName, typeName);
       rows.SetNumber(columns_column::kPrecision, TypePrecision(c.sqlType, length));
       rows.SetNumber(columns_column::kLength, length);
-      rows.SetNumber(columns_column::kScale, ResolvedScale(c, unitDecimals, quantityDecimals));
+      rows.SetNumber(columns_column::kScale, ResolvedScale(c, decimals.unitPrice, decimals.quantity));
       rows.SetNumber(columns_column::kRadix, kRadix);
       rows.SetNumber(columns_column::kNullable, SQL_NO_NULLS);
       if (!c.description.empty()) rows.SetText(columns_column::kRemarks, c.description);

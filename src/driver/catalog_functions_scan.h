@@ -36,9 +36,15 @@ class NamePattern {
 // so does a list naming TABLE ('TABLE' quoted or not, in any case).
 bool TableTypeRequested(const SQLCHAR* types, SQLSMALLINT length);
 
-// Reads the company record again so that the scales standing for the company's decimal
-// places show its settings as they are now. A record that cannot be read leaves the last one.
-void RefreshCompanyRecord(Connection& connection);
+// The company's decimal places for unit prices and quantities as its company record holds
+// them now (the application may have changed them since the connect); the connection's copy
+// of the record when it cannot be read. The connection itself is left alone, since other
+// statements of it may be reading it.
+struct CompanyDecimals {
+  std::uint16_t unitPrice = 0;
+  std::uint16_t quantity = 0;
+};
+CompanyDecimals CurrentCompanyDecimals(Connection& connection);
 
 // One SQLTables row per table of the list whose name matches and that the user may read, in
 // list order.
@@ -46,6 +52,6 @@ void ScanTables(CatalogResultSet& rows, const Connection& connection, const Name
 // One SQLColumns row per column of the matching tables whose name matches, tables in list
 // order and columns in catalog order.
 void ScanColumns(CatalogResultSet& rows, const Connection& connection, const NamePattern& table,
-                 const NamePattern& column);
+                 const NamePattern& column, const CompanyDecimals& decimals);
 
 }  // namespace corvant
