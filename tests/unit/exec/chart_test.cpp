@@ -44,5 +44,15 @@ TEST_F(ChartTest, CategoryReadsTheLayoutOfEveryLiveChart) {
   EXPECT_EQ(Run("SELECT COUNT(*) FROM CATEGORY"), (Rows{{"3"}}));
 }
 
+TEST_F(ChartTest, EachTitleOwnsEightyLinesOfItsChart) {
+  auto link = [](PreparedStatement& s) {
+    s.tables[1].linkKind = 21;
+    s.tables[1].joinPartner = 0;
+  };
+  EXPECT_EQ(Run("SELECT T.CHART, T.CATEGORY FROM CAT_TITLE T, CATEGORY C", {}, link),
+            (Rows{{"1", "1"}, {"1", "2"}, {"3", "1"}}));
+  for (std::size_t id = 0; id < kFileTableSize; ++id) EXPECT_EQ(connection.files[id].open_count(), 0) << id;
+}
+
 }  // namespace
 }  // namespace corvant::exec_test
