@@ -115,6 +115,26 @@ TEST_F(ScanTest, LeftOuterJoinKeepsOuterRecordsWithoutPartners) {
   EXPECT_EQ(Run(sql), (Rows{{"A1", "I1"}, {"A1", "I2"}, {"B2", "NULL"}}));
 }
 
+TEST_F(ScanTest, SingleRecordLinksWithSignedNumbers) {
+  company.Append("STOCK_CAT").Text("NAME", "Tools");
+  company.Append("STOCK_CAT").Text("NAME", "Paint");
+  company.Append("STOCK").Text("STOCK_CODE", "S1").Put<std::int16_t>(3879, 2);
+  company.Append("STOCK").Text("STOCK_CODE", "S2").Put<std::int16_t>(3879, -1);  // no category
+  company.Append("STOCK").Text("STOCK_CODE", "S3").Put<std::int16_t>(3879, 1);
+  Open();
+  auto link = [](PreparedStatement& s) {
+    s.tables[1].linkKind = 13;
+    s.tables[1].joinPartner = 0;
+  };
+  EXPECT_EQ(Run("SELECT S.STOCK_CODE, C.NAME FROM STOCK S, STOCK_CAT C", {}, link),
+            (Rows{{"S1", "Paint"}, {"S3", "Tools"}}));
+  auto unknown = [](PreparedStatement& s) {
+    s.tables[1].linkKind = 200;  // no such link: no records
+    s.tables[1].joinPartner = 0;
+  };
+  EXPECT_EQ(Run("SELECT S.STOCK_CODE, C.NAME FROM STOCK S, STOCK_CAT C", {}, unknown), Rows{});
+}
+
 TEST_F(ScanTest, CircularChainEnds) {
   Header(1);
   Split(1, 2);
