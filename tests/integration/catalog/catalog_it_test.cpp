@@ -10,7 +10,7 @@ namespace {
 
 using Rows = std::vector<std::vector<std::optional<std::string>>>;
 
-class Catalog : public DemoSession {};
+class CatalogIt : public DemoSession {};
 
 std::vector<std::optional<std::string>> ColumnOf(const Rows& rows, std::size_t c) {
   std::vector<std::optional<std::string>> values;
@@ -18,7 +18,7 @@ std::vector<std::optional<std::string>> ColumnOf(const Rows& rows, std::size_t c
   return values;
 }
 
-TEST_F(Catalog, AllTablesInCatalogOrderWithOdbc2ColumnNames) {
+TEST_F(CatalogIt, AllTablesInCatalogOrderWithOdbc2ColumnNames) {
   ASSERT_EQ(SQLTables(stmt_, nullptr, 0, nullptr, 0, nullptr, 0, nullptr, 0), SQL_SUCCESS);
   EXPECT_EQ(ColumnName(1), "TABLE_QUALIFIER");
   EXPECT_EQ(ColumnName(2), "TABLE_OWNER");
@@ -33,7 +33,7 @@ TEST_F(Catalog, AllTablesInCatalogOrderWithOdbc2ColumnNames) {
   }
 }
 
-TEST_F(Catalog, TablePatterns) {
+TEST_F(CatalogIt, TablePatterns) {
   ASSERT_EQ(SQLTables(stmt_, nullptr, 0, nullptr, 0, Text("SALES%"), SQL_NTS, nullptr, 0), SQL_SUCCESS);
   EXPECT_EQ(ColumnOf(FetchAllText(), 2),
             (std::vector<std::optional<std::string>>{"SALES_LEDGER", "SALES_ORDER", "SALES_DEL_ADDR"}));
@@ -45,14 +45,14 @@ TEST_F(Catalog, TablePatterns) {
   EXPECT_EQ(FetchAllText().size(), 0u);
 }
 
-TEST_F(Catalog, QualifierListIsNotAvailable) {
+TEST_F(CatalogIt, QualifierListIsNotAvailable) {
   EXPECT_EQ(SQLTables(stmt_, Text("%"), SQL_NTS, Text(""), SQL_NTS, Text(""), SQL_NTS, nullptr, 0), SQL_ERROR);
   const auto diagnostics = StmtDiagnostics();
   ASSERT_FALSE(diagnostics.empty());
   EXPECT_EQ(diagnostics[0], "HYC00 Driver not capable") << ::testing::PrintToString(diagnostics);
 }
 
-TEST_F(Catalog, ColumnsOfSalesLedger) {
+TEST_F(CatalogIt, ColumnsOfSalesLedger) {
   ASSERT_EQ(SQLColumns(stmt_, nullptr, 0, nullptr, 0, Text("SALES_LEDGER"), SQL_NTS, nullptr, 0), SQL_SUCCESS);
   EXPECT_EQ(ColumnName(7), "PRECISION");
   EXPECT_EQ(ColumnName(8), "LENGTH");
@@ -74,7 +74,7 @@ TEST_F(Catalog, ColumnsOfSalesLedger) {
   }
 }
 
-TEST_F(Catalog, EveryColumnOfEveryTableInOrder) {
+TEST_F(CatalogIt, EveryColumnOfEveryTableInOrder) {
   ASSERT_EQ(SQLColumns(stmt_, nullptr, 0, nullptr, 0, nullptr, 0, nullptr, 0), SQL_SUCCESS);
   const Rows rows = FetchAllText();
   std::size_t i = 0;
@@ -89,7 +89,7 @@ TEST_F(Catalog, EveryColumnOfEveryTableInOrder) {
   EXPECT_EQ(i, rows.size());
 }
 
-TEST_F(Catalog, ItemTextsAreLong) {
+TEST_F(CatalogIt, ItemTextsAreLong) {
   ASSERT_EQ(SQLColumns(stmt_, nullptr, 0, nullptr, 0, Text("INVOICE_ITEM"), SQL_NTS, Text("TEXT"), SQL_NTS),
             SQL_SUCCESS);
   const Rows rows = FetchAllText();
@@ -97,7 +97,7 @@ TEST_F(Catalog, ItemTextsAreLong) {
   EXPECT_EQ(rows[0][7], "32767");
 }
 
-TEST_F(Catalog, TypeInfo) {
+TEST_F(CatalogIt, TypeInfo) {
   ASSERT_EQ(SQLGetTypeInfo(stmt_, SQL_ALL_TYPES), SQL_SUCCESS);
   EXPECT_EQ(FetchAllText().size(), 13u);
   struct Case {
@@ -117,7 +117,7 @@ TEST_F(Catalog, TypeInfo) {
   }
 }
 
-TEST_F(Catalog, StatisticsAndSpecialColumnsAreEmpty) {
+TEST_F(CatalogIt, StatisticsAndSpecialColumnsAreEmpty) {
   ASSERT_EQ(SQLStatistics(stmt_, nullptr, 0, nullptr, 0, Text("STOCK"), SQL_NTS, SQL_INDEX_ALL, SQL_QUICK),
             SQL_SUCCESS);
   SQLSMALLINT columns = 0;
@@ -133,12 +133,12 @@ TEST_F(Catalog, StatisticsAndSpecialColumnsAreEmpty) {
   EXPECT_EQ(SQLFetch(stmt_), SQL_NO_DATA);
 }
 
-class CatalogWithSpaces : public DemoSession {
+class CatalogItWithSpaces : public DemoSession {
  protected:
   const char* Dsn() const override { return "DemoSpace"; }
 };
 
-TEST_F(CatalogWithSpaces, SeparatorIsASpace) {
+TEST_F(CatalogItWithSpaces, SeparatorIsASpace) {
   ASSERT_EQ(SQLColumns(stmt_, nullptr, 0, nullptr, 0, Text("SALES LEDGER"), SQL_NTS, Text("ACCOUNT REF"), SQL_NTS),
             SQL_SUCCESS);
   const Rows rows = FetchAllText();

@@ -10,7 +10,7 @@
 namespace corvant::testing {
 namespace {
 
-class Odbc2Retrieval : public DemoSession {
+class RetrievalItOdbc2 : public DemoSession {
  protected:
   OdbcVersion Version() const override { return OdbcVersion::Two; }
 
@@ -21,7 +21,7 @@ class Odbc2Retrieval : public DemoSession {
   }
 };
 
-TEST_F(Odbc2Retrieval, RowsetsOfThreeAndFetchTypes) {
+TEST_F(RetrievalItOdbc2, RowsetsOfThreeAndFetchTypes) {
   TypeRows(3);
   SQLSMALLINT types[3] = {};
   SQLLEN typeLengths[3] = {};
@@ -60,7 +60,7 @@ TEST_F(Odbc2Retrieval, RowsetsOfThreeAndFetchTypes) {
   EXPECT_STREQ(names[0], "CHAR");
 }
 
-TEST_F(Odbc2Retrieval, RowWiseBinding) {
+TEST_F(RetrievalItOdbc2, RowWiseBinding) {
   TypeRows(4);
   struct Row {
     char name[16];
@@ -82,7 +82,7 @@ TEST_F(Odbc2Retrieval, RowWiseBinding) {
   EXPECT_EQ(rows[3].precisionLength, 4);
 }
 
-TEST_F(Odbc2Retrieval, TwoCutBoundColumnsReportTwice) {
+TEST_F(RetrievalItOdbc2, TwoCutBoundColumnsReportTwice) {
   ASSERT_EQ(SQLColumns(stmt_, nullptr, 0, nullptr, 0, Text("SALES_LEDGER"), SQL_NTS, Text("ACCOUNT_REF"), SQL_NTS),
             SQL_SUCCESS);
   char table[4], column[4];
@@ -97,7 +97,7 @@ TEST_F(Odbc2Retrieval, TwoCutBoundColumnsReportTwice) {
   EXPECT_EQ(Odbc2States(), (std::vector<std::string>{"01004", "01004"}));
 }
 
-TEST_F(Odbc2Retrieval, GetDataInPieces) {
+TEST_F(RetrievalItOdbc2, GetDataInPieces) {
   ASSERT_EQ(SQLColumns(stmt_, nullptr, 0, nullptr, 0, Text("SALES_LEDGER"), SQL_NTS, Text("ACCOUNT_REF"), SQL_NTS),
             SQL_SUCCESS);
   ASSERT_EQ(SQLFetch(stmt_), SQL_SUCCESS);
@@ -118,7 +118,7 @@ TEST_F(Odbc2Retrieval, GetDataInPieces) {
   EXPECT_EQ(Odbc2States(), std::vector<std::string>{"24000"});
 }
 
-TEST_F(Odbc2Retrieval, Bookmarks) {
+TEST_F(RetrievalItOdbc2, Bookmarks) {
   ASSERT_EQ(SQLSetStmtOption(stmt_, SQL_USE_BOOKMARKS, SQL_UB_ON), SQL_SUCCESS);
   TypeRows(1);
   char name[16];
@@ -135,9 +135,9 @@ TEST_F(Odbc2Retrieval, Bookmarks) {
   EXPECT_EQ(Odbc2States(), std::vector<std::string>{"S1111"});
 }
 
-class Odbc3Retrieval : public DemoSession {};
+class RetrievalItOdbc3 : public DemoSession {};
 
-TEST_F(Odbc3Retrieval, FetchScrollWithARowArray) {
+TEST_F(RetrievalItOdbc3, FetchScrollWithARowArray) {
   ASSERT_EQ(SQLSetStmtAttr(stmt_, SQL_ATTR_CURSOR_TYPE, reinterpret_cast<SQLPOINTER>(SQL_CURSOR_STATIC), 0),
             SQL_SUCCESS);
   ASSERT_EQ(SQLSetStmtAttr(stmt_, SQL_ATTR_ROW_ARRAY_SIZE, reinterpret_cast<SQLPOINTER>(5), 0), SQL_SUCCESS);
@@ -167,7 +167,7 @@ TEST_F(Odbc3Retrieval, FetchScrollWithARowArray) {
   EXPECT_EQ(types[0], SQL_TIME);
 }
 
-TEST_F(Odbc3Retrieval, VariableBookmarks) {
+TEST_F(RetrievalItOdbc3, VariableBookmarks) {
   ASSERT_EQ(SQLSetStmtAttr(stmt_, SQL_ATTR_CURSOR_TYPE, reinterpret_cast<SQLPOINTER>(SQL_CURSOR_STATIC), 0),
             SQL_SUCCESS);
   ASSERT_EQ(SQLSetStmtAttr(stmt_, SQL_ATTR_USE_BOOKMARKS, reinterpret_cast<SQLPOINTER>(SQL_UB_VARIABLE), 0),
@@ -190,7 +190,7 @@ TEST_F(Odbc3Retrieval, VariableBookmarks) {
   EXPECT_STREQ(name, "NUMERIC");
 }
 
-TEST_F(Odbc3Retrieval, ColumnAttributesAsOdbc3ApplicationsAskThem) {
+TEST_F(RetrievalItOdbc3, ColumnAttributesAsOdbc3ApplicationsAskThem) {
   ASSERT_EQ(SQLColumns(stmt_, nullptr, 0, nullptr, 0, Text("SALES_LEDGER"), SQL_NTS, nullptr, 0), SQL_SUCCESS);
   SQLLEN number = -1;
   char text[64];

@@ -9,7 +9,7 @@
 namespace corvant::testing {
 namespace {
 
-class SelectRows : public DemoSession {
+class SelectIt : public DemoSession {
  protected:
   OdbcVersion Version() const override { return OdbcVersion::Two; }
   const char* Dsn() const override { return "Fixture"; }
@@ -20,9 +20,9 @@ class SelectRows : public DemoSession {
   }
 };
 
-class Select : public SelectRows, public ::testing::WithParamInterface<SQLULEN> {};
+class SelectItCursor : public SelectIt, public ::testing::WithParamInterface<SQLULEN> {};
 
-TEST_P(Select, RowsetsOfThreeOverFiveRows) {
+TEST_P(SelectItCursor, RowsetsOfThreeOverFiveRows) {
   ASSERT_EQ(SQLSetStmtOption(stmt_, SQL_CURSOR_TYPE, GetParam()), SQL_SUCCESS);
   ASSERT_EQ(SQLSetStmtOption(stmt_, SQL_ROWSET_SIZE, 3), SQL_SUCCESS);
   Execute("SELECT ACCOUNT_REF, CREDIT_LIMIT FROM SALES_LEDGER ORDER BY ACCOUNT_REF");
@@ -58,9 +58,9 @@ TEST_P(Select, RowsetsOfThreeOverFiveRows) {
   EXPECT_EQ(Odbc2States(), std::vector<std::string>{"S1106"});
 }
 
-INSTANTIATE_TEST_SUITE_P(CursorTypes, Select, ::testing::Values(SQL_CURSOR_STATIC, SQL_CURSOR_KEYSET_DRIVEN));
+INSTANTIATE_TEST_SUITE_P(CursorTypes, SelectItCursor, ::testing::Values(SQL_CURSOR_STATIC, SQL_CURSOR_KEYSET_DRIVEN));
 
-TEST_F(SelectRows, TwoCutColumnsAndPieces) {
+TEST_F(SelectIt, TwoCutColumnsAndPieces) {
   Execute("SELECT ACCOUNT_REF, NAME FROM SALES_LEDGER WHERE ACCOUNT_REF = 'A002'");
   SQLLEN refCount = 0;
   ASSERT_EQ(SQLRowCount(stmt_, &refCount), SQL_SUCCESS);
@@ -88,7 +88,7 @@ TEST_F(SelectRows, TwoCutColumnsAndPieces) {
   EXPECT_EQ(calls, 5);
 }
 
-TEST_F(SelectRows, BookmarksOverASortedResult) {
+TEST_F(SelectIt, BookmarksOverASortedResult) {
   ASSERT_EQ(SQLSetStmtOption(stmt_, SQL_USE_BOOKMARKS, SQL_UB_ON), SQL_SUCCESS);
   ASSERT_EQ(SQLSetStmtOption(stmt_, SQL_CURSOR_TYPE, SQL_CURSOR_STATIC), SQL_SUCCESS);
   Execute("SELECT NAME FROM SALES_LEDGER ORDER BY NAME DESC");
@@ -105,7 +105,7 @@ TEST_F(SelectRows, BookmarksOverASortedResult) {
   EXPECT_STREQ(name, "Epsilon Electrical");
 }
 
-TEST_F(SelectRows, HiddenOrderColumnIsDescribedButNotRead) {
+TEST_F(SelectIt, HiddenOrderColumnIsDescribedButNotRead) {
   Execute("SELECT ACCOUNT_REF FROM SALES_LEDGER ORDER BY NAME");
   SQLSMALLINT columns = 0;
   SQLNumResultCols(stmt_, &columns);
@@ -120,14 +120,14 @@ TEST_F(SelectRows, HiddenOrderColumnIsDescribedButNotRead) {
   EXPECT_EQ(Odbc2States(), std::vector<std::string>{"S1002"});
 }
 
-TEST_F(SelectRows, StoredPasswordIsNeverDelivered) {
+TEST_F(SelectIt, StoredPasswordIsNeverDelivered) {
   Execute("SELECT REPORT_PASSWORD FROM SALES_LEDGER WHERE ACCOUNT_REF = 'A003'");
   const auto rows = FetchAllText();
   ASSERT_EQ(rows.size(), 1u);
   EXPECT_EQ(rows[0][0], "");
 }
 
-TEST_F(SelectRows, EmptyResultAndClosedCursor) {
+TEST_F(SelectIt, EmptyResultAndClosedCursor) {
   Execute("SELECT NAME FROM SALES_LEDGER WHERE ACCOUNT_REF = 'ZZZ'");
   EXPECT_EQ(SQLFetch(stmt_), SQL_NO_DATA_FOUND);
   EXPECT_EQ(SQLFetch(stmt_), SQL_NO_DATA_FOUND);

@@ -9,7 +9,7 @@ namespace {
 
 enum Col { kTable = 2, kColumn, kDataType, kTypeName, kPrecision, kLength, kScale, kRadix, kNullable, kRemarks };
 
-class ColumnsTest : public CatalogFunctionsTest {
+class CatalogColumnsTest : public CatalogFunctionsTest {
  protected:
   std::vector<TextRow> ColumnsOfTable(const char* table, const char* column = nullptr) {
     EXPECT_EQ(Columns(stmt(), nullptr, 0, nullptr, 0, Text(table), SQL_NTS, column ? Text(column) : nullptr,
@@ -31,7 +31,7 @@ class ColumnsTest : public CatalogFunctionsTest {
   }
 };
 
-TEST_F(ColumnsTest, ColumnsOfATableInCatalogOrder) {
+TEST_F(CatalogColumnsTest, ColumnsOfATableInCatalogOrder) {
   const auto rows = ColumnsOfTable("SALES_LEDGER");
   EXPECT_EQ(Column(rows, kColumn), CatalogColumns("SALES_LEDGER"));
   for (const TextRow& r : rows) {
@@ -49,7 +49,7 @@ TEST_F(ColumnsTest, ColumnsOfATableInCatalogOrder) {
   EXPECT_EQ(created[kPrecision], "0");
 }
 
-TEST_F(ColumnsTest, LongTextLengths) {
+TEST_F(CatalogColumnsTest, LongTextLengths) {
   const TextRow item = Find(ColumnsOfTable("INVOICE_ITEM", "TEXT"), "TEXT");
   EXPECT_EQ(item[kTypeName], "LONG VARCHAR");
   EXPECT_EQ(item[kLength], "32767");
@@ -58,7 +58,7 @@ TEST_F(ColumnsTest, LongTextLengths) {
   EXPECT_EQ(memo[kLength], "16");
 }
 
-TEST_F(ColumnsTest, CompanyDecimalPlacesAsTheyAreNow) {
+TEST_F(CatalogColumnsTest, CompanyDecimalPlacesAsTheyAreNow) {
   auto rows = ColumnsOfTable("STOCK");
   EXPECT_EQ(Find(rows, "SALES_PRICE")[kScale], std::to_string(kUnitDecimals));
   EXPECT_EQ(Find(rows, "QTY_IN_STOCK")[kScale], std::to_string(kQuantityDecimals));
@@ -70,14 +70,14 @@ TEST_F(ColumnsTest, CompanyDecimalPlacesAsTheyAreNow) {
   WriteCompany(kUnitDecimals, kQuantityDecimals);
 }
 
-TEST_F(ColumnsTest, SharedColumnListsShowOnlyTheTablesOwnColumns) {
+TEST_F(CatalogColumnsTest, SharedColumnListsShowOnlyTheTablesOwnColumns) {
   for (const char* table : {"AUDIT_SPLIT", "AUDIT_JOURNAL"}) {
     EXPECT_EQ(Column(ColumnsOfTable(table), kColumn), CatalogColumns(table)) << table;
   }
   EXPECT_NE(CatalogColumns("AUDIT_SPLIT").size(), CatalogColumns("AUDIT_JOURNAL").size());
 }
 
-TEST_F(ColumnsTest, ColumnPatternsAndTheSeparator) {
+TEST_F(CatalogColumnsTest, ColumnPatternsAndTheSeparator) {
   const auto accountColumns = ColumnsOfTable("SALES_LEDGER", "ACCOUNT%");
   ASSERT_FALSE(accountColumns.empty());
   for (const TextRow& r : accountColumns) EXPECT_EQ(r[kColumn]->rfind("ACCOUNT", 0), 0u);
@@ -89,7 +89,7 @@ TEST_F(ColumnsTest, ColumnPatternsAndTheSeparator) {
   EXPECT_EQ(rows[0][kTable], "SALES LEDGER");
 }
 
-TEST_F(ColumnsTest, EveryColumnOfEveryTableLeavesMemoryAndComesBackInOrder) {
+TEST_F(CatalogColumnsTest, EveryColumnOfEveryTableLeavesMemoryAndComesBackInOrder) {
   std::vector<std::pair<std::string, std::string>> expected;
   for (const CatalogTable& t : dbc().connection.tables) {
     for (const CatalogColumn& c : ColumnsOf(t)) expected.emplace_back(t.name, c.name);

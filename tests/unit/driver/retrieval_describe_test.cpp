@@ -5,7 +5,7 @@
 namespace corvant::testing {
 namespace {
 
-class DescribeTest : public RetrievalTest {
+class RetrievalDescribeTest : public RetrievalTest {
  protected:
   void SetUp() override {
     RetrievalTest::SetUp();
@@ -32,7 +32,7 @@ class DescribeTest : public RetrievalTest {
   }
 };
 
-TEST_F(DescribeTest, CountsAndColumns) {
+TEST_F(RetrievalDescribeTest, CountsAndColumns) {
   SQLSMALLINT count = 0;
   ASSERT_EQ(NumResultCols(stmt(), &count), SQL_SUCCESS);
   EXPECT_EQ(count, 6);
@@ -64,7 +64,7 @@ TEST_F(DescribeTest, CountsAndColumns) {
   EXPECT_EQ(nullable, SQL_NO_NULLS);
 }
 
-TEST_F(DescribeTest, AttributesByType) {
+TEST_F(RetrievalDescribeTest, AttributesByType) {
   struct Case {
     SQLUSMALLINT column, attribute;
     SQLLEN expected;
