@@ -57,12 +57,10 @@ SelectResultSet::SelectResultSet(PreparedStatement statement, StmtRecord& stmt)
   }
 }
 
-bool SelectResultSet::HasRows() const {
-  return const_cast<StatementRuntime&>(runtime_).Result() != nullptr;
-}
+bool SelectResultSet::HasRows() const { return runtime_.Result() != nullptr; }
 
 std::uint32_t SelectResultSet::RowCount() const {
-  const StatementExecution* ex = const_cast<StatementRuntime&>(runtime_).Result();
+  const StatementExecution* ex = runtime_.Result();
   return ex ? ResultRowCount(*ex) : 0;
 }
 

@@ -45,6 +45,7 @@ class StatementRuntime {
 
   // The executed result, nullptr when there is none.
   StatementExecution* Result() { return execution_ && execution_->executed ? execution_.get() : nullptr; }
+  const StatementExecution* Result() const { return execution_ && execution_->executed ? execution_.get() : nullptr; }
 
   // SQLFreeStmt (SQL_CLOSE): the result is discarded, the prepared statement stays.
   void Close();
