@@ -1,0 +1,299 @@
+// SELECT statements end to end through the unixODBC Driver Manager, as an ODBC 2
+// application, over a small company built for them: aggregates over no rows, TOP, rowsets
+// and fetch types of a static cursor, bookmarks of a sorted result, a long text in pieces,
+// cut bound values, the stored values that read as NULL, and the item file's control record.
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <cstring>
+#include <memory>
+#include <string>
+
+#include "catalog/catalog.h"
+#include "company_writer/company_builder.h"
+#include "integration/query/query_session.h"
+
+namespace corvant::testing {
+namespace {
+
+// Five customers in record order. C003's telephone, credit limit, department and fund are
+// stored as all 0xFF bytes; B002 has no opening date.
+const std::array<const char*, 5> kCustomerNames = {"Alpha Stores", "beta traders", "Gamma Supplies Ltd",
+                                                   "Delta & Sons", "epsilon Ltd"};
+
+std::string LongDetails() {
+  std::string text;
+  for (int i = 0; text.size() < 1000; ++i) text += "line " + std::to_string(i) + "; ";
+  text.resize(999);
+  return text + ".";  // trailing blanks would be trimmed
+}
+
+void FillColumn(Record& record, std::string_view table, std::string_view column, std::uint8_t byte) {
+  const CatalogColumn* c = FindColumn(*FindCatalogTable(table), column);
+  ASSERT_NE(c, nullptr) << column;
+  record.Fill(c->offset, c->length, byte);
+}
+
+class QueryWorld {
+ public:
+  static QueryWorld& Get() {
+    static QueryWorld world;
+    return world;
+  }
+  const std::filesystem::path& company() const { return company_; }
+  const OdbcEnvironment& odbc() const { return *odbc_; }
+
+ private:
+  QueryWorld() {
+    std::filesystem::create_directories(dir_ / "config");
+    setenv("CORVANT_CONFIG_DIR", (dir_ / "config").c_str(), 1);
+    odbc_ = std::make_unique<OdbcEnvironment>(dir_ / "odbc", CORVANT_DRIVER_PATH, std::vector<OdbcDataSource>{});
+
+    CompanyBuilder company;
+    company.Company().SetValue("NAME", std::string("Query Test Ltd"));
+    company.SetFinancialYear(2024, 1);
+    company.AddNominal("4000", "Sales");
+    const double balances[] = {120.5, 0, 75.25, 300, -40};
+    const char* refs[] = {"A001", "B002", "C003", "D004", "E005"};
+    for (int i = 0; i < 5; ++i) {
+      Record& customer = company.AddCustomer(refs[i], kCustomerNames[i]);
+      customer.SetValue("BALANCE", balances[i]);
+      customer.SetValue("TELEPHONE", std::string("0161 000 00") + std::to_string(i));
+      if (i != 1) customer.SetValue("DATE_ACCOUNT_OPENED", CalendarDate{2024, 1, 15 + i});
+    }
+    Record& gamma = *company.FindAccount(8, "C003");
+    FillColumn(gamma, "SALES_LEDGER", "TELEPHONE", 0xFF);
+    FillColumn(gamma, "SALES_LEDGER", "CREDIT_LIMIT", 0xFF);
+    FillColumn(gamma, "SALES_LEDGER", "DEPT_NUMBER", 0xFF);
+    FillColumn(gamma, "SALES_LEDGER", "DEFAULT_FUND_ID", 0xFF);
+
+    company.AddStock("WIDGET", "Widget").SetValue("WEB_DETAILS", LongDetails());
+
+    // An invoice of two lines; the item file's control record is record 1, before them.
+    Record& invoice = company.AddDocument(DocumentKind::Invoice, 1);
+    company.AddItem(DocumentKind::Invoice, invoice).SetValue("NOMINAL_CODE", std::string("4000"));
+    company.AddItem(DocumentKind::Invoice, invoice).SetValue("NOMINAL_CODE", std::string("4010"));
+
+    company.Write(company_, {.force = true});
+  }
+  ~QueryWorld() {
+    std::error_code ignored;
+    std::filesystem::remove_all(dir_, ignored);
+  }
+
+  std::filesystem::path dir_ = std::filesystem::path(CORVANT_IT_DIR) / std::to_string(getpid());
+  std::filesystem::path company_ = dir_ / "company";
+  std::unique_ptr<OdbcEnvironment> odbc_;
+};
+
+class Query : public ::testing::Test {
+ protected:
+  Query() : session_(QueryWorld::Get().odbc(), QueryWorld::Get().company()) {}
+  SQLHSTMT stmt() { return session_.stmt(); }
+  QuerySession session_;
+};
+
+struct RowsCase {
+  const char* sql;
+  std::vector<TextRow> rows;
+};
+
+void PrintTo(const RowsCase& c, std::ostream* os) { *os << c.sql; }
+
+class QueryRows : public Query, public ::testing::WithParamInterface<RowsCase> {};
+
+TEST_P(QueryRows, ReturnsExactly) { EXPECT_EQ(session_.Rows(GetParam().sql), GetParam().rows); }
+
+// An aggregate without GROUP BY always gives its one row; with GROUP BY no selected
+// record means no row (not a row of NULLs).
+INSTANTIATE_TEST_SUITE_P(AggregatesOverNoRows, QueryRows,
+                         ::testing::Values(
+                             RowsCase{"SELECT COUNT(*) FROM FIXED_ASSET", Expect({{"0"}})},
+                             RowsCase{"SELECT COUNT(*), SUM(BALANCE), MAX(NAME), MIN(BALANCE) FROM SALES_LEDGER "
+                                      "WHERE BALANCE > 1000",
+                                      Expect({{"0", "0.00", std::nullopt, std::nullopt}})},
+                             RowsCase{"SELECT NAME, COUNT(*) FROM SALES_LEDGER WHERE BALANCE > 1000 GROUP BY NAME",
+                                      Expect({})},
+                             RowsCase{"SELECT ASSET_REF, COUNT(*) FROM FIXED_ASSET GROUP BY ASSET_REF", Expect({})},
+                             RowsCase{"SELECT COUNT(*) FROM SALES_LEDGER WHERE BALANCE > 0", Expect({{"3"}})}));
+
+// TOP without ORDER BY keeps the first rows the scan finds (record order); with it, the
+// first rows of the sorted result. Text sorts without regard to case.
+INSTANTIATE_TEST_SUITE_P(Top, QueryRows,
+                         ::testing::Values(
+                             RowsCase{"SELECT TOP 2 ACCOUNT_REF FROM SALES_LEDGER", Expect({{"A001"}, {"B002"}})},
+                             RowsCase{"SELECT TOP 2 ACCOUNT_REF FROM SALES_LEDGER ORDER BY BALANCE DESC",
+                                      Expect({{"D004"}, {"A001"}})},
+                             RowsCase{"SELECT TOP 2 ACCOUNT_REF FROM SALES_LEDGER WHERE BALANCE < 100",
+                                      Expect({{"B002"}, {"C003"}})},
+                             RowsCase{"SELECT TOP 10 NAME FROM SALES_LEDGER ORDER BY NAME",
+                                      Expect({{"Alpha Stores"},
+                                              {"beta traders"},
+                                              {"Delta & Sons"},
+                                              {"epsilon Ltd"},
+                                              {"Gamma Supplies Ltd"}})}));
+
+// A DATE of day 0 is NULL; text and DOUBLE fields of all 0xFF bytes are NULL; integers of
+// all 0xFF bytes are numbers (-1), never NULL.
+INSTANTIATE_TEST_SUITE_P(
+    StoredNulls, QueryRows,
+    ::testing::Values(
+        RowsCase{"SELECT ACCOUNT_REF, DATE_ACCOUNT_OPENED FROM SALES_LEDGER WHERE ACCOUNT_REF < 'C'",
+                 Expect({{"A001", "2024-01-15"}, {"B002", std::nullopt}})},
+        RowsCase{"SELECT TELEPHONE, CREDIT_LIMIT, DEPT_NUMBER, DEFAULT_FUND_ID FROM SALES_LEDGER "
+                 "WHERE ACCOUNT_REF = 'C003'",
+                 Expect({{std::nullopt, std::nullopt, "-1", "-1"}})},
+        RowsCase{"SELECT ACCOUNT_REF FROM SALES_LEDGER WHERE TELEPHONE IS NULL OR DATE_ACCOUNT_OPENED IS NULL",
+                 Expect({{"B002"}, {"C003"}})},
+        RowsCase{"SELECT COUNT(*), COUNT(TELEPHONE), COUNT(DATE_ACCOUNT_OPENED) FROM SALES_LEDGER",
+                 Expect({{"5", "4", "4"}})}));
+
+// The item file's record 1 is its control record, never a row.
+INSTANTIATE_TEST_SUITE_P(ItemControlRecord, QueryRows,
+                         ::testing::Values(RowsCase{"SELECT INVOICE_NUMBER, ITEM_NUMBER, NOMINAL_CODE FROM INVOICE_ITEM",
+                                                    Expect({{"1", "1", "4000"}, {"1", "2", "4010"}})},
+                                           RowsCase{"SELECT COUNT(*) FROM INVOICE_ITEM", Expect({{"2"}})}));
+
+// An ODBC 2 application's static cursor over the five customers in name order.
+class StaticCursor : public Query {
+ protected:
+  void Open(SQLULEN rowsetSize, bool bookmarks = false) {
+    ASSERT_EQ(SQLSetStmtOption(stmt(), SQL_CURSOR_TYPE, SQL_CURSOR_STATIC), SQL_SUCCESS);
+    ASSERT_EQ(SQLSetStmtOption(stmt(), SQL_ROWSET_SIZE, rowsetSize), SQL_SUCCESS);
+    if (bookmarks) {
+      ASSERT_EQ(SQLSetStmtOption(stmt(), SQL_USE_BOOKMARKS, SQL_UB_ON), SQL_SUCCESS);
+    }
+    ASSERT_EQ(session_.ExecDirect("SELECT NAME FROM SALES_LEDGER ORDER BY NAME"), SQL_SUCCESS)
+        << ::testing::PrintToString(session_.States());
+    ASSERT_EQ(SQLBindCol(stmt(), 1, SQL_C_CHAR, names_, sizeof names_[0], lengths_), SQL_SUCCESS);
+  }
+
+  // Fetches and returns the rowset as "name" per fetched row, "-" per status other than success.
+  std::vector<std::string> Fetch(SQLUSMALLINT type, SQLLEN irow = 0) {
+    std::memset(names_, 0, sizeof names_);
+    status_.fill(0xEEEE);
+    fetched_ = 99;
+    result_ = SQLExtendedFetch(stmt(), type, irow, &fetched_, status_.data());
+    std::vector<std::string> rows;
+    if (result_ != SQL_SUCCESS) return rows;
+    for (std::size_t i = 0; i < 3; ++i) rows.push_back(status_[i] == SQL_ROW_SUCCESS ? names_[i] : "-");
+    EXPECT_EQ(fetched_, static_cast<SQLULEN>(std::count_if(status_.begin(), status_.end(),
+                                                           [](SQLUSMALLINT s) { return s == SQL_ROW_SUCCESS; })));
+    return rows;
+  }
+
+  char names_[3][32] = {};
+  SQLLEN lengths_[3] = {};
+  std::array<SQLUSMALLINT, 3> status_{};
+  SQLULEN fetched_ = 0;
+  SQLRETURN result_ = SQL_SUCCESS;
+};
+
+using Rowset = std::vector<std::string>;
+
+TEST_F(StaticCursor, RowsetsOfThreeOverFiveRowsAndEveryFetchType) {
+  Open(3);
+  EXPECT_EQ(Fetch(SQL_FETCH_NEXT), (Rowset{"Alpha Stores", "beta traders", "Delta & Sons"}));
+  EXPECT_EQ(Fetch(SQL_FETCH_NEXT), (Rowset{"epsilon Ltd", "Gamma Supplies Ltd", "-"}));
+  EXPECT_EQ(status_[2], SQL_ROW_NOROW);
+  EXPECT_EQ(lengths_[1], 18);
+  Fetch(SQL_FETCH_NEXT);
+  EXPECT_EQ(result_, SQL_NO_DATA_FOUND);
+
+  EXPECT_EQ(Fetch(SQL_FETCH_LAST), (Rowset{"Delta & Sons", "epsilon Ltd", "Gamma Supplies Ltd"}));
+  // The rowset before rows 3-5 would start at row 0: it overlaps row 1, so it starts there.
+  EXPECT_EQ(Fetch(SQL_FETCH_PRIOR), (Rowset{"Alpha Stores", "beta traders", "Delta & Sons"}));
+  Fetch(SQL_FETCH_PRIOR);
+  EXPECT_EQ(result_, SQL_NO_DATA_FOUND);  // before the start
+  EXPECT_EQ(Fetch(SQL_FETCH_FIRST), (Rowset{"Alpha Stores", "beta traders", "Delta & Sons"}));
+  EXPECT_EQ(Fetch(SQL_FETCH_ABSOLUTE, 4), (Rowset{"epsilon Ltd", "Gamma Supplies Ltd", "-"}));
+  EXPECT_EQ(Fetch(SQL_FETCH_ABSOLUTE, -1), (Rowset{"Gamma Supplies Ltd", "-", "-"}));
+  EXPECT_EQ(Fetch(SQL_FETCH_ABSOLUTE, 2), (Rowset{"beta traders", "Delta & Sons", "epsilon Ltd"}));
+  EXPECT_EQ(Fetch(SQL_FETCH_RELATIVE, 1), (Rowset{"Delta & Sons", "epsilon Ltd", "Gamma Supplies Ltd"}));
+  EXPECT_EQ(Fetch(SQL_FETCH_RELATIVE, -2), (Rowset{"Alpha Stores", "beta traders", "Delta & Sons"}));
+  Fetch(SQL_FETCH_RELATIVE, 5);
+  EXPECT_EQ(result_, SQL_NO_DATA_FOUND);  // after the end
+  EXPECT_EQ(Fetch(SQL_FETCH_PRIOR), (Rowset{"Delta & Sons", "epsilon Ltd", "Gamma Supplies Ltd"}));
+  Fetch(SQL_FETCH_ABSOLUTE, 6);
+  EXPECT_EQ(result_, SQL_NO_DATA_FOUND);
+  Fetch(7);  // SQL_FETCH_RESUME
+  EXPECT_EQ(result_, SQL_ERROR);
+  EXPECT_EQ(session_.States(), std::vector<std::string>{"S1106"});
+}
+
+// Bookmarks of a sorted result lead back to the same rows in any order.
+TEST_F(StaticCursor, BookmarksOfASortedResult) {
+  Open(1, /*bookmarks=*/true);
+  std::vector<std::pair<BOOKMARK, std::string>> marks;
+  while (SQLExtendedFetch(stmt(), SQL_FETCH_NEXT, 0, nullptr, nullptr) == SQL_SUCCESS) {
+    BOOKMARK bookmark = 0;  // SQL_C_BOOKMARK is 64 bits wide for a 64-bit application
+    SQLLEN length = 0;
+    ASSERT_EQ(SQLGetData(stmt(), 0, SQL_C_BOOKMARK, &bookmark, sizeof bookmark, &length), SQL_SUCCESS);
+    EXPECT_EQ(length, static_cast<SQLLEN>(sizeof bookmark));
+    marks.emplace_back(bookmark, names_[0]);
+  }
+  ASSERT_EQ(marks.size(), 5u);
+  for (auto it = marks.rbegin(); it != marks.rend(); ++it) {
+    ASSERT_EQ(SQLExtendedFetch(stmt(), SQL_FETCH_BOOKMARK, static_cast<SQLLEN>(it->first), nullptr, nullptr), SQL_SUCCESS) << it->second;
+    EXPECT_STREQ(names_[0], it->second.c_str());
+  }
+  BOOKMARK unused = 1000;
+  for (const auto& mark : marks) unused = std::max(unused, mark.first + 1000);
+  EXPECT_EQ(SQLExtendedFetch(stmt(), SQL_FETCH_BOOKMARK, static_cast<SQLLEN>(unused), nullptr, nullptr), SQL_ERROR);
+  EXPECT_EQ(session_.States(), std::vector<std::string>{"S1111"});
+}
+
+// A text of 1000 characters read 299 at a time, each piece continuing where the last one
+// ended, then SQL_NO_DATA_FOUND.
+TEST_F(Query, GetDataInPiecesOnALongText) {
+  ASSERT_EQ(session_.ExecDirect("SELECT STOCK_CODE, WEB_DETAILS FROM STOCK"), SQL_SUCCESS);
+  ASSERT_EQ(SQLFetch(stmt()), SQL_SUCCESS);
+  std::string text;
+  std::vector<SQLLEN> remaining;
+  std::vector<SQLRETURN> results;
+  char piece[300];
+  SQLLEN length = 0;
+  SQLRETURN rc;
+  while ((rc = SQLGetData(stmt(), 2, SQL_C_CHAR, piece, sizeof piece, &length)) != SQL_NO_DATA_FOUND) {
+    ASSERT_TRUE(SQL_SUCCEEDED(rc));
+    ASSERT_LT(results.size(), 10u);
+    results.push_back(rc);
+    remaining.push_back(length);
+    text += piece;
+  }
+  EXPECT_EQ(text, LongDetails());
+  EXPECT_EQ(results, (std::vector<SQLRETURN>{SQL_SUCCESS_WITH_INFO, SQL_SUCCESS_WITH_INFO, SQL_SUCCESS_WITH_INFO,
+                                             SQL_SUCCESS}));
+  EXPECT_EQ(remaining, (std::vector<SQLLEN>{1000, 701, 402, 103}));
+  // A new fetch starts the column again from its beginning.
+  SQLFreeStmt(stmt(), SQL_CLOSE);
+  ASSERT_EQ(session_.ExecDirect("SELECT WEB_DETAILS FROM STOCK"), SQL_SUCCESS);
+  ASSERT_EQ(SQLFetch(stmt()), SQL_SUCCESS);
+  ASSERT_EQ(SQLGetData(stmt(), 1, SQL_C_CHAR, piece, 6, &length), SQL_SUCCESS_WITH_INFO);
+  EXPECT_STREQ(piece, "line ");
+}
+
+// Two bound columns cut in one fetch: SQLError reports 01004 for each, then has no more.
+TEST_F(Query, TwoCutBoundColumnsReportTwiceThenNoMore) {
+  ASSERT_EQ(session_.ExecDirect("SELECT ACCOUNT_REF, NAME, BALANCE FROM SALES_LEDGER WHERE ACCOUNT_REF = 'D004'"),
+            SQL_SUCCESS);
+  char ref[3], name[6];
+  double balance = 0;
+  SQLLEN refLength = 0, nameLength = 0, balanceLength = 0;
+  SQLBindCol(stmt(), 1, SQL_C_CHAR, ref, sizeof ref, &refLength);
+  SQLBindCol(stmt(), 2, SQL_C_CHAR, name, sizeof name, &nameLength);
+  SQLBindCol(stmt(), 3, SQL_C_DOUBLE, &balance, 0, &balanceLength);
+  ASSERT_EQ(SQLFetch(stmt()), SQL_SUCCESS_WITH_INFO);
+  EXPECT_STREQ(ref, "D0");
+  EXPECT_STREQ(name, "Delta");
+  EXPECT_EQ(refLength, 4);
+  EXPECT_EQ(nameLength, 12);
+  EXPECT_EQ(balance, 300.0);
+  EXPECT_EQ(session_.States(), (std::vector<std::string>{"01004", "01004"}));
+  EXPECT_EQ(session_.lastErrorResult(), SQL_NO_DATA_FOUND);
+  EXPECT_EQ(SQLFetch(stmt()), SQL_NO_DATA_FOUND);
+}
+
+}  // namespace
+}  // namespace corvant::testing

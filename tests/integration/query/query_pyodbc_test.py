@@ -1,0 +1,225 @@
+"""SELECT statements through pyodbc and pandas over the demo company: the example query,
+conditions on text (LIKE, case), date ranges, joins, parameters of every Python kind, the
+tables whose records give several rows, and a company directory that no query changes.
+
+Usage: query_pyodbc_test.py DRIVER_LIBRARY MKCOMPANY WORK_DIR
+"""
+
+import datetime
+import decimal
+import hashlib
+import os
+import shutil
+import subprocess
+import sys
+import unittest
+import warnings
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
+
+try:
+    import pyodbc
+except ImportError:
+    print("pyodbc is not installed for this python3: skipped")
+    sys.exit(77)
+
+import odbc_env
+
+DRIVER, MKCOMPANY, WORK = sys.argv[1], sys.argv[2], sys.argv[3]
+COMPANY = os.path.join(WORK, "demo")
+CONNECT = "DSN=Demo;UID=MANAGER;PWD="
+
+
+def setUpModule():
+    shutil.rmtree(WORK, ignore_errors=True)
+    os.makedirs(os.path.join(WORK, "config"))
+    os.environ["CORVANT_CONFIG_DIR"] = os.path.join(WORK, "config")
+    subprocess.run([MKCOMPANY, "demo", COMPANY, "--force"], check=True, stdout=subprocess.DEVNULL)
+    odbc_env.setup(os.path.join(WORK, "odbc"), DRIVER, {
+        "Demo": {"DataPathname": COMPANY},
+        "DemoTempInData": {"DataPathname": COMPANY, "UseDataPath": "Yes"},
+    })
+
+
+def connect(connection_string=CONNECT):
+    cn = pyodbc.connect(connection_string)
+    cn.setdecoding(pyodbc.SQL_CHAR, encoding="utf-8")
+    return cn
+
+
+class Queries(unittest.TestCase):
+    def setUp(self):
+        self.cn = connect()
+        self.cursor = self.cn.cursor()
+
+    def tearDown(self):
+        self.cn.close()
+
+    def rows(self, sql, *params):
+        return [tuple(r) for r in self.cursor.execute(sql, *params).fetchall()]
+
+    def test_example_query(self):
+        rows = self.rows("SELECT ACCOUNT_REF, NAME, BALANCE FROM SALES_LEDGER WHERE BALANCE > 0 ORDER BY NAME")
+        self.assertEqual([r[0] for r in rows], ["ABB001", "CAS003", "DUN004", "ELM005", "FEN006", "HIG008", "LEF007"])
+        self.assertEqual(rows[1], ("CAS003", "Castle Interiors", 4071.87))
+        self.assertEqual([d[0] for d in self.cursor.description], ["ACCOUNT_REF", "NAME", "BALANCE"])
+
+    def test_text_conditions_ignore_case(self):
+        cases = [
+            ("NAME LIKE 'c%'", ["CAS003"]),
+            ("NAME LIKE '%LTD'", ["DUN004"]),
+            ("NAME LIKE '_astle%'", ["CAS003"]),
+            ("NAME LIKE 'c_stle interiors'", ["CAS003"]),
+            ("NAME LIKE '%&%'", ["FEN006"]),
+            ("NAME NOT LIKE '%e%'", []),
+            ("NAME = 'CASTLE INTERIORS'", ["CAS003"]),
+            ("ACCOUNT_REF = 'cas003'", ["CAS003"]),
+            ("ACCOUNT_REF <> 'Abb001'", ["BRI002", "CAS003", "DUN004", "ELM005", "FEN006", "LEF007", "HIG008"]),
+            ("NAME > 'elm'", ["ELM005", "FEN006", "LEF007", "HIG008"]),
+            ("NAME BETWEEN 'c' AND 'e'", ["CAS003", "DUN004"]),
+            ("ACCOUNT_REF IN ('abb001', 'HIG008')", ["ABB001", "HIG008"]),
+        ]
+        for condition, expected in cases:
+            with self.subTest(condition):
+                got = self.rows("SELECT ACCOUNT_REF FROM SALES_LEDGER WHERE " + condition)
+                self.assertEqual([r[0] for r in got], expected)
+
+    def test_date_range_with_escapes_and_with_parameters(self):
+        june = "DATE >= {d '2024-06-01'} AND DATE <= {d '2024-06-30'}"
+        by_type = self.rows(f"SELECT TYPE, COUNT(*) FROM AUDIT_HEADER WHERE {june} GROUP BY TYPE ORDER BY TYPE")
+        self.assertEqual(by_type, [("BP", 1), ("BR", 1), ("CP", 1), ("JC", 1), ("JD", 1), ("PI", 5), ("PP", 2),
+                                   ("SC", 1), ("SI", 6), ("SR", 7)])
+        dated = self.rows("SELECT COUNT(*) FROM AUDIT_HEADER WHERE DATE >= ? AND DATE < ?",
+                          datetime.date(2024, 6, 1), datetime.date(2024, 7, 1))
+        self.assertEqual(dated, [(26,)])
+        self.assertEqual(self.rows("SELECT MIN(DATE), MAX(DATE) FROM AUDIT_HEADER"),
+                         [(datetime.date(2024, 4, 1), datetime.date(2025, 3, 30))])
+
+    def test_joins(self):
+        april = self.rows(
+            "SELECT H.INV_REF, H.DATE, S.NAME FROM AUDIT_HEADER H, SALES_LEDGER S "
+            "WHERE H.SALES_PURCHASE_REF = S.ACCOUNT_REF AND H.TYPE = 'SI' "
+            "AND H.DATE BETWEEN {d '2024-04-01'} AND {d '2024-04-30'} ORDER BY H.DATE, S.NAME")
+        self.assertEqual([(r[0], r[2]) for r in april], [
+            ("1002", "Brightwell Builders"), ("1006", "Fenwick & Daughters"), ("1004", "Dunmore Hotels Ltd"),
+            ("1001", "Abbey Garden Centres"), ("1007", "Maison Lefevre SARL"), ("1003", "Castle Interiors"),
+            ("1005", "Elm Tree Nurseries")])
+        splits = self.rows("SELECT S.NOMINAL_CODE, S.DETAILS FROM AUDIT_HEADER H, AUDIT_SPLIT S "
+                           "WHERE S.HEADER_NUMBER = H.HEADER_NUMBER AND H.INV_REF = '1013' AND H.TYPE = 'SI'")
+        self.assertEqual(splits, [("4000", "Fixings"), ("4001", "Timber"), ("4002", "Shelving kits")])
+        sales = self.rows("SELECT N.NAME, COUNT(*) FROM AUDIT_SPLIT S, NOMINAL_LEDGER N "
+                          "WHERE S.NOMINAL_CODE = N.ACCOUNT_REF AND S.NOMINAL_CODE LIKE '4%' "
+                          "GROUP BY N.NAME ORDER BY N.NAME")
+        self.assertEqual(sales, [("Miscellaneous Income", 12), ("Sales - Fixings", 77), ("Sales - Kits", 21),
+                                 ("Sales - Timber", 46)])
+
+    def test_parameters_of_each_python_kind(self):
+        cases = [
+            ("ACCOUNT_REF = ?", "cas003", ["CAS003"]),
+            ("NAME LIKE ?", "%ltd", ["DUN004"]),
+            ("BALANCE > ?", 1000, ["CAS003", "DUN004", "FEN006"]),
+            ("BALANCE > ?", decimal.Decimal("955.05"), ["CAS003", "DUN004", "FEN006"]),
+            ("BALANCE >= ?", 955.05, ["CAS003", "DUN004", "FEN006", "HIG008"]),
+            ("DATE_ACCOUNT_OPENED < ?", datetime.date(2020, 1, 1), ["ABB001", "ELM005"]),
+            ("DATE_ACCOUNT_OPENED = ?", None, []),  # no stored date is NULL
+            ("? IS NULL", None, ["ABB001", "BRI002", "CAS003", "DUN004", "ELM005", "FEN006", "LEF007", "HIG008"]),
+        ]
+        for condition, value, expected in cases:
+            with self.subTest(condition=condition, value=value):
+                got = self.rows("SELECT ACCOUNT_REF FROM SALES_LEDGER WHERE " + condition, value)
+                self.assertEqual([r[0] for r in got], expected)
+        # A prepared statement runs again with other values.
+        sql = "SELECT COUNT(*) FROM SALES_LEDGER WHERE COUNTRY_CODE = ? AND BALANCE > ?"
+        self.assertEqual(self.rows(sql, "GB", 0), [(6,)])
+        self.assertEqual(self.rows(sql, "FR", 0), [(1,)])
+
+    def test_records_of_several_rows(self):
+        periods = self.rows("SELECT PERIOD, DESCRIPTION FROM PERIOD")
+        self.assertEqual([p[0] for p in periods], list(range(14)))
+        self.assertEqual(periods[0], (0, "Brought forward"))
+        self.assertEqual(periods[1], (1, "Month 1, April 2024"))
+        self.assertEqual(periods[12], (12, "Month 12, March 2025"))
+        self.assertEqual(periods[13], (13, "Complete (all transactions)"))
+        codes = self.rows("SELECT TAX_CODE, TAX_CODE_ID FROM TAX_CODE")
+        self.assertEqual(codes, [(f"T{n}", n) for n in range(100)])
+        self.assertEqual(self.rows("SELECT TAX_CODE FROM TAX_CODE WHERE TAX_CODE_ID BETWEEN 98 AND 200"),
+                         [("T98",), ("T99",)])
+
+    def test_pandas_read_sql(self):
+        try:
+            import pandas
+        except ImportError:
+            self.skipTest("pandas is not installed")
+        with warnings.catch_warnings():
+            warnings.simplefilter("ignore")  # pandas prefers SQLAlchemy connections
+            frame = pandas.read_sql("SELECT ACCOUNT_REF, NAME, BALANCE FROM SALES_LEDGER WHERE BALANCE > 0 "
+                                    "ORDER BY NAME", self.cn)
+            by_type = pandas.read_sql("SELECT TYPE, COUNT(*) AS N FROM AUDIT_HEADER GROUP BY TYPE", self.cn)
+        self.assertEqual(list(frame.columns), ["ACCOUNT_REF", "NAME", "BALANCE"])
+        self.assertEqual(len(frame), 7)
+        self.assertAlmostEqual(frame["BALANCE"].sum(), 17284.34, places=2)
+        self.assertEqual(frame.iloc[0]["NAME"], "Abbey Garden Centres")
+        self.assertEqual(int(by_type.set_index("TYPE").loc["SI", "N"]), 73)
+
+
+def snapshot(directory):
+    """{name: (size, mtime, sha256)} of every file in the directory."""
+    state = {}
+    for name in sorted(os.listdir(directory)):
+        path = os.path.join(directory, name)
+        info = os.stat(path)
+        with open(path, "rb") as f:
+            state[name] = (info.st_size, info.st_mtime_ns, hashlib.sha256(f.read()).hexdigest())
+    return state
+
+
+class ReadOnly(unittest.TestCase):
+    BATCH = [
+        "SELECT * FROM SALES_LEDGER",
+        "SELECT * FROM AUDIT_SPLIT ORDER BY DETAILS DESC",
+        "SELECT TYPE, COUNT(*), SUM(AMOUNT_PAID) FROM AUDIT_HEADER GROUP BY TYPE HAVING COUNT(*) > 2",
+        "SELECT H.INV_REF, S.NAME FROM AUDIT_HEADER H, SALES_LEDGER S WHERE H.SALES_PURCHASE_REF = S.ACCOUNT_REF",
+        "SELECT * FROM COMPANY",
+        "SELECT * FROM PERIOD",
+        "SELECT * FROM TAX_CODE",
+        "SELECT * FROM STOCK",
+        "SELECT * FROM INVOICE_ITEM",
+        "SELECT * FROM INVOICE",
+        "SELECT * FROM AUDIT_HISTORY_SPLIT",
+        "SELECT * FROM NOMINAL_LEDGER WHERE BALANCE <> 0",
+        "SELECT NAME FROM NO_SUCH_TABLE",
+        "DELETE FROM SALES_LEDGER",
+        "UPDATE SALES_LEDGER SET BALANCE = 0",
+    ]
+
+    def run_batch(self, cn):
+        cursor = cn.cursor()
+        for sql in self.BATCH:
+            try:
+                cursor.execute(sql)
+                cursor.fetchall()
+            except pyodbc.Error:
+                pass  # the refused statements must leave the files alone too
+        cursor.execute("SELECT NAME FROM SALES_LEDGER WHERE ACCOUNT_REF = ?", "ABB001").fetchall()
+        cursor.tables().fetchall()
+        cursor.columns(table="AUDIT_HEADER").fetchall()
+
+    def test_queries_change_no_byte_and_create_no_file(self):
+        before = snapshot(COMPANY)
+        cn = connect()
+        self.run_batch(cn)
+        self.assertEqual(sorted(os.listdir(COMPANY)), sorted(before))  # nothing created, even while connected
+        cn.close()
+        self.assertEqual(snapshot(COMPANY), before)
+
+    def test_temporary_files_in_the_company_directory_are_removed(self):
+        # UseDataPath puts the statements' temporary files beside the company's own files.
+        before = snapshot(COMPANY)
+        cn = connect("DSN=DemoTempInData;UID=MANAGER;PWD=")
+        self.run_batch(cn)
+        cn.close()
+        self.assertEqual(snapshot(COMPANY), before)
+
+
+if __name__ == "__main__":
+    unittest.main(argv=sys.argv[:1], verbosity=2)
