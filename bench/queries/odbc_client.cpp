@@ -2,7 +2,7 @@
 // it is given, then runs each query of the query file against each connection in turn, so
 // that the drivers are measured side by side under the same load of the machine.
 //
-//   bench_queries_client [--runs K] [--warmup W] QUERY_FILE CONNECTION_STRING...
+//   bench_queries_client [--runs K] [--warmup W] [--limit S] [--slow S] QUERY_FILE CONNECTION_STRING...
 //
 // A query file line is NAME<TAB>SQL[<TAB>SQL...]: one statement per connection (the last
 // one stands for the connections after it); lines starting with '#' are comments.
@@ -11,6 +11,10 @@
 // computes an order-independent checksum of the values, so that the drivers' answers can
 // be compared without costing the timed runs anything.
 //
+// A run that takes longer than --limit seconds (default 60) is stopped with SQLCancel from
+// a second thread and reported as an error; after a run longer than --slow seconds
+// (default 10) that driver is given only the one timed run it needs for a figure.
+//
 // Output, one line per query and connection, tab-separated:
 //   NAME CONNECTION ROWS MEDIAN_MS BEST_MS CHECKSUM STATUS
 #include <sql.h>
@@ -18,6 +22,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <condition_variable>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -26,8 +31,10 @@
 #include <fstream>
 #include <iostream>
 #include <memory>
+#include <mutex>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace corvant::bench {
@@ -44,6 +51,7 @@ struct Outcome {
   std::vector<double> ms;
   std::uint64_t checksum = 0;
   bool checked = false;
+  bool done = false;  // slow: no more runs
   std::string error;
 };
 
@@ -125,6 +133,40 @@ std::uint64_t ValueHash(const BoundColumn& c, std::uint64_t h) {
   }
 }
 
+// Cancels the statement from a second thread when a run outlasts its limit.
+class Watchdog {
+ public:
+  Watchdog(SQLHSTMT stmt, double seconds)
+      : thread_([this, stmt, seconds] {
+          std::unique_lock<std::mutex> lock(mutex_);
+          if (!done_signal_.wait_for(lock, std::chrono::duration<double>(seconds), [this] { return done_; })) {
+            fired_ = true;
+            SQLCancel(stmt);
+          }
+        }) {}
+  ~Watchdog() {
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      done_ = true;
+    }
+    done_signal_.notify_one();
+    thread_.join();
+  }
+  Watchdog(const Watchdog&) = delete;
+  Watchdog& operator=(const Watchdog&) = delete;
+  bool fired() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return fired_;
+  }
+
+ private:
+  std::mutex mutex_;
+  std::condition_variable done_signal_;
+  bool done_ = false;
+  bool fired_ = false;
+  std::thread thread_;  // last: it starts once the members above exist
+};
+
 class Connection {
  public:
   Connection(SQLHENV env, const std::string& text) {
@@ -147,6 +189,7 @@ class Connection {
   Connection& operator=(const Connection&) = delete;
 
   const std::string& error() const { return error_; }
+  SQLHSTMT statement() const { return stmt_; }
 
   // One run of a statement; rows, or -1 with the error in `error`.
   long long Run(const std::string& sql, std::uint64_t* checksum, std::string& error) {
@@ -232,13 +275,16 @@ double Median(std::vector<double> v) {
 
 int Main(int argc, char** argv) {
   int runs = 5, warmup = 1, at = 1;
+  double limit = 60, slow = 10;
   for (; at + 1 < argc && argv[at][0] == '-' && argv[at][1] == '-'; at += 2) {
     if (!std::strcmp(argv[at], "--runs")) runs = std::max(1, std::atoi(argv[at + 1]));
     else if (!std::strcmp(argv[at], "--warmup")) warmup = std::max(0, std::atoi(argv[at + 1]));
+    else if (!std::strcmp(argv[at], "--limit")) limit = std::atof(argv[at + 1]);
+    else if (!std::strcmp(argv[at], "--slow")) slow = std::atof(argv[at + 1]);
     else break;
   }
   if (argc - at < 2) {
-    std::cerr << "usage: bench_queries_client [--runs K] [--warmup W] QUERY_FILE CONNECTION_STRING...\n";
+    std::cerr << "usage: bench_queries_client [--runs K] [--warmup W] [--limit S] [--slow S] QUERY_FILE CONNECTION_STRING...\n";
     return 2;
   }
   const std::vector<Query> queries = ReadQueries(argv[at]);
@@ -255,13 +301,26 @@ int Main(int argc, char** argv) {
     for (int run = 0; run < warmup + runs; ++run) {
       for (std::size_t c = 0; c < connections.size(); ++c) {
         Outcome& o = outcomes[c];
-        if (!o.error.empty()) continue;
+        if (!o.error.empty() || o.done) continue;
         const bool check = run == 0 && warmup > 0;
         std::uint64_t sum = 0;
         std::string error;
-        const auto start = std::chrono::steady_clock::now();
-        const long long rows = connections[c]->Run(q.For(c), check ? &sum : nullptr, error);
-        const auto end = std::chrono::steady_clock::now();
+        long long rows;
+        bool cancelled;
+        double ms;
+        {
+          Watchdog watchdog(connections[c]->statement(), limit);  // its thread starts outside the timing
+          const auto start = std::chrono::steady_clock::now();
+          rows = connections[c]->Run(q.For(c), check ? &sum : nullptr, error);
+          ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+          cancelled = watchdog.fired();
+        }
+        if (cancelled) {
+          char text[96];
+          std::snprintf(text, sizeof text, "stopped by SQLCancel after %.0f s (", limit);
+          o.error = text + (rows < 0 ? error : std::to_string(rows) + " rows") + ")";
+          continue;
+        }
         if (rows < 0) {
           o.error = error;
           continue;
@@ -271,7 +330,8 @@ int Main(int argc, char** argv) {
           o.checked = true;
         }
         o.rows = rows;
-        if (run >= warmup) o.ms.push_back(std::chrono::duration<double, std::milli>(end - start).count());
+        if (run >= warmup) o.ms.push_back(ms);
+        if (ms > slow * 1000 && !o.ms.empty()) o.done = true;
       }
     }
     for (std::size_t c = 0; c < connections.size(); ++c) {

@@ -3,7 +3,7 @@
 # through the same clients, measured side by side in one run (see README.md).
 #
 #   bench/queries/run.sh [--splits N] [--runs K] [--big-splits M] [--build DIR] [--work DIR]
-#                        [--timeout SECONDS] [--no-python] [--keep]
+#                        [--limit SECONDS] [--timeout SECONDS] [--no-python] [--keep]
 #
 #   --splits N      splits of the synthetic company (default 1000000)
 #   --runs K        timed runs of every query after one warm-up (default 5)
@@ -11,13 +11,14 @@
 #                   them; the company takes about 1 KB a split on disk)
 #   --build DIR     the build directory with the driver and the benchmark programs (default build)
 #   --work DIR      companies, the SQLite database, ini files and results (default /tmp/corvant-bench-queries)
-#   --timeout S     longest a client may take before it is stopped (default 1800)
+#   --limit S       longest one run of a query may take before the client cancels it (default 60)
+#   --timeout S     longest a client process may take before it is stopped (default 1800)
 #   --no-python     leave out the pyodbc client
 #   --keep          keep the big company afterwards (it is removed by default)
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 root=$(cd "$here/../.." && pwd)
-splits=1000000 runs=5 big=10000000 build=$root/build work=/tmp/corvant-bench-queries timeout=1800 python=1 keep=0
+splits=1000000 runs=5 big=10000000 build=$root/build work=/tmp/corvant-bench-queries limit=60 timeout=1800 python=1 keep=0
 while [ $# -gt 0 ]; do
   case $1 in
     --splits) splits=$2; shift 2 ;;
@@ -25,10 +26,11 @@ while [ $# -gt 0 ]; do
     --big-splits) big=$2; shift 2 ;;
     --build) build=$2; shift 2 ;;
     --work) work=$2; shift 2 ;;
+    --limit) limit=$2; shift 2 ;;
     --timeout) timeout=$2; shift 2 ;;
     --no-python) python=0; shift ;;
     --keep) keep=1; shift ;;
-    *) sed -n '2,18p' "$0" >&2; exit 2 ;;
+    *) sed -n '2,20p' "$0" >&2; exit 2 ;;
   esac
 done
 build=$(cd "$build" && pwd)
@@ -98,10 +100,10 @@ run_client() {
 }
 
 step "C client, $runs runs of every query on both drivers"
-run_client "the C client" "$results/c.tsv" "$build/bench_queries_client" --runs "$runs" "$queries" "$ours" "$theirs"
+run_client "the C client" "$results/c.tsv" "$build/bench_queries_client" --runs "$runs" --limit "$limit" "$queries" "$ours" "$theirs"
 if [ "$python" = 1 ]; then
   step "pyodbc, $runs runs of every query on both drivers"
-  run_client "the pyodbc client" "$results/py.tsv" /usr/bin/python3 "$here/pyodbc_client.py" --runs "$runs" "$queries" "$ours" "$theirs"
+  run_client "the pyodbc client" "$results/py.tsv" /usr/bin/python3 "$here/pyodbc_client.py" --runs "$runs" --limit "$limit" "$queries" "$ours" "$theirs"
 fi
 
 # Peak memory of the C client while our driver returns every split of a big company, once
@@ -116,7 +118,7 @@ if [ "$big" -gt 0 ]; then
     printf '%s\n' "$line" >"$results/big-$name.tsv"
     step "$name over $big splits, with /usr/bin/time -v"
     status=0
-    timeout "$timeout" /usr/bin/time -v -o "$results/big-$name.time" "$build/bench_queries_client" --runs 1 --warmup 0 \
+    timeout "$timeout" /usr/bin/time -v -o "$results/big-$name.time" "$build/bench_queries_client" --runs 1 --warmup 0 --limit "$timeout" \
       "$results/big-$name.tsv" "DRIVER=Corvant;DIR=$bigcompany;UID=MANAGER;PWD=" >"$results/big-$name.out" 2>&1 || status=$?
     rss=$(awk -F': ' '/Maximum resident set size/ { print $2 }' "$results/big-$name.time" 2>/dev/null || true)
     IFS='	' read -r _ _ rows median _ _ state <"$results/big-$name.out" || true
