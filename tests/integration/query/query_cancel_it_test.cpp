@@ -60,9 +60,9 @@ struct CancelCase {
 
 void PrintTo(const CancelCase& c, std::ostream* os) { *os << c.phase; }
 
-class Cancel : public ::testing::TestWithParam<CancelCase> {
+class QueryItCancel : public ::testing::TestWithParam<CancelCase> {
  protected:
-  Cancel() : session_(SyntheticWorld::Get().odbc(), SyntheticWorld::Get().company()) {}
+  QueryItCancel() : session_(SyntheticWorld::Get().odbc(), SyntheticWorld::Get().company()) {}
 
   std::uint32_t Progress(int position) const {
     return __atomic_load_n(reinterpret_cast<const std::uint32_t*>(block_) + position, __ATOMIC_ACQUIRE);
@@ -74,7 +74,7 @@ class Cancel : public ::testing::TestWithParam<CancelCase> {
 
 // 300,000 splits times 750 customers for the scan; 300,000 splits times 14 periods to sort.
 INSTANTIATE_TEST_SUITE_P(
-    LongStatements, Cancel,
+    LongStatements, QueryItCancel,
     ::testing::Values(CancelCase{"scan",
                                  "SELECT COUNT(*) FROM AUDIT_SPLIT S, SALES_LEDGER C "
                                  "WHERE S.NOMINAL_CODE = C.ACCOUNT_REF",
@@ -85,7 +85,7 @@ INSTANTIATE_TEST_SUITE_P(
                                  kOrderRows}),
     [](const ::testing::TestParamInfo<CancelCase>& param) { return std::string(param.param.phase); });
 
-TEST_P(Cancel, EndsTheExecutionWithHY008) {
+TEST_P(QueryItCancel, EndsTheExecutionWithHY008) {
   const SQLHSTMT stmt = session_.stmt();
   ASSERT_EQ(SQLGetStmtOption(stmt, kProgressBlockAddress, &block_), SQL_SUCCESS);
   ASSERT_NE(block_, 0u);

@@ -87,9 +87,9 @@ class QueryWorld {
   std::unique_ptr<OdbcEnvironment> odbc_;
 };
 
-class Query : public ::testing::Test {
+class QueryIt : public ::testing::Test {
  protected:
-  Query() : session_(QueryWorld::Get().odbc(), QueryWorld::Get().company()) {}
+  QueryIt() : session_(QueryWorld::Get().odbc(), QueryWorld::Get().company()) {}
   SQLHSTMT stmt() { return session_.stmt(); }
   QuerySession session_;
 };
@@ -101,13 +101,13 @@ struct RowsCase {
 
 void PrintTo(const RowsCase& c, std::ostream* os) { *os << c.sql; }
 
-class QueryRows : public Query, public ::testing::WithParamInterface<RowsCase> {};
+class QueryItRows : public QueryIt, public ::testing::WithParamInterface<RowsCase> {};
 
-TEST_P(QueryRows, ReturnsExactly) { EXPECT_EQ(session_.Rows(GetParam().sql), GetParam().rows); }
+TEST_P(QueryItRows, ReturnsExactly) { EXPECT_EQ(session_.Rows(GetParam().sql), GetParam().rows); }
 
 // An aggregate without GROUP BY always gives its one row; with GROUP BY no selected
 // record means no row (not a row of NULLs).
-INSTANTIATE_TEST_SUITE_P(AggregatesOverNoRows, QueryRows,
+INSTANTIATE_TEST_SUITE_P(AggregatesOverNoRows, QueryItRows,
                          ::testing::Values(
                              RowsCase{"SELECT COUNT(*) FROM FIXED_ASSET", Expect({{"0"}})},
                              RowsCase{"SELECT COUNT(*), SUM(BALANCE), MAX(NAME), MIN(BALANCE) FROM SALES_LEDGER "
@@ -120,7 +120,7 @@ INSTANTIATE_TEST_SUITE_P(AggregatesOverNoRows, QueryRows,
 
 // TOP without ORDER BY keeps the first rows the scan finds (record order); with it, the
 // first rows of the sorted result. Text sorts without regard to case.
-INSTANTIATE_TEST_SUITE_P(Top, QueryRows,
+INSTANTIATE_TEST_SUITE_P(Top, QueryItRows,
                          ::testing::Values(
                              RowsCase{"SELECT TOP 2 ACCOUNT_REF FROM SALES_LEDGER", Expect({{"A001"}, {"B002"}})},
                              RowsCase{"SELECT TOP 2 ACCOUNT_REF FROM SALES_LEDGER ORDER BY BALANCE DESC",
@@ -137,7 +137,7 @@ INSTANTIATE_TEST_SUITE_P(Top, QueryRows,
 // A DATE of day 0 is NULL; text and DOUBLE fields of all 0xFF bytes are NULL; integers of
 // all 0xFF bytes are numbers (-1), never NULL.
 INSTANTIATE_TEST_SUITE_P(
-    StoredNulls, QueryRows,
+    StoredNulls, QueryItRows,
     ::testing::Values(
         RowsCase{"SELECT ACCOUNT_REF, DATE_ACCOUNT_OPENED FROM SALES_LEDGER WHERE ACCOUNT_REF < 'C'",
                  Expect({{"A001", "2024-01-15"}, {"B002", std::nullopt}})},
@@ -150,13 +150,13 @@ INSTANTIATE_TEST_SUITE_P(
                  Expect({{"5", "4", "4"}})}));
 
 // The item file's record 1 is its control record, never a row.
-INSTANTIATE_TEST_SUITE_P(ItemControlRecord, QueryRows,
+INSTANTIATE_TEST_SUITE_P(ItemControlRecord, QueryItRows,
                          ::testing::Values(RowsCase{"SELECT INVOICE_NUMBER, ITEM_NUMBER, NOMINAL_CODE FROM INVOICE_ITEM",
                                                     Expect({{"1", "1", "4000"}, {"1", "2", "4010"}})},
                                            RowsCase{"SELECT COUNT(*) FROM INVOICE_ITEM", Expect({{"2"}})}));
 
 // An ODBC 2 application's static cursor over the five customers in name order.
-class StaticCursor : public Query {
+class QueryItStaticCursor : public QueryIt {
  protected:
   void Open(SQLULEN rowsetSize, bool bookmarks = false) {
     ASSERT_EQ(SQLSetStmtOption(stmt(), SQL_CURSOR_TYPE, SQL_CURSOR_STATIC), SQL_SUCCESS);
@@ -192,7 +192,7 @@ class StaticCursor : public Query {
 
 using Rowset = std::vector<std::string>;
 
-TEST_F(StaticCursor, RowsetsOfThreeOverFiveRowsAndEveryFetchType) {
+TEST_F(QueryItStaticCursor, RowsetsOfThreeOverFiveRowsAndEveryFetchType) {
   Open(3);
   EXPECT_EQ(Fetch(SQL_FETCH_NEXT), (Rowset{"Alpha Stores", "beta traders", "Delta & Sons"}));
   EXPECT_EQ(Fetch(SQL_FETCH_NEXT), (Rowset{"epsilon Ltd", "Gamma Supplies Ltd", "-"}));
@@ -223,7 +223,7 @@ TEST_F(StaticCursor, RowsetsOfThreeOverFiveRowsAndEveryFetchType) {
 }
 
 // Bookmarks of a sorted result lead back to the same rows in any order.
-TEST_F(StaticCursor, BookmarksOfASortedResult) {
+TEST_F(QueryItStaticCursor, BookmarksOfASortedResult) {
   Open(1, /*bookmarks=*/true);
   std::vector<std::pair<BOOKMARK, std::string>> marks;
   while (SQLExtendedFetch(stmt(), SQL_FETCH_NEXT, 0, nullptr, nullptr) == SQL_SUCCESS) {
@@ -246,7 +246,7 @@ TEST_F(StaticCursor, BookmarksOfASortedResult) {
 
 // A text of 1000 characters read 299 at a time, each piece continuing where the last one
 // ended, then SQL_NO_DATA_FOUND.
-TEST_F(Query, GetDataInPiecesOnALongText) {
+TEST_F(QueryIt, GetDataInPiecesOnALongText) {
   ASSERT_EQ(session_.ExecDirect("SELECT STOCK_CODE, WEB_DETAILS FROM STOCK"), SQL_SUCCESS);
   ASSERT_EQ(SQLFetch(stmt()), SQL_SUCCESS);
   std::string text;
@@ -275,7 +275,7 @@ TEST_F(Query, GetDataInPiecesOnALongText) {
 }
 
 // Two bound columns cut in one fetch: SQLError reports 01004 for each, then has no more.
-TEST_F(Query, TwoCutBoundColumnsReportTwiceThenNoMore) {
+TEST_F(QueryIt, TwoCutBoundColumnsReportTwiceThenNoMore) {
   ASSERT_EQ(session_.ExecDirect("SELECT ACCOUNT_REF, NAME, BALANCE FROM SALES_LEDGER WHERE ACCOUNT_REF = 'D004'"),
             SQL_SUCCESS);
   char ref[3], name[6];
