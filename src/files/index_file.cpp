@@ -33,7 +33,8 @@ Entry ReadEntry(DataFile& index, std::uint32_t n) {
 }
 
 void CopyKey(std::span<const std::byte> from, std::span<std::byte> to) {
-  std::memcpy(to.data(), from.data(), std::min(from.size(), to.size()));
+  const std::size_t n = std::min(from.size(), to.size());
+  if (n != 0) std::memcpy(to.data(), from.data(), n);  // an empty span may have no storage at all
 }
 
 // An entry is usable when it names a record that can be there.

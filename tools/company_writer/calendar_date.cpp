@@ -62,7 +62,7 @@ double OleDate(const CalendarDate& date, std::uint32_t secondsOfDay) {
          static_cast<double>(secondsOfDay) / 86400.0;
 }
 
-std::optional<CalendarDate> ParseDate(std::string_view text) {
+std::optional<CalendarDate> ParseCalendarDate(std::string_view text) {
   if (text.size() != 10 || text[4] != '-' || text[7] != '-') return std::nullopt;
   auto number = [&](std::size_t at, std::size_t len) -> int {
     int v = 0;

@@ -32,7 +32,7 @@ CalendarDate DateOfDayNumber(std::uint32_t dayNumber);
 double OleDate(const CalendarDate& date, std::uint32_t secondsOfDay = 0);
 
 // "YYYY-MM-DD"; nullopt when the text is not such a date or the date does not exist.
-std::optional<CalendarDate> ParseDate(std::string_view text);
+std::optional<CalendarDate> ParseCalendarDate(std::string_view text);
 
 // "YYYY-MM-DD".
 std::string FormatDate(const CalendarDate& date);

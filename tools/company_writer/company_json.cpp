@@ -46,7 +46,7 @@ struct Node {
   double Real() const { Expect(JsonValue::Kind::Real); return value.real(); }
   bool Bool() const { Expect(JsonValue::Kind::Bool); return value.boolean(); }
   CalendarDate Date() const {
-    auto d = ParseDate(Text());
+    auto d = ParseCalendarDate(Text());
     if (!d) Fail("\"" + value.string() + "\" is not a date YYYY-MM-DD");
     return *d;
   }

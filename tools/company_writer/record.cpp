@@ -152,7 +152,7 @@ void Record::Store(const CatalogTable& table, const CatalogColumn& column, const
       } else if (const auto* date = std::get_if<CalendarDate>(&value); date && column.sqlType == kSqlTimestamp) {
         v = OleDate(*date);
       } else if (const auto* text = std::get_if<std::string>(&value); text && column.sqlType == kSqlTimestamp) {
-        auto parsed = ParseDate(text->substr(0, 10));
+        auto parsed = ParseCalendarDate(text->substr(0, 10));
         std::int64_t seconds = text->size() == 10 ? 0 : text->size() == 19 && (*text)[10] == ' ' ? ParseTime(text->substr(11)) : -1;
         if (!parsed || seconds < 0) {
           throw WriterError(where + ": \"" + *text + "\" is not a timestamp YYYY-MM-DD[ HH:MM:SS]");
@@ -170,7 +170,7 @@ void Record::Store(const CatalogTable& table, const CatalogColumn& column, const
       if (const auto* date = std::get_if<CalendarDate>(&value)) {
         day = DayNumber(*date);
       } else if (const auto* text = std::get_if<std::string>(&value)) {
-        auto parsed = ParseDate(*text);
+        auto parsed = ParseCalendarDate(*text);
         if (!parsed) throw WriterError(where + ": \"" + *text + "\" is not a date YYYY-MM-DD");
         day = DayNumber(*parsed);
       } else if (const auto* i = std::get_if<std::int64_t>(&value)) {
