@@ -322,7 +322,9 @@ void FinishKeyConditions(PreparedStatement& stmt) {
     auto& slots = t.keyConditions;
     if (slots[0] == kNoIndex) slots[0] = slots[1];
     if (slots[1] == slots[0]) slots[1] = kNoIndex;
-    if (t.scanIndex == 0 || t.scanIndex == kNoIndex) t.scanIndex = t.table != nullptr ? t.table->indexFile : 0;
+    // Nothing positions the table: it is read in record order, as with UseIndex off, which
+    // reads no index entries and gives the rows in the same order either way.
+    if (t.scanIndex == kNoIndex) t.scanIndex = 0;
   }
 }
 
@@ -374,7 +376,8 @@ void PlanIndexesOf(PreparedStatement& stmt, const BindContext& ctx) {
   stmt.scanLimit = 0;
   std::optional<OrderIndex> order;
   // HAVING removes rows after the scan, so a scan that stops early could return too few.
-  const bool having = stmt.tokens.List(Clause::Having).present;
+  const ClauseList& havingClause = stmt.tokens.List(Clause::Having);
+  const bool having = havingClause.present && !havingClause.tokens.empty();
   if (stmt.rowLimit != 0 && !stmt.hasAggregates && !having) {
     PlanView v(stmt, ctx);
     order = FirstOrderKey(v);

@@ -1,0 +1,144 @@
+// Key conditions, IN lists, composite price keys and the scan limit.
+#include <gtest/gtest.h>
+
+#include "plan_fixture.h"
+#include "sql/plan_trace.h"
+
+namespace corvant::test {
+namespace {
+
+struct SlotCase {
+  const char* where;
+  const char* slot0;
+  const char* slot1;
+};
+
+TEST(PlanKeys, StockCodeConditionsFillTheSlotsInPassOrder) {
+  PlanContext p;
+  const SlotCase cases[] = {
+      {"STOCK_CODE = 'A1'", "(STOCK.STOCK_CODE = 'A1')", "-"},
+      {"STOCK_CODE >= 'A' AND STOCK_CODE <= 'B'", "(STOCK.STOCK_CODE >= 'A')", "(STOCK.STOCK_CODE <= 'B')"},
+      {"STOCK_CODE <= 'B'", "(STOCK.STOCK_CODE <= 'B')", "-"},
+      // The parser already puts the column first.
+      {"'A' <= STOCK_CODE", "(STOCK.STOCK_CODE >= 'A')", "-"},
+      // The equality takes both slots in the first pass; the range is left to the rows.
+      {"STOCK_CODE = 'A1' AND STOCK_CODE >= 'A'", "(STOCK.STOCK_CODE = 'A1')", "-"},
+      {"STOCK_CODE >= 'A' AND STOCK_CODE = 'A1'", "(STOCK.STOCK_CODE = 'A1')", "-"},
+      {"STOCK_CODE LIKE 'A%' AND STOCK_CODE < 'B'", "(STOCK.STOCK_CODE LIKE 'A%')", "-"},
+      {"STOCK_CODE = ?", "(STOCK.STOCK_CODE = ?0)", "-"},
+      // Under an OR no condition positions the scan.
+      {"STOCK_CODE = 'A' OR STOCK_CODE = 'B'", "-", "-"},
+      {"STOCK_CODE <> 'A'", "-", "-"},
+  };
+  for (const SlotCase& c : cases) {
+    const std::string text = std::string("SELECT DESCRIPTION FROM STOCK WHERE ") + c.where;
+    const PreparedStatement s = p.Prepare(text);
+    EXPECT_EQ(s.tables[0].scanIndex, std::string(c.slot0) == "-" ? 0 : 5) << c.where;
+    EXPECT_EQ(Slot(s, 0, 0), c.slot0) << c.where;
+    EXPECT_EQ(Slot(s, 0, 1), c.slot1) << c.where;
+    EXPECT_EQ(s.tables[0].joinPartner, std::string(c.slot0) == "-" ? kNoIndex : 0xFFFE) << c.where;
+  }
+  EXPECT_EQ(PlanTraceText(p.Prepare("SELECT DESCRIPTION FROM STOCK WHERE STOCK_CODE = 'A1'")),
+            "\r\nTable 0000 STOCK, cond index 0005  ");
+}
+
+TEST(PlanKeys, CompositePriceKeys) {
+  PlanContext p;
+  PreparedStatement s = p.Prepare("SELECT STORED_PRICE FROM PRICE WHERE TYPE = 'S' AND PRICING_REF = 'R' AND STOCK_CODE = 'X'");
+  EXPECT_EQ(s.tables[0].scanIndex, 59);
+  EXPECT_EQ(Slot(s, 0, 0), "(PRICE.TYPE = 'S')");
+  EXPECT_EQ(Slot(s, 0, 1), "-");
+  EXPECT_EQ(Slot(s, 0, 2), "(PRICE.PRICING_REF = 'R')");
+  EXPECT_EQ(Slot(s, 0, 3), "(PRICE.STOCK_CODE = 'X')");
+
+  s = p.Prepare("SELECT TYPE FROM PRICE_LIST WHERE 'R' = PRICING_REF AND TYPE = 'S'");
+  EXPECT_EQ(s.tables[0].scanIndex, 57);
+  EXPECT_EQ(Slot(s, 0, 2), "(PRICE_LIST.PRICING_REF = 'R')");
+  EXPECT_EQ(Slot(s, 0, 3), "-");
+
+  s = p.Prepare("SELECT STORED_PRICE FROM PRICE WHERE TYPE = 'S' AND STOCK_CODE = 'X'");
+  EXPECT_EQ(Slot(s, 0, 2), "-");
+  EXPECT_EQ(Slot(s, 0, 3), "-");
+}
+
+TEST(PlanKeys, KeyIndexesOfOtherFilesAreNoKeys) {
+  PlanContext p;
+  // The history split's transaction number names the live split index 108; the update
+  // ledger's stock code names data file 1. Neither positions the scan.
+  PreparedStatement s = p.Prepare("SELECT DETAILS FROM AUDIT_HISTORY_SPLIT WHERE TRAN_NUMBER = 5");
+  EXPECT_EQ(Slot(s, 0, 0), "-");
+  EXPECT_EQ(s.tables[0].scanIndex, 0);  // record order
+  s = p.Prepare("SELECT STOCK_CODE FROM UPDATE_LEDGER WHERE STOCK_CODE = 'A'");
+  EXPECT_EQ(Slot(s, 0, 0), "-");
+  EXPECT_EQ(s.tables[0].scanIndex, 0);
+  // The live split table uses its own index 108.
+  s = p.Prepare("SELECT DETAILS FROM AUDIT_SPLIT WHERE TRAN_NUMBER = 5");
+  EXPECT_EQ(s.tables[0].scanIndex, 108);
+  EXPECT_EQ(Slot(s, 0, 0), "(AUDIT_SPLIT.TRAN_NUMBER = '5')");
+}
+
+TEST(PlanKeys, InListsDriveOnlyTheirColumnsOwnUniqueIndex) {
+  PlanContext p;
+  PreparedStatement s = p.Prepare("SELECT DESCRIPTION FROM STOCK WHERE STOCK_CODE IN ('A', 'B')");
+  EXPECT_EQ(s.tables[0].scanIndex, 5);
+  EXPECT_NE(s.tables[0].inList, kNoIndex);
+  EXPECT_EQ(PlanTraceText(s), "\r\nTable 0000 STOCK, IN list   ");
+  // Under an OR, NOT IN, or items that are columns: no IN list.
+  for (const char* where : {"STOCK_CODE IN ('A', 'B') OR STOCK_CODE = 'C'", "STOCK_CODE NOT IN ('A', 'B')",
+                            "STOCK_CODE IN ('A', DESCRIPTION)"}) {
+    s = p.Prepare(std::string("SELECT DESCRIPTION FROM STOCK WHERE ") + where);
+    EXPECT_EQ(s.tables[0].inList, kNoIndex) << where;
+  }
+  // A table read through another key keeps its scan; the list is tested row by row.
+  s = p.Prepare("SELECT DETAILS FROM AUDIT_SPLIT WHERE TRAN_NUMBER = 5 AND HEADER_NUMBER IN (1, 2)");
+  EXPECT_EQ(s.tables[0].scanIndex, 108);
+  EXPECT_EQ(s.tables[0].inList, kNoIndex);
+}
+
+struct LimitCase {
+  const char* text;
+  std::uint32_t scanLimit;
+  std::uint16_t firstScanIndex;
+};
+
+TEST(PlanKeys, TopStopsTheScanOnlyWhereTheOrderAllows) {
+  PlanContext p;
+  const LimitCase cases[] = {
+      {"SELECT TOP 10 STOCK_CODE FROM STOCK ORDER BY STOCK_CODE", 10, 5},
+      {"SELECT TOP 10 STOCK_CODE FROM STOCK ORDER BY STOCK_CODE DESC", 0, 0},
+      {"SELECT TOP 10 STOCK_CODE FROM STOCK ORDER BY DESCRIPTION", 0, 0},
+      {"SELECT TOP 10 STOCK_CODE FROM STOCK", 10, 0},
+      {"SELECT TOP 10 COUNT(*) FROM STOCK", 0, 0},
+      {"SELECT TOP 10 STOCK_CODE FROM STOCK GROUP BY STOCK_CODE", 0, 0},
+      // A unique first key orders the rows completely.
+      {"SELECT TOP 10 STOCK_CODE FROM STOCK ORDER BY STOCK_CODE, DESCRIPTION", 10, 5},
+      // An IN list gives its items in list order, not in key order.
+      {"SELECT TOP 1 STOCK_CODE FROM STOCK WHERE STOCK_CODE IN ('C', 'A') ORDER BY STOCK_CODE", 0, 5},
+      // With a second table the first key repeats across rows, so a later key decides.
+      {"SELECT TOP 3 L.ACCOUNT_REF FROM SALES_LEDGER L, AUDIT_HEADER H WHERE L.ACCOUNT_REF = H.ACCOUNT_REF "
+       "ORDER BY L.ACCOUNT_REF, H.DETAILS", 0, 13},
+      {"SELECT TOP 3 L.ACCOUNT_REF FROM SALES_LEDGER L, AUDIT_HEADER H WHERE L.ACCOUNT_REF = H.ACCOUNT_REF "
+       "ORDER BY L.ACCOUNT_REF", 3, 13},
+  };
+  for (const LimitCase& c : cases) {
+    ASSERT_EQ(p.ErrorOf(c.text), DiagCode::None) << c.text;
+    const PreparedStatement s = p.Prepare(c.text);
+    EXPECT_EQ(s.scanLimit, c.scanLimit) << c.text;
+    EXPECT_EQ(s.tables[0].scanIndex, c.firstScanIndex) << c.text;
+  }
+  EXPECT_EQ(PlanContext(false).Prepare("SELECT TOP 10 STOCK_CODE FROM STOCK ORDER BY STOCK_CODE").scanLimit, 0u);
+}
+
+TEST(PlanKeys, JoinColumnsOfEarlierTablesGiveKeys) {
+  PlanContext p;
+  // The stock code of each transaction positions the stock index (pass 4); the link from
+  // STOCK to STOCK_TRAN does not apply in this direction of the key.
+  const PreparedStatement s =
+      p.Prepare("SELECT S.DESCRIPTION FROM STOCK_TRAN T, STOCK S WHERE S.STOCK_CODE = T.STOCK_CODE AND T.QUANTITY > 1");
+  ASSERT_EQ(TableName(s, 0), "STOCK");
+  EXPECT_EQ(s.tables[1].linkKind, 0);
+  EXPECT_EQ(s.tables[1].joinPartner, 0);
+}
+
+}  // namespace
+}  // namespace corvant::test
