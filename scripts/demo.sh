@@ -1,34 +1,88 @@
 #!/usr/bin/env bash
-# `make demo`: registers the freshly built driver and a data source in project-local ini
-# files under BUILD/demo and shows the unixODBC Driver Manager loading the driver.
+# `make demo`: writes the demo company (Harbour Lane Supplies Ltd) into BUILD/demo/company,
+# registers the freshly built driver and the data source CorvantDemo in project-local ini
+# files under BUILD/demo, and queries the company through isql and through pyodbc.
 #   scripts/demo.sh BUILD
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${1:-build}
 driver=$build/libcorvantodbc.so
+mkcompany=$build/corvant-mkcompany
 demo=$build/demo
-[ -f "$driver" ] || { echo "no $driver: run make build first" >&2; exit 1; }
-
 company=$demo/company
-mkdir -p "$company"
-eval "$(scripts/register-driver.sh "$demo" "$driver" CorvantDemo "DIR=$(readlink -f "$company")")"
+for f in "$driver" "$mkcompany"; do
+  [ -x "$f" ] || [ -f "$f" ] || { echo "no $f: run make build first" >&2; exit 1; }
+done
 
-echo "== Drivers registered in $ODBCSYSINI/odbcinst.ini"
-odbcinst -q -d
-echo "== Data sources in $ODBCINI"
-odbcinst -q -s
-echo "== The Driver Manager loads the driver (isql -v CorvantDemo)"
-# The answer comes from the driver itself: until a company is connected it reports why.
-isql -v CorvantDemo </dev/null || true
-echo "== The same through pyodbc"
-/usr/bin/python3 - <<'PY' || true
+mkdir -p "$demo"
+"$mkcompany" demo "$company" --force
+company=$(readlink -f "$company")
+eval "$(scripts/register-driver.sh "$demo" "$driver" CorvantDemo "DataPathname=$company")"
+# The application's settings directory: an empty one of the demo's own, so that nothing of
+# the machine's /etc/corvant changes what the demo shows.
+mkdir -p "$demo/config"
+export CORVANT_CONFIG_DIR=$(readlink -f "$demo/config")
+
+heading() { printf '\n== %s\n' "$*"; }
+
+heading "Data source CorvantDemo in $ODBCINI"
+cat "$ODBCINI"
+
+example="SELECT ACCOUNT_REF, NAME, BALANCE FROM SALES_LEDGER WHERE BALANCE > 0 ORDER BY NAME"
+join="SELECT H.DATE, H.INV_REF, S.NAME, H.AMOUNT_PAID FROM AUDIT_HEADER H, SALES_LEDGER S \
+WHERE H.SALES_PURCHASE_REF = S.ACCOUNT_REF AND H.TYPE = 'SI' AND H.DATE >= {d '2025-03-01'} ORDER BY H.DATE"
+aggregate="SELECT TYPE, COUNT(*) AS TRANSACTIONS, SUM(AMOUNT_PAID) AS PAID FROM AUDIT_HEADER GROUP BY TYPE ORDER BY TYPE"
+dates="SELECT DATE, TYPE, SALES_PURCHASE_REF, INV_REF, DETAILS FROM AUDIT_HEADER \
+WHERE DATE BETWEEN {d '2024-06-01'} AND {d '2024-06-10'} ORDER BY DATE"
+
+for query in "$example" "$join" "$aggregate" "$dates"; do
+  heading "isql CorvantDemo MANAGER: $query"
+  # isql -b exits non-zero only when it cannot connect; a failing statement shows its error.
+  echo "$query" | isql -b CorvantDemo MANAGER
+done
+
+heading "The same company through pyodbc (and pandas)"
+/usr/bin/python3 - "$example" <<'PY'
+import datetime
+import sys
+import warnings
+
 import pyodbc
+
+cn = pyodbc.connect("DSN=CorvantDemo;UID=MANAGER;PWD=")
+cn.setdecoding(pyodbc.SQL_CHAR, encoding="utf-8")
+cursor = cn.cursor()
+
+print(f">>> cursor.execute({sys.argv[1]!r}).fetchall()")
+for row in cursor.execute(sys.argv[1]).fetchall():
+    print("   ", tuple(row))
+
+sql = ("SELECT DATE, TYPE, INV_REF, DETAILS FROM AUDIT_HEADER "
+       "WHERE SALES_PURCHASE_REF = ? AND DATE BETWEEN ? AND ? ORDER BY DATE")
+params = ("CAS003", datetime.date(2024, 4, 1), datetime.date(2024, 6, 30))
+print(f"\n>>> cursor.execute({sql!r}, *{params!r}).fetchall()")
+for row in cursor.execute(sql, *params).fetchall():
+    print("   ", tuple(row))
+
 try:
-    pyodbc.connect("DSN=CorvantDemo", autocommit=False)
-    print("connected")
-except pyodbc.Error as e:
-    print("driver says:", e.args)
+    import pandas
+except ImportError:
+    print("\n(pandas is not installed: skipped)")
+else:
+    sql = ("SELECT N.NAME, COUNT(*) AS SPLITS FROM AUDIT_SPLIT S, NOMINAL_LEDGER N "
+           "WHERE S.NOMINAL_CODE = N.ACCOUNT_REF GROUP BY N.NAME ORDER BY N.NAME")
+    print(f"\n>>> pandas.read_sql({sql!r}, cn).head(8)")
+    with warnings.catch_warnings():
+        warnings.simplefilter("ignore")  # pandas prefers SQLAlchemy connections; pyodbc's works
+        print(pandas.read_sql(sql, cn).head(8).to_string(index=False))
+cn.close()
 PY
-echo
-echo "To use the data source yourself:"
-echo "  export ODBCSYSINI=$ODBCSYSINI ODBCINSTINI=odbcinst.ini ODBCINI=$ODBCINI"
+
+cat <<EOF
+
+To use the data source yourself:
+  export ODBCSYSINI=$ODBCSYSINI ODBCINSTINI=$ODBCINSTINI ODBCINI=$ODBCINI CORVANT_CONFIG_DIR=$CORVANT_CONFIG_DIR
+  echo "$example" | isql -b CorvantDemo MANAGER
+or without a data source:
+  isql -k "DRIVER={$(readlink -f "$driver")};DIR=$company;UID=MANAGER"
+EOF
