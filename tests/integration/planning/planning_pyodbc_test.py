@@ -1,0 +1,132 @@
+"""Planned queries as pyodbc reads them on the demo company: outer joins written with ON,
+RIGHT JOIN and *=, NULL rows for preserved records without partners, and every query giving
+the same rows with UseIndex on and off.
+
+Usage: planning_pyodbc_test.py DRIVER_LIBRARY MKCOMPANY WORK_DIR
+"""
+
+import os
+import shutil
+import subprocess
+import sys
+import unittest
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
+
+try:
+    import pyodbc
+except ImportError:
+    print("pyodbc is not installed for this python3: skipped")
+    sys.exit(77)
+
+import odbc_env
+
+DRIVER, MKCOMPANY, WORK = sys.argv[1:4]
+DEMO = os.path.join(WORK, "demo")
+
+# Queries whose rows must not depend on index use. Those with a full ORDER BY must also
+# come in the same order.
+QUERIES = [
+    "SELECT STOCK_CODE FROM STOCK",
+    "SELECT STOCK_CODE FROM STOCK WHERE STOCK_CODE = 'BOLT-M8'",
+    "SELECT STOCK_CODE FROM STOCK WHERE STOCK_CODE >= 'BO' AND STOCK_CODE <= 'BR'",
+    "SELECT STOCK_CODE FROM STOCK WHERE STOCK_CODE <= 'BOLT-M8'",
+    "SELECT STOCK_CODE FROM STOCK WHERE STOCK_CODE LIKE 'BOA%'",
+    "SELECT STOCK_CODE FROM STOCK WHERE STOCK_CODE IN ('BOLT-M8', 'BRK-STEEL', 'NONE')",
+    "SELECT STOCK_CODE FROM STOCK WHERE STOCK_CODE = 'BOLT-M8' OR STOCK_CODE = 'BRK-STEEL'",
+    "SELECT T.ITEM_NUMBER, I.INVOICE_NUMBER FROM INVOICE_ITEM T, INVOICE I WHERE T.INVOICE_NUMBER = I.INVOICE_NUMBER",
+    "SELECT S.SPLIT_NUMBER, H.HEADER_NUMBER FROM AUDIT_SPLIT S, AUDIT_HEADER H WHERE S.HEADER_NUMBER = H.HEADER_NUMBER",
+    "SELECT S.SPLIT_NUMBER, H.HEADER_NUMBER FROM AUDIT_SPLIT S, AUDIT_HEADER H WHERE H.HEADER_NUMBER = S.HEADER_NUMBER",
+    "SELECT S.SPLIT_NUMBER FROM AUDIT_SPLIT S WHERE S.TRAN_NUMBER IN (3, 4, 5)",
+    "SELECT L.ACCOUNT_REF, H.HEADER_NUMBER FROM SALES_LEDGER L LEFT OUTER JOIN AUDIT_HEADER H "
+    "ON L.ACCOUNT_REF = H.SALES_PURCHASE_REF",
+    "SELECT L.ACCOUNT_REF, H.HEADER_NUMBER FROM SALES_LEDGER L LEFT JOIN AUDIT_HEADER H "
+    "ON L.ACCOUNT_REF = H.SALES_PURCHASE_REF WHERE L.BALANCE >= 0",
+    "SELECT H.HEADER_NUMBER, L.ACCOUNT_REF FROM AUDIT_HEADER H RIGHT OUTER JOIN SALES_LEDGER L "
+    "ON L.ACCOUNT_REF = H.SALES_PURCHASE_REF",
+    "SELECT L.ACCOUNT_REF, H.HEADER_NUMBER FROM SALES_LEDGER L, AUDIT_HEADER H "
+    "WHERE L.ACCOUNT_REF *= H.SALES_PURCHASE_REF AND H.NET_AMOUNT > 100",
+    "SELECT TOP 3 STOCK_CODE FROM STOCK ORDER BY STOCK_CODE",
+    "SELECT TOP 4 L.ACCOUNT_REF, H.HEADER_NUMBER FROM SALES_LEDGER L, AUDIT_HEADER H "
+    "WHERE L.ACCOUNT_REF = H.SALES_PURCHASE_REF ORDER BY L.ACCOUNT_REF, H.HEADER_NUMBER DESC",
+]
+
+
+def setUpModule():
+    shutil.rmtree(WORK, ignore_errors=True)
+    os.makedirs(os.path.join(WORK, "config"))
+    os.environ["CORVANT_CONFIG_DIR"] = os.path.join(WORK, "config")
+    subprocess.run([MKCOMPANY, "demo", DEMO, "--force"], check=True, stdout=subprocess.DEVNULL)
+    odbc_env.setup(os.path.join(WORK, "odbc"), DRIVER,
+                   {"Planned": {"DataPathname": DEMO, "UseIndex": "1"},
+                    "Scanned": {"DataPathname": DEMO, "UseIndex": "0"}})
+
+
+def rows(cn, query):
+    return [tuple(r) for r in cn.cursor().execute(query).fetchall()]
+
+
+class Planning(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        cls.planned = pyodbc.connect("DSN=Planned;UID=MANAGER;PWD=")
+        cls.scanned = pyodbc.connect("DSN=Scanned;UID=MANAGER;PWD=")
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.planned.close()
+        cls.scanned.close()
+
+    def test_same_rows_with_and_without_index_use(self):
+        for query in QUERIES:
+            with self.subTest(query=query):
+                planned, scanned = rows(self.planned, query), rows(self.scanned, query)
+                self.assertEqual(sorted(map(repr, planned)), sorted(map(repr, scanned)))
+                if "ORDER BY" in query:
+                    self.assertEqual(planned, scanned)
+
+    def test_left_join_gives_one_null_row_per_customer_without_headers(self):
+        joined = rows(self.planned, "SELECT L.ACCOUNT_REF, H.HEADER_NUMBER FROM SALES_LEDGER L LEFT OUTER JOIN "
+                                    "AUDIT_HEADER H ON L.ACCOUNT_REF = H.SALES_PURCHASE_REF")
+        customers = [r[0] for r in rows(self.planned, "SELECT ACCOUNT_REF FROM SALES_LEDGER")]
+        with_headers = {r[0] for r in rows(self.planned, "SELECT SALES_PURCHASE_REF FROM AUDIT_HEADER")}
+        for customer in customers:
+            mine = [r for r in joined if r[0] == customer]
+            if customer in with_headers:
+                self.assertTrue(mine and all(r[1] is not None for r in mine), customer)
+            else:
+                self.assertEqual(mine, [(customer, None)])
+
+    def test_partners_that_all_fail_the_condition_give_the_null_row(self):
+        customers = sorted(r[0] for r in rows(self.planned, "SELECT ACCOUNT_REF FROM SALES_LEDGER"))
+        for dsn in (self.planned, self.scanned):
+            got = rows(dsn, "SELECT L.ACCOUNT_REF, H.HEADER_NUMBER FROM SALES_LEDGER L, AUDIT_HEADER H "
+                            "WHERE L.ACCOUNT_REF *= H.SALES_PURCHASE_REF AND H.NET_AMOUNT > 100000000")
+            self.assertEqual(sorted(got), [(c, None) for c in customers])
+
+    def test_right_join_is_the_left_join_turned_round(self):
+        left = rows(self.planned, "SELECT L.ACCOUNT_REF, H.HEADER_NUMBER FROM SALES_LEDGER L LEFT JOIN AUDIT_HEADER H "
+                                  "ON L.ACCOUNT_REF = H.SALES_PURCHASE_REF")
+        right = rows(self.planned, "SELECT L.ACCOUNT_REF, H.HEADER_NUMBER FROM AUDIT_HEADER H RIGHT JOIN "
+                                   "SALES_LEDGER L ON L.ACCOUNT_REF = H.SALES_PURCHASE_REF")
+        self.assertEqual(sorted(map(repr, left)), sorted(map(repr, right)))
+        customers = sorted(r[0] for r in rows(self.planned, "SELECT ACCOUNT_REF FROM SALES_LEDGER"))
+        unmatched = rows(self.planned, "SELECT L.ACCOUNT_REF, H.HEADER_NUMBER FROM AUDIT_HEADER H RIGHT JOIN "
+                                       "SALES_LEDGER L ON L.ACCOUNT_REF = H.SALES_PURCHASE_REF "
+                                       "AND H.NET_AMOUNT > 100000000")
+        self.assertEqual(sorted(unmatched), [(c, None) for c in customers])
+
+    def test_outer_join_errors(self):
+        for query, message in [
+                ("SELECT L.NAME FROM SALES_LEDGER L, AUDIT_HEADER H WHERE L.ACCOUNT_REF *= H.SALES_PURCHASE_REF "
+                 "AND H.SALES_PURCHASE_REF *= L.ACCOUNT_REF", "Circular Outer Joins"),
+                ("SELECT L.NAME FROM SALES_LEDGER L WHERE L.ACCOUNT_REF *= 'A'",
+                 "Outer Join must not include fixed data")]:
+            with self.subTest(query=query):
+                with self.assertRaises(pyodbc.Error) as caught:
+                    self.planned.cursor().execute(query)
+                self.assertIn(message, str(caught.exception))
+
+
+if __name__ == "__main__":
+    unittest.main(argv=sys.argv[:1], verbosity=2)
