@@ -58,8 +58,8 @@ def setUpModule():
     os.environ["CORVANT_CONFIG_DIR"] = os.path.join(WORK, "config")
     subprocess.run([MKCOMPANY, "demo", DEMO, "--force"], check=True, stdout=subprocess.DEVNULL)
     odbc_env.setup(os.path.join(WORK, "odbc"), DRIVER,
-                   {"Planned": {"DataPathname": DEMO, "UseIndex": "1"},
-                    "Scanned": {"DataPathname": DEMO, "UseIndex": "0"}})
+                   {"Planned": {"DataPathname": DEMO, "UseIndex": "Yes"},
+                    "Scanned": {"DataPathname": DEMO, "UseIndex": "No"}})
 
 
 def rows(cn, query):
