@@ -2,7 +2,8 @@
 // it is given, then runs each query of the query file against each connection in turn, so
 // that the drivers are measured side by side under the same load of the machine.
 //
-//   bench_queries_client [--runs K] [--warmup W] [--limit S] [--slow S] QUERY_FILE CONNECTION_STRING...
+//   bench_queries_client [--runs K] [--warmup W] [--limit S] [--slow S] [--memory]
+//                        QUERY_FILE CONNECTION_STRING...
 //
 // A query file line is NAME<TAB>SQL[<TAB>SQL...]: one statement per connection (the last
 // one stands for the connections after it); lines starting with '#' are comments.
@@ -17,6 +18,10 @@
 //
 // Output, one line per query and connection, tab-separated:
 //   NAME CONNECTION ROWS MEDIAN_MS BEST_MS CHECKSUM STATUS
+// With --memory a last line gives the process's peak resident memory in kB, and how much of
+// it was anonymous memory (heaps, the driver's result rows) and how much mapped file pages
+// (page cache the kernel may take back), sampled every 20 ms from /proc/self/status:
+//   #memory PEAK_RSS_KB PEAK_ANON_KB PEAK_FILE_KB
 #include <sql.h>
 #include <sqlext.h>
 
@@ -167,6 +172,51 @@ class Watchdog {
   std::thread thread_;  // last: it starts once the members above exist
 };
 
+// Samples the resident memory of this process until it is destroyed.
+class MemorySampler {
+ public:
+  MemorySampler()
+      : thread_([this] {
+          std::unique_lock<std::mutex> lock(mutex_);
+          do Sample();
+          while (!stop_signal_.wait_for(lock, std::chrono::milliseconds(20), [this] { return stop_; }));
+        }) {}
+  ~MemorySampler() { Stop(); }
+  MemorySampler(const MemorySampler&) = delete;
+  MemorySampler& operator=(const MemorySampler&) = delete;
+
+  void Stop() {
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      if (stop_) return;
+      stop_ = true;
+    }
+    stop_signal_.notify_one();
+    thread_.join();
+    Sample();
+  }
+  long peak_anon_kb() const { return anon_; }
+  long peak_file_kb() const { return file_; }
+  long peak_rss_kb() const { return hwm_; }
+
+ private:
+  void Sample() {
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);) {
+      const long value = std::atol(line.c_str() + std::min(line.size(), line.find(':') + 1));
+      if (line.rfind("RssAnon:", 0) == 0) anon_ = std::max(anon_, value);
+      else if (line.rfind("RssFile:", 0) == 0) file_ = std::max(file_, value);
+      else if (line.rfind("VmHWM:", 0) == 0) hwm_ = std::max(hwm_, value);
+    }
+  }
+
+  std::mutex mutex_;
+  std::condition_variable stop_signal_;
+  bool stop_ = false;
+  long anon_ = 0, file_ = 0, hwm_ = 0;
+  std::thread thread_;  // last: it starts once the members above exist
+};
+
 class Connection {
  public:
   Connection(SQLHENV env, const std::string& text) {
@@ -276,18 +326,28 @@ double Median(std::vector<double> v) {
 int Main(int argc, char** argv) {
   int runs = 5, warmup = 1, at = 1;
   double limit = 60, slow = 10;
-  for (; at + 1 < argc && argv[at][0] == '-' && argv[at][1] == '-'; at += 2) {
-    if (!std::strcmp(argv[at], "--runs")) runs = std::max(1, std::atoi(argv[at + 1]));
-    else if (!std::strcmp(argv[at], "--warmup")) warmup = std::max(0, std::atoi(argv[at + 1]));
-    else if (!std::strcmp(argv[at], "--limit")) limit = std::atof(argv[at + 1]);
-    else if (!std::strcmp(argv[at], "--slow")) slow = std::atof(argv[at + 1]);
-    else break;
+  bool memory = false;
+  while (at < argc && !std::strncmp(argv[at], "--", 2)) {
+    const std::string option = argv[at++];
+    if (option == "--memory") {
+      memory = true;
+      continue;
+    }
+    if (at >= argc) break;
+    const char* value = argv[at++];
+    if (option == "--runs") runs = std::max(1, std::atoi(value));
+    else if (option == "--warmup") warmup = std::max(0, std::atoi(value));
+    else if (option == "--limit") limit = std::atof(value);
+    else if (option == "--slow") slow = std::atof(value);
+    else at = argc;  // unknown: the usage below
   }
   if (argc - at < 2) {
-    std::cerr << "usage: bench_queries_client [--runs K] [--warmup W] [--limit S] [--slow S] QUERY_FILE CONNECTION_STRING...\n";
+    std::cerr << "usage: bench_queries_client [--runs K] [--warmup W] [--limit S] [--slow S] [--memory] QUERY_FILE CONNECTION_STRING...\n";
     return 2;
   }
   const std::vector<Query> queries = ReadQueries(argv[at]);
+  std::unique_ptr<MemorySampler> sampler;
+  if (memory) sampler = std::make_unique<MemorySampler>();
   SQLHENV env = nullptr;
   SQLAllocHandle(SQL_HANDLE_ENV, SQL_NULL_HANDLE, &env);
   SQLSetEnvAttr(env, SQL_ATTR_ODBC_VERSION, (SQLPOINTER)SQL_OV_ODBC3, 0);
@@ -349,6 +409,10 @@ int Main(int argc, char** argv) {
       }
       std::fflush(stdout);
     }
+  }
+  if (sampler) {
+    sampler->Stop();
+    std::printf("#memory\t%ld\t%ld\t%ld\n", sampler->peak_rss_kb(), sampler->peak_anon_kb(), sampler->peak_file_kb());
   }
   connections.clear();
   SQLFreeHandle(SQL_HANDLE_ENV, env);

@@ -4,7 +4,8 @@
 
 RESULT_DIR holds floor.tsv (bench_queries_floor), c.tsv (bench_queries_client), py.tsv
 (pyodbc_client.py, optional) and big.tsv (the 10-million-row runs, optional). In c.tsv and
-py.tsv connection 1 is our driver and connection 2 SQLite's.
+py.tsv connection 1 is our driver and connection 2 SQLite's; big.tsv has one line per run:
+NAME ROWS MS PEAK_RSS_KB PEAK_ANON_KB PEAK_FILE_KB STATUS.
 """
 
 import os
@@ -106,13 +107,14 @@ def main():
         limit = 3 * UNIXODBC_MS_PER_MILLION * int(ours[0]) / 1e6
         print(f"  {ours[0]} rows to the C client within {fmt(limit)} ms: {fmt(float(ours[1]))} ms "
               f"({'met' if float(ours[1]) <= limit else 'missed'})")
-    for name, rows, elapsed, rss_kb, status in big:
+    for name, rows, elapsed, rss_kb, anon_kb, file_kb, status in big:
         if status != "ok":
             print(f"  {name}: {status}")
             continue
-        mb = int(rss_kb) / 1024
-        print(f"  {name}: {rows} rows to the C client in {fmt(float(elapsed))} ms, peak resident memory "
-              f"{mb:.0f} MB (under 200 MB: {'met' if mb < 200 else 'missed'})")
+        rss, anon, mapped = (int(kb) / 1024 for kb in (rss_kb, anon_kb, file_kb))
+        print(f"  {name}: {rows} rows to the C client in {fmt(float(elapsed))} ms; peak resident memory "
+              f"{rss:.0f} MB (under 200 MB: {'met' if rss < 200 else 'missed'}), of which at most "
+              f"{anon:.0f} MB anonymous and {mapped:.0f} MB mapped file pages")
 
 
 if __name__ == "__main__":

@@ -118,12 +118,15 @@ if [ "$big" -gt 0 ]; then
     printf '%s\n' "$line" >"$results/big-$name.tsv"
     step "$name over $big splits, with /usr/bin/time -v"
     status=0
-    timeout "$timeout" /usr/bin/time -v -o "$results/big-$name.time" "$build/bench_queries_client" --runs 1 --warmup 0 --limit "$timeout" \
-      "$results/big-$name.tsv" "DRIVER=Corvant;DIR=$bigcompany;UID=MANAGER;PWD=" >"$results/big-$name.out" 2>&1 || status=$?
+    timeout "$timeout" /usr/bin/time -v -o "$results/big-$name.time" "$build/bench_queries_client" --memory --runs 1 \
+      --warmup 0 --limit "$timeout" "$results/big-$name.tsv" "DRIVER=Corvant;DIR=$bigcompany;UID=MANAGER;PWD=" \
+      >"$results/big-$name.out" 2>"$results/big-$name.err" || status=$?
     rss=$(awk -F': ' '/Maximum resident set size/ { print $2 }' "$results/big-$name.time" 2>/dev/null || true)
-    IFS='	' read -r _ _ rows median _ _ state <"$results/big-$name.out" || true
+    IFS='	' read -r _ _ rows median _ _ state < <(grep -v '^#' "$results/big-$name.out") || true
+    IFS='	' read -r _ _ anon file < <(grep '^#memory' "$results/big-$name.out") || true
     if [ "$status" -ne 0 ]; then state="stopped with status $status"; fi
-    printf 'big_%s\t%s\t%s\t%s\t%s\n' "$name" "${rows:--}" "${median:--}" "${rss:-0}" "${state:-no output}" >>"$results/big.tsv"
+    printf 'big_%s\t%s\t%s\t%s\t%s\t%s\t%s\n' "$name" "${rows:--}" "${median:--}" "${rss:-0}" "${anon:-0}" "${file:-0}" \
+      "${state:-no output}" >>"$results/big.tsv"
   done
   [ "$keep" = 1 ] || rm -rf "$bigcompany"
 fi
