@@ -96,6 +96,8 @@ class ExecTest : public ::testing::Test {
                  const std::function<void(PreparedStatement&)>& plan = {}) {
     BindContext ctx;
     ctx.tables = connection.tables;
+    // The hand-written company has empty index files: its tables are read in record order.
+    ctx.useIndex = false;
     auto q = std::make_unique<Query>();
     q->stmt = corvant::Prepare(sql, ctx, options);
     if (plan) plan(q->stmt);
