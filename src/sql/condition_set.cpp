@@ -144,17 +144,33 @@ void AssignConditionSets(PreparedStatement& stmt, const BindContext& ctx) {
   }
   if (invalid) Fail(DiagCode::SyntaxInvalidCondition);
   if (stmt.where.kind == ValueKind::Cond && stmt.where.index < nodes.size()) {
-    const std::uint16_t set = nodes[stmt.where.index].conditionSet;
-    if (set < stmt.conditionSets.size()) AndIntoCondition(stmt, ctx, stmt.where.index, stmt.conditionSets[set].condition);
+    std::uint16_t set = nodes[stmt.where.index].conditionSet;
+    if (set >= stmt.conditionSets.size()) return;
+    // A set that already holds an ON condition gets the WHERE condition in a set of its own
+    // nested in it: it is waived exactly when that set is, and the set's condition stays
+    // the WHERE condition itself.
+    if (stmt.conditionSets[set].condition.kind != ValueKind::True) {
+      NewConditionSet(stmt, set);
+      set = static_cast<std::uint16_t>(stmt.conditionSets.size() - 1);
+    }
+    stmt.conditionSets[set].condition = stmt.where;
   }
 }
 
 std::vector<std::uint16_t> HomeSets(const PreparedStatement& stmt) {
   std::vector<std::uint16_t> home(stmt.expressions.size(), kNoIndex);
   for (std::size_t s = 0; s < stmt.conditionSets.size(); ++s) {
+    // A set without tables is waived with the set it is nested in.
+    auto owner = static_cast<std::uint16_t>(s);
+    while (owner != 0 && std::none_of(stmt.tables.begin(), stmt.tables.end(),
+                                      [&](const TableEntry& t) { return t.conditionSet == owner; })) {
+      const std::uint16_t parent = stmt.conditionSets[owner].parent;
+      if (parent >= owner) break;
+      owner = parent;
+    }
     const std::vector<bool> member = NodesOfTree(stmt, stmt.conditionSets[s].condition);
     for (std::size_t i = 0; i < member.size(); ++i) {
-      if (member[i] && home[i] == kNoIndex) home[i] = static_cast<std::uint16_t>(s);
+      if (member[i] && home[i] == kNoIndex) home[i] = owner;
     }
   }
   return home;

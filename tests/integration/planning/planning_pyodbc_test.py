@@ -23,6 +23,7 @@ import odbc_env
 
 DRIVER, MKCOMPANY, WORK = sys.argv[1:4]
 DEMO = os.path.join(WORK, "demo")
+TRACE = os.path.join(WORK, "trace.txt")
 
 # Queries whose rows must not depend on index use. Those with a full ORDER BY must also
 # come in the same order.
@@ -56,6 +57,9 @@ def setUpModule():
     shutil.rmtree(WORK, ignore_errors=True)
     os.makedirs(os.path.join(WORK, "config"))
     os.environ["CORVANT_CONFIG_DIR"] = os.path.join(WORK, "config")
+    # The Execute category gives the plan lines and the records read by each execution.
+    with open(os.path.join(WORK, "config", "QNWODBC.INI"), "w") as f:
+        f.write(f"[Debug]\nOutputTo={TRACE}\nExecute=1\n")
     subprocess.run([MKCOMPANY, "demo", DEMO, "--force"], check=True, stdout=subprocess.DEVNULL)
     odbc_env.setup(os.path.join(WORK, "odbc"), DRIVER,
                    {"Planned": {"DataPathname": DEMO, "UseIndex": "Yes"},
@@ -64,6 +68,14 @@ def setUpModule():
 
 def rows(cn, query):
     return [tuple(r) for r in cn.cursor().execute(query).fetchall()]
+
+
+def traced(cn, query):
+    """Runs the query; returns its rows and the trace it wrote."""
+    open(TRACE, "w").close()
+    result = rows(cn, query)
+    with open(TRACE, newline="", errors="replace") as f:
+        return result, f.read()
 
 
 class Planning(unittest.TestCase):
@@ -115,6 +127,30 @@ class Planning(unittest.TestCase):
                                        "SALES_LEDGER L ON L.ACCOUNT_REF = H.SALES_PURCHASE_REF "
                                        "AND H.NET_AMOUNT > 100000000")
         self.assertEqual(sorted(unmatched), [(c, None) for c in customers])
+
+    def test_plan_lines_and_records_read(self):
+        cases = [
+            ("SELECT T.ITEM_NUMBER FROM INVOICE_ITEM T, INVOICE I WHERE T.INVOICE_NUMBER = I.INVOICE_NUMBER",
+             "\r\nTable 0000 INVOICE\r\nTable 0001 INVOICE_ITEM, join table 0000"),
+            ("SELECT S.SPLIT_NUMBER FROM AUDIT_SPLIT S, AUDIT_HEADER H WHERE S.HEADER_NUMBER = H.HEADER_NUMBER",
+             "\r\nTable 0000 AUDIT_SPLIT\r\nTable 0001 AUDIT_HEADER, join table 0000"),
+            ("SELECT S.SPLIT_NUMBER FROM AUDIT_SPLIT S, AUDIT_HEADER H WHERE H.HEADER_NUMBER = S.HEADER_NUMBER",
+             "\r\nTable 0000 AUDIT_HEADER\r\nTable 0001 AUDIT_SPLIT, join table 0000"),
+            ("SELECT STOCK_CODE FROM STOCK WHERE STOCK_CODE = 'BOLT-M8'",
+             "\r\nTable 0000 STOCK, cond index 0005  "),
+            ("SELECT L.ACCOUNT_REF FROM SALES_LEDGER L LEFT JOIN AUDIT_HEADER H ON L.ACCOUNT_REF = H.SALES_PURCHASE_REF",
+             "\r\nTable 0000 SALES_LEDGER\r\nTable 0001 AUDIT_HEADER, outer join"),
+        ]
+        for query, plan in cases:
+            with self.subTest(query=query):
+                self.assertIn(plan, traced(self.planned, query)[1])
+        stock = len(rows(self.scanned, "SELECT STOCK_CODE FROM STOCK"))
+        for query, planned in [("SELECT STOCK_CODE FROM STOCK WHERE STOCK_CODE = 'BOLT-M8'", 1),
+                               ("SELECT TOP 3 STOCK_CODE FROM STOCK ORDER BY STOCK_CODE", 3),
+                               ("SELECT STOCK_CODE FROM STOCK WHERE STOCK_CODE IN ('BOLT-M8', 'BRK-STEEL')", 2)]:
+            with self.subTest(query=query):
+                self.assertIn(f"Read 0000:{planned:04x} records in table 0000", traced(self.planned, query)[1])
+                self.assertIn(f"Read 0000:{stock:04x} records in table 0000", traced(self.scanned, query)[1])
 
     def test_outer_join_errors(self):
         for query, message in [

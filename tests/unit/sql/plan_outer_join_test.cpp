@@ -109,11 +109,14 @@ TEST(PlanOuterJoins, OnConditionsStayInTheirOwnSets) {
   s = p.Prepare(
       "SELECT L.NAME FROM SALES_LEDGER L LEFT JOIN AUDIT_HEADER H ON L.ACCOUNT_REF = H.ACCOUNT_REF AND L.BALANCE > 5 "
       "WHERE L.BALANCE < 100 AND H.DETAILS <> 'X'");
-  EXPECT_EQ(s.conditionSets.size(), 2u);
+  // The WHERE part on the optional table waits in a set nested in the ON set.
+  ASSERT_EQ(s.conditionSets.size(), 3u);
   EXPECT_EQ(s.tables[1].conditionSet, 1);
   EXPECT_EQ(SetCondition(s, 0), "(L.BALANCE < '100')");
-  EXPECT_EQ(SetCondition(s, 1),
-            "(((L.ACCOUNT_REF = H.ACCOUNT_REF) AND (L.BALANCE > '5')) AND (TRUE AND (H.DETAILS <> 'X')))");
+  EXPECT_EQ(SetCondition(s, 1), "((L.ACCOUNT_REF = H.ACCOUNT_REF) AND (L.BALANCE > '5'))");
+  EXPECT_EQ(s.conditionSets[2].parent, 1);
+  EXPECT_EQ(s.conditionSets[2].condition.index, s.where.index);
+  EXPECT_EQ(SetCondition(s, 2), "(TRUE AND (H.DETAILS <> 'X'))");
   // The ON part on the preserved table is no filter of it: it only decides the match.
   EXPECT_EQ(RenderValue(s, s.tables[0].filter), "(L.BALANCE < '100')");
 
