@@ -75,6 +75,12 @@ class QueryWorld {
     company.AddItem(DocumentKind::Invoice, invoice).SetValue("NOMINAL_CODE", std::string("4000"));
     company.AddItem(DocumentKind::Invoice, invoice).SetValue("NOMINAL_CODE", std::string("4010"));
 
+    // One sales invoice of two lines, posted after the balances above are set: posting
+    // changes the customer's balance, so E005's is set again.
+    company.Post(MakeTransaction(TranType::SI, {2024, 3, 1}, "E005", "INV1", "Goods",
+                                 {MakeSplit("4000", 100, 20, 1, "Bolts"), MakeSplit("4000", 50, 10, 1, "Nuts")}));
+    company.FindAccount(8, "E005")->SetValue("BALANCE", -40.0);
+
     company.Write(company_, {.force = true});
   }
   ~QueryWorld() {
@@ -149,6 +155,33 @@ INSTANTIATE_TEST_SUITE_P(
         RowsCase{"SELECT COUNT(*), COUNT(TELEPHONE), COUNT(DATE_ACCOUNT_OPENED) FROM SALES_LEDGER",
                  Expect({{"5", "4", "4"}})}));
 
+// NULL sorts first ascending and last descending; equal keys keep record order in either
+// direction (C003's department is -1, every other one 0).
+INSTANTIATE_TEST_SUITE_P(
+    SortOrder, QueryItRows,
+    ::testing::Values(
+        RowsCase{"SELECT ACCOUNT_REF FROM SALES_LEDGER ORDER BY DATE_ACCOUNT_OPENED",
+                 Expect({{"B002"}, {"A001"}, {"C003"}, {"D004"}, {"E005"}})},
+        RowsCase{"SELECT ACCOUNT_REF FROM SALES_LEDGER ORDER BY DATE_ACCOUNT_OPENED DESC",
+                 Expect({{"E005"}, {"D004"}, {"C003"}, {"A001"}, {"B002"}})},
+        RowsCase{"SELECT ACCOUNT_REF FROM SALES_LEDGER ORDER BY DEPT_NUMBER",
+                 Expect({{"C003"}, {"A001"}, {"B002"}, {"D004"}, {"E005"}})},
+        RowsCase{"SELECT ACCOUNT_REF FROM SALES_LEDGER ORDER BY DEPT_NUMBER DESC",
+                 Expect({{"A001"}, {"B002"}, {"D004"}, {"E005"}, {"C003"}})},
+        RowsCase{"SELECT ACCOUNT_REF FROM SALES_LEDGER ORDER BY TELEPHONE DESC, ACCOUNT_REF",
+                 Expect({{"E005"}, {"D004"}, {"B002"}, {"A001"}, {"C003"}})}));
+
+// NULL operands: arithmetic takes them as 0, <> holds and < fails; division by 0 gives 0.
+INSTANTIATE_TEST_SUITE_P(
+    NullOperands, QueryItRows,
+    ::testing::Values(
+        RowsCase{"SELECT CREDIT_LIMIT + 5, BALANCE / 0 FROM SALES_LEDGER WHERE ACCOUNT_REF = 'C003'",
+                 Expect({{"5.00", "0.00"}})},
+        RowsCase{"SELECT ACCOUNT_REF FROM SALES_LEDGER WHERE CREDIT_LIMIT <> 5 AND ACCOUNT_REF > 'B'",
+                 Expect({{"B002"}, {"C003"}, {"D004"}, {"E005"}})},
+        RowsCase{"SELECT ACCOUNT_REF FROM SALES_LEDGER WHERE CREDIT_LIMIT < 5 AND ACCOUNT_REF > 'B'",
+                 Expect({{"B002"}, {"D004"}, {"E005"}})}));
+
 // The item file's record 1 is its control record, never a row.
 INSTANTIATE_TEST_SUITE_P(ItemControlRecord, QueryItRows,
                          ::testing::Values(RowsCase{"SELECT INVOICE_NUMBER, ITEM_NUMBER, NOMINAL_CODE FROM INVOICE_ITEM",
@@ -191,6 +224,27 @@ class QueryItStaticCursor : public QueryIt {
 };
 
 using Rowset = std::vector<std::string>;
+
+// A keyset-driven cursor rebuilds each row from its source records when it is fetched; the
+// rows must be those a static cursor gives, sub-rows, computed and NULL values included.
+TEST_F(QueryIt, KeysetDrivenRowsEqualStaticRows) {
+  const char* queries[] = {
+      "SELECT PERIOD, DESCRIPTION FROM PERIOD",
+      "SELECT TAX_CODE, TAX_CODE_ID FROM TAX_CODE WHERE TAX_CODE_ID > 95 OR TAX_CODE_ID < 2",
+      "SELECT INVOICE_NUMBER, ITEM_NUMBER, NOMINAL_CODE FROM INVOICE_ITEM",
+      "SELECT ACCOUNT_REF, TELEPHONE, CREDIT_LIMIT, DATE_ACCOUNT_OPENED, DEPT_NUMBER FROM SALES_LEDGER ORDER BY NAME",
+      "SELECT C.ACCOUNT_REF, P.PERIOD, P.DESCRIPTION FROM SALES_LEDGER C, PERIOD P WHERE P.PERIOD < 2 "
+      "ORDER BY P.PERIOD DESC, C.NAME",
+      "SELECT H.TYPE, H.DATE, H.INV_REF, H.HEADER_NUMBER, S.SPLIT_NUMBER, S.DETAILS, S.NOMINAL_CODE "
+      "FROM AUDIT_HEADER H, AUDIT_SPLIT S WHERE S.HEADER_NUMBER = H.HEADER_NUMBER",
+      "SELECT STOCK_CODE, WEB_DETAILS FROM STOCK",
+  };
+  for (const char* sql : queries) {
+    const std::vector<TextRow> rows = session_.Rows(sql, SQL_CURSOR_STATIC);
+    EXPECT_FALSE(rows.empty()) << sql;
+    EXPECT_EQ(session_.Rows(sql, SQL_CURSOR_KEYSET_DRIVEN), rows) << sql;
+  }
+}
 
 TEST_F(QueryItStaticCursor, RowsetsOfThreeOverFiveRowsAndEveryFetchType) {
   Open(3);
@@ -242,6 +296,49 @@ TEST_F(QueryItStaticCursor, BookmarksOfASortedResult) {
   for (const auto& mark : marks) unused = std::max(unused, mark.first + 1000);
   EXPECT_EQ(SQLExtendedFetch(stmt(), SQL_FETCH_BOOKMARK, static_cast<SQLLEN>(unused), nullptr, nullptr), SQL_ERROR);
   EXPECT_EQ(session_.States(), std::vector<std::string>{"S1111"});
+}
+
+// A forward-only cursor fills the row status array too, and a rowset with a cut value
+// reports it from SQLExtendedFetch.
+TEST_F(QueryIt, ForwardOnlyRowsetsReportStatusAndCutValues) {
+  ASSERT_EQ(SQLSetStmtOption(stmt(), SQL_ROWSET_SIZE, 3), SQL_SUCCESS);
+  ASSERT_EQ(session_.ExecDirect("SELECT NAME FROM SALES_LEDGER"), SQL_SUCCESS);
+  char names[3][13] = {};
+  SQLLEN lengths[3] = {};
+  ASSERT_EQ(SQLBindCol(stmt(), 1, SQL_C_CHAR, names, sizeof names[0], lengths), SQL_SUCCESS);
+  std::array<SQLUSMALLINT, 3> status{};
+  status.fill(0xEEEE);
+  SQLULEN fetched = 0;
+  EXPECT_EQ(SQLExtendedFetch(stmt(), SQL_FETCH_NEXT, 0, &fetched, status.data()), SQL_SUCCESS_WITH_INFO);
+  EXPECT_EQ(session_.States(), std::vector<std::string>{"01004"});
+  EXPECT_EQ(fetched, 3u);
+  EXPECT_EQ(status, (std::array<SQLUSMALLINT, 3>{SQL_ROW_SUCCESS, SQL_ROW_SUCCESS, SQL_ROW_SUCCESS}));
+  EXPECT_STREQ(names[1], "beta traders");
+  EXPECT_STREQ(names[2], "Gamma Suppli");
+  EXPECT_EQ(lengths[2], 18);
+  status.fill(0xEEEE);
+  EXPECT_EQ(SQLExtendedFetch(stmt(), SQL_FETCH_NEXT, 0, &fetched, status.data()), SQL_SUCCESS);
+  EXPECT_EQ(fetched, 2u);
+  EXPECT_EQ(status, (std::array<SQLUSMALLINT, 3>{SQL_ROW_SUCCESS, SQL_ROW_SUCCESS, SQL_ROW_NOROW}));
+  EXPECT_STREQ(names[0], "Delta & Sons");
+  EXPECT_STREQ(names[1], "epsilon Ltd");
+  EXPECT_EQ(SQLExtendedFetch(stmt(), SQL_FETCH_NEXT, 0, &fetched, status.data()), SQL_NO_DATA_FOUND);
+}
+
+// The row count of a SELECT, SQL_MAX_ROWS with ORDER BY, and SQLExecute with nothing prepared.
+TEST_F(QueryIt, RowCountMaxRowsAndExecuteWithoutPrepare) {
+  EXPECT_EQ(SQLExecute(stmt()), SQL_ERROR);
+  EXPECT_EQ(session_.States(), std::vector<std::string>{"S1010"});
+
+  ASSERT_EQ(session_.ExecDirect("SELECT NAME FROM SALES_LEDGER WHERE BALANCE >= 0"), SQL_SUCCESS);
+  SQLLEN count = -1;
+  ASSERT_EQ(SQLRowCount(stmt(), &count), SQL_SUCCESS);
+  EXPECT_EQ(count, 4);
+  SQLFreeStmt(stmt(), SQL_CLOSE);
+
+  ASSERT_EQ(SQLSetStmtOption(stmt(), SQL_MAX_ROWS, 2), SQL_SUCCESS);
+  EXPECT_EQ(session_.Rows("SELECT ACCOUNT_REF FROM SALES_LEDGER ORDER BY NAME DESC"), Expect({{"C003"}, {"E005"}}));
+  EXPECT_EQ(session_.Rows("SELECT ACCOUNT_REF FROM SALES_LEDGER"), Expect({{"A001"}, {"B002"}}));
 }
 
 // A text of 1000 characters read 299 at a time, each piece continuing where the last one

@@ -38,6 +38,7 @@ def setUpModule():
     odbc_env.setup(os.path.join(WORK, "odbc"), DRIVER, {
         "Demo": {"DataPathname": COMPANY},
         "DemoTempInData": {"DataPathname": COMPANY, "UseDataPath": "Yes"},
+        "DemoOnDisk": {"DataPathname": COMPANY, "ResultMemoryMB": "0"},
     })
 
 
@@ -160,6 +161,27 @@ class Queries(unittest.TestCase):
         self.assertAlmostEqual(frame["BALANCE"].sum(), 17284.34, places=2)
         self.assertEqual(frame.iloc[0]["NAME"], "Abbey Garden Centres")
         self.assertEqual(int(by_type.set_index("TYPE").loc["SI", "N"]), 73)
+
+    def test_results_kept_on_disk_equal_those_in_memory(self):
+        # With no memory for results, rows, sorts and groups go through the temporary files.
+        queries = [
+            "SELECT TYPE, DATE, INV_REF, DETAILS FROM AUDIT_HEADER ORDER BY TYPE, DATE DESC",
+            "SELECT DETAILS, NOMINAL_CODE, HEADER_NUMBER FROM AUDIT_SPLIT ORDER BY DETAILS",  # many equal keys
+            "SELECT NOMINAL_CODE, COUNT(*), SUM(AMOUNT_PAID), MIN(DATE) FROM AUDIT_SPLIT GROUP BY NOMINAL_CODE",
+            "SELECT H.INV_REF, S.NAME FROM AUDIT_HEADER H, SALES_LEDGER S "
+            "WHERE H.SALES_PURCHASE_REF = S.ACCOUNT_REF ORDER BY S.NAME DESC, H.DATE",
+            "SELECT TOP 5 ACCOUNT_REF, BALANCE FROM NOMINAL_LEDGER ORDER BY BALANCE",
+        ]
+        on_disk = connect("DSN=DemoOnDisk;UID=MANAGER;PWD=")
+        try:
+            for sql in queries:
+                with self.subTest(sql):
+                    expected = self.rows(sql)
+                    self.assertTrue(expected)
+                    got = [tuple(r) for r in on_disk.cursor().execute(sql).fetchall()]
+                    self.assertEqual(got, expected)
+        finally:
+            on_disk.close()
 
 
 def snapshot(directory):

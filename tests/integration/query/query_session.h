@@ -45,9 +45,11 @@ class QuerySession {
 
   SQLRETURN ExecDirect(const std::string& sql) { return SQLExecDirect(stmt_, Text(sql.c_str()), SQL_NTS); }
 
-  // Runs the statement and returns every row, each column read as text with SQLGetData.
-  std::vector<TextRow> Rows(const std::string& sql) {
+  // Runs the statement under the cursor type and returns every row, each column read as
+  // text with SQLGetData.
+  std::vector<TextRow> Rows(const std::string& sql, SQLULEN cursorType = SQL_CURSOR_FORWARD_ONLY) {
     SQLFreeStmt(stmt_, SQL_CLOSE);
+    EXPECT_EQ(SQLSetStmtOption(stmt_, SQL_CURSOR_TYPE, cursorType), SQL_SUCCESS);
     const SQLRETURN executed = ExecDirect(sql);
     EXPECT_EQ(executed, SQL_SUCCESS) << sql << " " << ::testing::PrintToString(States());
     if (!SQL_SUCCEEDED(executed)) return {};
