@@ -79,6 +79,7 @@ bool InitialiseFile(DataFile& file) {
   file.first_access_.reset();
   file.first_sharing_ = FileSharing::Compatibility;
   file.open_count_ = 0;
+  file.trace_reads_ = false;
   file.last_error_ = 0;
   file.copy_.clear();
   return true;
@@ -116,6 +117,7 @@ bool Open(DataFile& file, FileAccess access, FileSharing sharing) {
   file.first_access_ = access;
   file.first_sharing_ = sharing;
   file.open_count_ = 1;
+  file.trace_reads_ = RecordReadsTraced();
   TraceFileOpened(file.path_);
   return true;
 }
@@ -152,6 +154,12 @@ std::span<const std::byte> ViewHeld(MappedFile& os_file, const FileWaitPolicy& p
 
 std::span<const std::byte> ReadBytes(DataFile& file, std::uint64_t offset, std::size_t length) {
   if (length == 0) return {};
+  const bool held = file.open_count_ >= 1 && file.file_.is_open() && file.first_access_;
+  if (held && *file.first_access_ != FileAccess::Write) {
+    // Held by someone and readable: what a hold of our own would allow, without taking it on
+    // every record of a scan.
+    return ViewHeld(file.file_, file.wait_, offset, length, file.last_error_);
+  }
   FileHold hold(file, FileAccess::Read, FileSharing::DenyNone);
   if (!hold) return {};
   if (file.open_count_ > 1) {
@@ -172,7 +180,7 @@ std::span<const std::byte> ReadBytes(DataFile& file, std::uint64_t offset, std::
 
 std::span<const std::byte> ReadRecView(DataFile& file, std::uint32_t n) {
   if (n == 0 || file.record_length_ == 0) return {};
-  TraceRecordRead(file.path_, n);
+  if (file.open_count_ >= 1 ? file.trace_reads_ : RecordReadsTraced()) TraceRecordRead(file.path_, n);
   const std::uint64_t offset = static_cast<std::uint64_t>(n - 1) * file.record_length_;
   std::span<const std::byte> record = ReadBytes(file, offset, file.record_length_);
   // A partial last record is no record.

@@ -87,6 +87,7 @@ class DataFile {
   std::optional<FileAccess> first_access_;
   FileSharing first_sharing_ = FileSharing::Compatibility;
   std::int32_t open_count_ = 0;
+  bool trace_reads_ = false;  // the Read trace, taken at the first open (settings never change)
   int last_error_ = 0;
   FileWaitPolicy wait_;
   MappedFile file_;

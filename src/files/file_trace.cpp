@@ -12,8 +12,10 @@ void TraceFileClosed(const std::string& path) {
   if (Trace().On(TraceCategory::FileHandle)) TracePrintf("\r\nClose: %s", path.c_str());
 }
 
+bool RecordReadsTraced() { return Trace().On(TraceCategory::Read); }
+
 void TraceRecordRead(const std::string& path, std::uint32_t n) {
-  if (Trace().On(TraceCategory::Read)) TracePrintf("\r\nReadRec: %s, %x", path.c_str(), static_cast<unsigned>(n));
+  if (RecordReadsTraced()) TracePrintf("\r\nReadRec: %s, %x", path.c_str(), static_cast<unsigned>(n));
 }
 
 }  // namespace corvant

@@ -25,6 +25,7 @@ namespace corvant {
 void TraceFileOpened(const std::string&) {}
 void TraceFileClosed(const std::string&) {}
 void TraceRecordRead(const std::string&, std::uint32_t) {}
+bool RecordReadsTraced() { return false; }
 
 namespace {
 
