@@ -1,7 +1,7 @@
 // SQLCancel from a second thread through the unixODBC Driver Manager, while SQLExecDirect
 // scans a long join and while it sorts a large result, over a synthetic company of 300,000
-// splits. The execution must end with HY008 (S1008 to an ODBC 2 application) soon after the cancel; a wait that is bounded
-// (never a timing assertion) turns a hang into a failure.
+// splits. The execution must end with HY008 (S1008 to an ODBC 2 application) soon after the
+// cancel; a wait that is bounded (never a timing assertion) turns a hang into a failure.
 #include <unistd.h>
 
 #include <atomic>
@@ -73,17 +73,18 @@ class QueryItCancel : public ::testing::TestWithParam<CancelCase> {
 };
 
 // 300,000 splits times 750 customers for the scan; 300,000 splits times 14 periods to sort.
-INSTANTIATE_TEST_SUITE_P(
-    LongStatements, QueryItCancel,
-    ::testing::Values(CancelCase{"scan",
-                                 "SELECT COUNT(*) FROM AUDIT_SPLIT S, SALES_LEDGER C "
-                                 "WHERE S.NOMINAL_CODE = C.ACCOUNT_REF",
-                                 kFirstTableRead},
-                      CancelCase{"sort",
-                                 "SELECT S.DATE, P.PERIOD FROM AUDIT_SPLIT S, PERIOD P "
-                                 "ORDER BY S.DETAILS, P.PERIOD DESC, S.DATE",
-                                 kOrderRows}),
-    [](const ::testing::TestParamInfo<CancelCase>& param) { return std::string(param.param.phase); });
+INSTANTIATE_TEST_SUITE_P(LongStatements, QueryItCancel,
+                         ::testing::Values(CancelCase{"scan",
+                                                      "SELECT COUNT(*) FROM AUDIT_SPLIT S, SALES_LEDGER C "
+                                                      "WHERE S.NOMINAL_CODE = C.ACCOUNT_REF",
+                                                      kFirstTableRead},
+                                           CancelCase{"sort",
+                                                      "SELECT S.DATE, P.PERIOD FROM AUDIT_SPLIT S, PERIOD P "
+                                                      "ORDER BY S.DETAILS, P.PERIOD DESC, S.DATE",
+                                                      kOrderRows}),
+                         [](const ::testing::TestParamInfo<CancelCase>& param) {
+                           return std::string(param.param.phase);
+                         });
 
 TEST_P(QueryItCancel, EndsTheExecutionWithHY008) {
   const SQLHSTMT stmt = session_.stmt();

@@ -19,8 +19,8 @@ namespace {
 
 // Five customers in record order. C003's telephone, credit limit, department and fund are
 // stored as all 0xFF bytes; B002 has no opening date.
-const std::array<const char*, 5> kCustomerNames = {"Alpha Stores", "beta traders", "Gamma Supplies Ltd",
-                                                   "Delta & Sons", "epsilon Ltd"};
+const std::array<const char*, 5> kCustomerNames = {"Alpha Stores", "beta traders", "Gamma Supplies Ltd", "Delta & Sons",
+                                                   "epsilon Ltd"};
 
 std::string LongDetails() {
   std::string text;
@@ -69,6 +69,10 @@ class QueryWorld {
     FillColumn(gamma, "SALES_LEDGER", "DEFAULT_FUND_ID", 0xFF);
 
     company.AddStock("WIDGET", "Widget").SetValue("WEB_DETAILS", LongDetails());
+    // The application stores Windows-1252 text: "Café Noël € 10" as 14 bytes.
+    Record& cafe = company.AddStock("CAFE", "");
+    const CatalogColumn* description = FindColumn(*FindCatalogTable("STOCK"), "DESCRIPTION");
+    cafe.PutText(description->offset, description->length, "Caf\xE9 No\xEBl \x80 10");
 
     // An invoice of two lines; the item file's control record is record 1, before them.
     Record& invoice = company.AddDocument(DocumentKind::Invoice, 1);
@@ -113,80 +117,86 @@ TEST_P(QueryItRows, ReturnsExactly) { EXPECT_EQ(session_.Rows(GetParam().sql), G
 
 // An aggregate without GROUP BY always gives its one row; with GROUP BY no selected
 // record means no row (not a row of NULLs).
-INSTANTIATE_TEST_SUITE_P(AggregatesOverNoRows, QueryItRows,
-                         ::testing::Values(
-                             RowsCase{"SELECT COUNT(*) FROM FIXED_ASSET", Expect({{"0"}})},
-                             RowsCase{"SELECT COUNT(*), SUM(BALANCE), MAX(NAME), MIN(BALANCE) FROM SALES_LEDGER "
-                                      "WHERE BALANCE > 1000",
-                                      Expect({{"0", "0.00", std::nullopt, std::nullopt}})},
-                             RowsCase{"SELECT NAME, COUNT(*) FROM SALES_LEDGER WHERE BALANCE > 1000 GROUP BY NAME",
-                                      Expect({})},
-                             RowsCase{"SELECT ASSET_REF, COUNT(*) FROM FIXED_ASSET GROUP BY ASSET_REF", Expect({})},
-                             RowsCase{"SELECT COUNT(*) FROM SALES_LEDGER WHERE BALANCE > 0", Expect({{"3"}})}));
+INSTANTIATE_TEST_SUITE_P(
+    AggregatesOverNoRows, QueryItRows,
+    ::testing::Values(RowsCase{"SELECT COUNT(*) FROM FIXED_ASSET", Expect({{"0"}})},
+                      RowsCase{"SELECT COUNT(*), SUM(BALANCE), MAX(NAME), MIN(BALANCE) FROM SALES_LEDGER "
+                               "WHERE BALANCE > 1000",
+                               Expect({{"0", "0.00", std::nullopt, std::nullopt}})},
+                      RowsCase{"SELECT NAME, COUNT(*) FROM SALES_LEDGER WHERE BALANCE > 1000 GROUP BY NAME",
+                               Expect({})},
+                      RowsCase{"SELECT ASSET_REF, COUNT(*) FROM FIXED_ASSET GROUP BY ASSET_REF", Expect({})},
+                      RowsCase{"SELECT COUNT(*) FROM SALES_LEDGER WHERE BALANCE > 0", Expect({{"3"}})}));
 
 // TOP without ORDER BY keeps the first rows the scan finds (record order); with it, the
 // first rows of the sorted result. Text sorts without regard to case.
-INSTANTIATE_TEST_SUITE_P(Top, QueryItRows,
-                         ::testing::Values(
-                             RowsCase{"SELECT TOP 2 ACCOUNT_REF FROM SALES_LEDGER", Expect({{"A001"}, {"B002"}})},
-                             RowsCase{"SELECT TOP 2 ACCOUNT_REF FROM SALES_LEDGER ORDER BY BALANCE DESC",
-                                      Expect({{"D004"}, {"A001"}})},
-                             RowsCase{"SELECT TOP 2 ACCOUNT_REF FROM SALES_LEDGER WHERE BALANCE < 100",
-                                      Expect({{"B002"}, {"C003"}})},
-                             RowsCase{"SELECT TOP 10 NAME FROM SALES_LEDGER ORDER BY NAME",
-                                      Expect({{"Alpha Stores"},
-                                              {"beta traders"},
-                                              {"Delta & Sons"},
-                                              {"epsilon Ltd"},
-                                              {"Gamma Supplies Ltd"}})}));
+INSTANTIATE_TEST_SUITE_P(
+    Top, QueryItRows,
+    ::testing::Values(
+        RowsCase{"SELECT TOP 2 ACCOUNT_REF FROM SALES_LEDGER", Expect({{"A001"}, {"B002"}})},
+        RowsCase{"SELECT TOP 2 ACCOUNT_REF FROM SALES_LEDGER ORDER BY BALANCE DESC", Expect({{"D004"}, {"A001"}})},
+        RowsCase{"SELECT TOP 2 ACCOUNT_REF FROM SALES_LEDGER WHERE BALANCE < 100", Expect({{"B002"}, {"C003"}})},
+        RowsCase{
+            "SELECT TOP 10 NAME FROM SALES_LEDGER ORDER BY NAME",
+            Expect({{"Alpha Stores"}, {"beta traders"}, {"Delta & Sons"}, {"epsilon Ltd"}, {"Gamma Supplies Ltd"}})}));
 
 // A DATE of day 0 is NULL; text and DOUBLE fields of all 0xFF bytes are NULL; integers of
 // all 0xFF bytes are numbers (-1), never NULL.
 INSTANTIATE_TEST_SUITE_P(
     StoredNulls, QueryItRows,
-    ::testing::Values(
-        RowsCase{"SELECT ACCOUNT_REF, DATE_ACCOUNT_OPENED FROM SALES_LEDGER WHERE ACCOUNT_REF < 'C'",
-                 Expect({{"A001", "2024-01-15"}, {"B002", std::nullopt}})},
-        RowsCase{"SELECT TELEPHONE, CREDIT_LIMIT, DEPT_NUMBER, DEFAULT_FUND_ID FROM SALES_LEDGER "
-                 "WHERE ACCOUNT_REF = 'C003'",
-                 Expect({{std::nullopt, std::nullopt, "-1", "-1"}})},
-        RowsCase{"SELECT ACCOUNT_REF FROM SALES_LEDGER WHERE TELEPHONE IS NULL OR DATE_ACCOUNT_OPENED IS NULL",
-                 Expect({{"B002"}, {"C003"}})},
-        RowsCase{"SELECT COUNT(*), COUNT(TELEPHONE), COUNT(DATE_ACCOUNT_OPENED) FROM SALES_LEDGER",
-                 Expect({{"5", "4", "4"}})}));
+    ::testing::Values(RowsCase{"SELECT ACCOUNT_REF, DATE_ACCOUNT_OPENED FROM SALES_LEDGER WHERE ACCOUNT_REF < 'C'",
+                               Expect({{"A001", "2024-01-15"}, {"B002", std::nullopt}})},
+                      RowsCase{"SELECT TELEPHONE, CREDIT_LIMIT, DEPT_NUMBER, DEFAULT_FUND_ID FROM SALES_LEDGER "
+                               "WHERE ACCOUNT_REF = 'C003'",
+                               Expect({{std::nullopt, std::nullopt, "-1", "-1"}})},
+                      RowsCase{
+                          "SELECT ACCOUNT_REF FROM SALES_LEDGER WHERE TELEPHONE IS NULL OR DATE_ACCOUNT_OPENED IS NULL",
+                          Expect({{"B002"}, {"C003"}})},
+                      RowsCase{"SELECT COUNT(*), COUNT(TELEPHONE), COUNT(DATE_ACCOUNT_OPENED) FROM SALES_LEDGER",
+                               Expect({{"5", "4", "4"}})}));
 
 // NULL sorts first ascending and last descending; equal keys keep record order in either
 // direction (C003's department is -1, every other one 0).
 INSTANTIATE_TEST_SUITE_P(
     SortOrder, QueryItRows,
-    ::testing::Values(
-        RowsCase{"SELECT ACCOUNT_REF FROM SALES_LEDGER ORDER BY DATE_ACCOUNT_OPENED",
-                 Expect({{"B002"}, {"A001"}, {"C003"}, {"D004"}, {"E005"}})},
-        RowsCase{"SELECT ACCOUNT_REF FROM SALES_LEDGER ORDER BY DATE_ACCOUNT_OPENED DESC",
-                 Expect({{"E005"}, {"D004"}, {"C003"}, {"A001"}, {"B002"}})},
-        RowsCase{"SELECT ACCOUNT_REF FROM SALES_LEDGER ORDER BY DEPT_NUMBER",
-                 Expect({{"C003"}, {"A001"}, {"B002"}, {"D004"}, {"E005"}})},
-        RowsCase{"SELECT ACCOUNT_REF FROM SALES_LEDGER ORDER BY DEPT_NUMBER DESC",
-                 Expect({{"A001"}, {"B002"}, {"D004"}, {"E005"}, {"C003"}})},
-        RowsCase{"SELECT ACCOUNT_REF FROM SALES_LEDGER ORDER BY TELEPHONE DESC, ACCOUNT_REF",
-                 Expect({{"E005"}, {"D004"}, {"B002"}, {"A001"}, {"C003"}})}));
+    ::testing::Values(RowsCase{"SELECT ACCOUNT_REF FROM SALES_LEDGER ORDER BY DATE_ACCOUNT_OPENED",
+                               Expect({{"B002"}, {"A001"}, {"C003"}, {"D004"}, {"E005"}})},
+                      RowsCase{"SELECT ACCOUNT_REF FROM SALES_LEDGER ORDER BY DATE_ACCOUNT_OPENED DESC",
+                               Expect({{"E005"}, {"D004"}, {"C003"}, {"A001"}, {"B002"}})},
+                      RowsCase{"SELECT ACCOUNT_REF FROM SALES_LEDGER ORDER BY DEPT_NUMBER",
+                               Expect({{"C003"}, {"A001"}, {"B002"}, {"D004"}, {"E005"}})},
+                      RowsCase{"SELECT ACCOUNT_REF FROM SALES_LEDGER ORDER BY DEPT_NUMBER DESC",
+                               Expect({{"A001"}, {"B002"}, {"D004"}, {"E005"}, {"C003"}})},
+                      RowsCase{"SELECT ACCOUNT_REF FROM SALES_LEDGER ORDER BY TELEPHONE DESC, ACCOUNT_REF",
+                               Expect({{"E005"}, {"D004"}, {"B002"}, {"A001"}, {"C003"}})}));
 
 // NULL operands: arithmetic takes them as 0, <> holds and < fails; division by 0 gives 0.
 INSTANTIATE_TEST_SUITE_P(
     NullOperands, QueryItRows,
-    ::testing::Values(
-        RowsCase{"SELECT CREDIT_LIMIT + 5, BALANCE / 0 FROM SALES_LEDGER WHERE ACCOUNT_REF = 'C003'",
-                 Expect({{"5.00", "0.00"}})},
-        RowsCase{"SELECT ACCOUNT_REF FROM SALES_LEDGER WHERE CREDIT_LIMIT <> 5 AND ACCOUNT_REF > 'B'",
-                 Expect({{"B002"}, {"C003"}, {"D004"}, {"E005"}})},
-        RowsCase{"SELECT ACCOUNT_REF FROM SALES_LEDGER WHERE CREDIT_LIMIT < 5 AND ACCOUNT_REF > 'B'",
-                 Expect({{"B002"}, {"D004"}, {"E005"}})}));
+    ::testing::Values(RowsCase{"SELECT CREDIT_LIMIT + 5, BALANCE / 0 FROM SALES_LEDGER WHERE ACCOUNT_REF = 'C003'",
+                               Expect({{"5.00", "0.00"}})},
+                      RowsCase{"SELECT ACCOUNT_REF FROM SALES_LEDGER WHERE CREDIT_LIMIT <> 5 AND ACCOUNT_REF > 'B'",
+                               Expect({{"B002"}, {"C003"}, {"D004"}, {"E005"}})},
+                      RowsCase{"SELECT ACCOUNT_REF FROM SALES_LEDGER WHERE CREDIT_LIMIT < 5 AND ACCOUNT_REF > 'B'",
+                               Expect({{"B002"}, {"D004"}, {"E005"}})}));
+
+// Texts stored in the company's code page reach the client as UTF-8, and literals in UTF-8
+// are compared in the code page; letters other than A-Z keep their case.
+INSTANTIATE_TEST_SUITE_P(
+    CodePageText, QueryItRows,
+    ::testing::Values(RowsCase{"SELECT DESCRIPTION FROM STOCK WHERE STOCK_CODE = 'CAFE'",
+                               Expect({{"Caf\u00e9 No\u00ebl \u20ac 10"}})},
+                      RowsCase{"SELECT STOCK_CODE FROM STOCK WHERE DESCRIPTION = 'CAF\u00e9 NO\u00ebL \u20ac 10'",
+                               Expect({{"CAFE"}})},
+                      RowsCase{"SELECT STOCK_CODE FROM STOCK WHERE DESCRIPTION LIKE '%\u20ac%'", Expect({{"CAFE"}})},
+                      RowsCase{"SELECT STOCK_CODE FROM STOCK WHERE DESCRIPTION LIKE '%NO\u00cbL%'", Expect({})}));
 
 // The item file's record 1 is its control record, never a row.
-INSTANTIATE_TEST_SUITE_P(ItemControlRecord, QueryItRows,
-                         ::testing::Values(RowsCase{"SELECT INVOICE_NUMBER, ITEM_NUMBER, NOMINAL_CODE FROM INVOICE_ITEM",
-                                                    Expect({{"1", "1", "4000"}, {"1", "2", "4010"}})},
-                                           RowsCase{"SELECT COUNT(*) FROM INVOICE_ITEM", Expect({{"2"}})}));
+INSTANTIATE_TEST_SUITE_P(
+    ItemControlRecord, QueryItRows,
+    ::testing::Values(RowsCase{"SELECT INVOICE_NUMBER, ITEM_NUMBER, NOMINAL_CODE FROM INVOICE_ITEM",
+                               Expect({{"1", "1", "4000"}, {"1", "2", "4010"}})},
+                      RowsCase{"SELECT COUNT(*) FROM INVOICE_ITEM", Expect({{"2"}})}));
 
 // An ODBC 2 application's static cursor over the five customers in name order.
 class QueryItStaticCursor : public QueryIt {
@@ -289,7 +299,9 @@ TEST_F(QueryItStaticCursor, BookmarksOfASortedResult) {
   }
   ASSERT_EQ(marks.size(), 5u);
   for (auto it = marks.rbegin(); it != marks.rend(); ++it) {
-    ASSERT_EQ(SQLExtendedFetch(stmt(), SQL_FETCH_BOOKMARK, static_cast<SQLLEN>(it->first), nullptr, nullptr), SQL_SUCCESS) << it->second;
+    ASSERT_EQ(SQLExtendedFetch(stmt(), SQL_FETCH_BOOKMARK, static_cast<SQLLEN>(it->first), nullptr, nullptr),
+              SQL_SUCCESS)
+        << it->second;
     EXPECT_STREQ(names_[0], it->second.c_str());
   }
   BOOKMARK unused = 1000;
@@ -360,8 +372,8 @@ TEST_F(QueryIt, GetDataInPiecesOnALongText) {
     text += piece;
   }
   EXPECT_EQ(text, LongDetails());
-  EXPECT_EQ(results, (std::vector<SQLRETURN>{SQL_SUCCESS_WITH_INFO, SQL_SUCCESS_WITH_INFO, SQL_SUCCESS_WITH_INFO,
-                                             SQL_SUCCESS}));
+  EXPECT_EQ(results,
+            (std::vector<SQLRETURN>{SQL_SUCCESS_WITH_INFO, SQL_SUCCESS_WITH_INFO, SQL_SUCCESS_WITH_INFO, SQL_SUCCESS}));
   EXPECT_EQ(remaining, (std::vector<SQLLEN>{1000, 701, 402, 103}));
   // A new fetch starts the column again from its beginning.
   SQLFreeStmt(stmt(), SQL_CLOSE);
@@ -369,6 +381,19 @@ TEST_F(QueryIt, GetDataInPiecesOnALongText) {
   ASSERT_EQ(SQLFetch(stmt()), SQL_SUCCESS);
   ASSERT_EQ(SQLGetData(stmt(), 1, SQL_C_CHAR, piece, 6, &length), SQL_SUCCESS_WITH_INFO);
   EXPECT_STREQ(piece, "line ");
+}
+
+// A value cut to its buffer is cut between characters, never inside one.
+TEST_F(QueryIt, CutTextEndsOnACharacter) {
+  ASSERT_EQ(session_.ExecDirect("SELECT DESCRIPTION FROM STOCK WHERE STOCK_CODE = 'CAFE'"), SQL_SUCCESS);
+  ASSERT_EQ(SQLFetch(stmt()), SQL_SUCCESS);
+  char text[5];
+  SQLLEN length = 0;
+  ASSERT_EQ(SQLGetData(stmt(), 1, SQL_C_CHAR, text, sizeof text, &length), SQL_SUCCESS_WITH_INFO);
+  EXPECT_STREQ(text, "Caf");  // "é" takes two bytes, one too many
+  std::string rest = text;
+  while (SQL_SUCCEEDED(SQLGetData(stmt(), 1, SQL_C_CHAR, text, sizeof text, &length))) rest += text;
+  EXPECT_EQ(rest, "Caf\u00e9 No\u00ebl \u20ac 10");
 }
 
 // Two bound columns cut in one fetch: SQLError reports 01004 for each, then has no more.
