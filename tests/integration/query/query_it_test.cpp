@@ -189,6 +189,7 @@ INSTANTIATE_TEST_SUITE_P(
                       RowsCase{"SELECT STOCK_CODE FROM STOCK WHERE DESCRIPTION = 'CAF\u00e9 NO\u00ebL \u20ac 10'",
                                Expect({{"CAFE"}})},
                       RowsCase{"SELECT STOCK_CODE FROM STOCK WHERE DESCRIPTION LIKE '%\u20ac%'", Expect({{"CAFE"}})},
+        RowsCase{"SELECT STOCK_CODE FROM STOCK WHERE DESCRIPTION LIKE 'caf_ no_l _ 10'", Expect({{"CAFE"}})},
                       RowsCase{"SELECT STOCK_CODE FROM STOCK WHERE DESCRIPTION LIKE '%NO\u00cbL%'", Expect({})}));
 
 // The item file's record 1 is its control record, never a row.

@@ -8,6 +8,7 @@ Usage: query_pyodbc_test.py DRIVER_LIBRARY MKCOMPANY WORK_DIR
 import datetime
 import decimal
 import hashlib
+import json
 import os
 import shutil
 import subprocess
@@ -27,6 +28,7 @@ import odbc_env
 
 DRIVER, MKCOMPANY, WORK = sys.argv[1], sys.argv[2], sys.argv[3]
 COMPANY = os.path.join(WORK, "demo")
+UTF8_COMPANY = os.path.join(WORK, "utf8")
 CONNECT = "DSN=Demo;UID=MANAGER;PWD="
 
 
@@ -35,10 +37,17 @@ def setUpModule():
     os.makedirs(os.path.join(WORK, "config"))
     os.environ["CORVANT_CONFIG_DIR"] = os.path.join(WORK, "config")
     subprocess.run([MKCOMPANY, "demo", COMPANY, "--force"], check=True, stdout=subprocess.DEVNULL)
+    # The writer stores texts byte for byte, so these names are UTF-8 in the files.
+    fixture = os.path.join(WORK, "utf8.json")
+    with open(fixture, "w", encoding="utf-8") as f:
+        json.dump({"customers": [{"ACCOUNT_REF": "CAF001", "NAME": "Café Noël €"},
+                                 {"ACCOUNT_REF": "PLA002", "NAME": "Plain Ltd"}]}, f, ensure_ascii=False)
+    subprocess.run([MKCOMPANY, "from-json", fixture, UTF8_COMPANY], check=True, stdout=subprocess.DEVNULL)
     odbc_env.setup(os.path.join(WORK, "odbc"), DRIVER, {
         "Demo": {"DataPathname": COMPANY},
         "DemoTempInData": {"DataPathname": COMPANY, "UseDataPath": "Yes"},
         "DemoOnDisk": {"DataPathname": COMPANY, "ResultMemoryMB": "0"},
+        "Utf8": {"DataPathname": UTF8_COMPANY, "CodePage": "65001"},
     })
 
 
@@ -182,6 +191,37 @@ class Queries(unittest.TestCase):
                     self.assertEqual(got, expected)
         finally:
             on_disk.close()
+
+    def test_non_ascii_texts_and_parameters(self):
+        cn = connect("DSN=Utf8;UID=MANAGER;PWD=")
+        try:
+            cursor = cn.cursor()
+            self.assertEqual([tuple(r) for r in cursor.execute("SELECT NAME FROM SALES_LEDGER").fetchall()],
+                             [("Café Noël €",), ("Plain Ltd",)])
+            cases = [
+                ("NAME = ?", "CAFé NOëL €", ["CAF001"]),  # only A-Z ignore case
+                ("NAME = ?", "CAFÉ NOËL €", []),
+                ("NAME LIKE ?", "%€", ["CAF001"]),
+                ("NAME LIKE '%ë%'", None, ["CAF001"]),
+            ]
+            for condition, value, expected in cases:
+                with self.subTest(condition=condition, value=value):
+                    params = [] if value is None else [value]
+                    got = cursor.execute("SELECT ACCOUNT_REF FROM SALES_LEDGER WHERE " + condition, *params).fetchall()
+                    self.assertEqual([r[0] for r in got], expected)
+        finally:
+            cn.close()
+
+    # Bug: with CodePage 65001 LIKE's "_" matches one byte of the stored UTF-8, not one
+    # character, so "caf_ %" does not match "Café Noël €" ("caf__ %" does).
+    @unittest.expectedFailure
+    def test_like_underscore_is_one_character_in_utf8(self):
+        cn = connect("DSN=Utf8;UID=MANAGER;PWD=")
+        try:
+            got = cn.cursor().execute("SELECT ACCOUNT_REF FROM SALES_LEDGER WHERE NAME LIKE ?", "caf_ %").fetchall()
+            self.assertEqual([r[0] for r in got], ["CAF001"])
+        finally:
+            cn.close()
 
 
 def snapshot(directory):
