@@ -13,6 +13,7 @@ import os
 import shutil
 import subprocess
 import sys
+import threading
 import unittest
 import warnings
 
@@ -191,6 +192,56 @@ class Queries(unittest.TestCase):
                     self.assertEqual(got, expected)
         finally:
             on_disk.close()
+
+    SORTED_AND_GROUPED = [
+        "SELECT TYPE, DATE, INV_REF, DETAILS FROM AUDIT_HEADER ORDER BY TYPE, DATE DESC",
+        "SELECT H.INV_REF, S.NAME FROM AUDIT_HEADER H, SALES_LEDGER S "
+        "WHERE H.SALES_PURCHASE_REF = S.ACCOUNT_REF ORDER BY S.NAME DESC, H.DATE",
+        "SELECT NOMINAL_CODE, COUNT(*), SUM(AMOUNT_PAID) FROM AUDIT_SPLIT GROUP BY NOMINAL_CODE",
+        "SELECT PERIOD, DESCRIPTION FROM PERIOD",
+        "SELECT TAX_CODE FROM TAX_CODE WHERE TAX_CODE_ID > 90",
+    ]
+
+    def test_two_cursors_of_one_connection_interleaved(self):
+        first, second = self.SORTED_AND_GROUPED[0], self.SORTED_AND_GROUPED[1]
+        expected = (self.rows(first), self.rows(second))
+        a, b = self.cn.cursor(), self.cn.cursor()
+        a.execute(first)
+        b.execute(second)
+        got = ([], [])
+        while True:
+            x, y = a.fetchone(), b.fetchone()
+            if x is None and y is None:
+                break
+            if x is not None:
+                got[0].append(tuple(x))
+            if y is not None:
+                got[1].append(tuple(y))
+        self.assertEqual(got, expected)
+
+    def test_connections_in_parallel_threads(self):
+        expected = [self.rows(sql) for sql in self.SORTED_AND_GROUPED]
+        failures = []
+
+        def work(offset):
+            try:
+                cn = connect()
+                for k in range(20):
+                    n = (offset + k) % len(expected)
+                    got = [tuple(r) for r in cn.cursor().execute(self.SORTED_AND_GROUPED[n]).fetchall()]
+                    if got != expected[n]:
+                        failures.append((offset, k, self.SORTED_AND_GROUPED[n]))
+                cn.close()
+            except pyodbc.Error as e:
+                failures.append((offset, repr(e)))
+
+        threads = [threading.Thread(target=work, args=(i,), daemon=True) for i in range(6)]
+        for t in threads:
+            t.start()
+        for t in threads:
+            t.join(timeout=120)
+        self.assertFalse(any(t.is_alive() for t in threads), "a query thread did not finish")
+        self.assertEqual(failures, [])
 
     def test_non_ascii_texts_and_parameters(self):
         cn = connect("DSN=Utf8;UID=MANAGER;PWD=")
