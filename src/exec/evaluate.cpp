@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <string_view>
 
 #include "accounts/computed_column.h"
 #include "driver/conversion.h"
@@ -190,6 +191,13 @@ void LockDataPointer(StatementExecution& ex) {
   }
 }
 
+// The ledgers' report passwords and the company's payment password are never readable: not
+// in the result, and not through a condition, an order or an aggregate over them either.
+bool IsPasswordColumn(const CatalogColumn& column) {
+  const std::string_view name = column.name;
+  return column.sqlType == kSqlVarChar && name.size() >= 8 && name.substr(name.size() - 8) == "PASSWORD";
+}
+
 void LoadFieldValues(StatementExecution& ex, std::size_t d) {
   TableContext& t = ex.tables[d];
   const std::uint16_t tableNumber = t.table->tableNumber;
@@ -197,6 +205,11 @@ void LoadFieldValues(StatementExecution& ex, std::size_t d) {
     FieldContext& f = ex.fields[index];
     f.length = f.column->length;
     if (f.column->IsComputed()) ComputeField(t, f, ex.connection(), ex.company());
+    if (IsPasswordColumn(*f.column)) {
+      *reinterpret_cast<char*>(f.value) = '\0';
+      if (f.length == kNullLength) f.length = f.column->length;
+      continue;
+    }
     if (f.length == kNullLength) continue;
     if (IsStoredNull(*f.column, f.value, tableNumber)) {
       f.length = kNullLength;

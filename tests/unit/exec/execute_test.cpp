@@ -86,6 +86,15 @@ TEST_F(ExecuteTest, TextComparisonsIgnoreCaseAndLikeMatches) {
   EXPECT_EQ(Run("SELECT ACCOUNT_REF FROM SALES_LEDGER WHERE ACCOUNT_REF NOT IN ('B002', 'C003')"), (Rows{{"A001"}}));
 }
 
+// A stored password can be neither read nor probed: it is an empty text everywhere.
+TEST_F(ExecuteTest, StoredPasswordsCannotBeProbed) {
+  company.Append("SALES_LEDGER").Text("ACCOUNT_REF", "P004").Text("REPORT_PASSWORD", "secret");
+  Open();
+  EXPECT_EQ(Run("SELECT ACCOUNT_REF FROM SALES_LEDGER WHERE REPORT_PASSWORD = 'secret'"), Rows{});
+  EXPECT_EQ(Run("SELECT ACCOUNT_REF FROM SALES_LEDGER WHERE REPORT_PASSWORD LIKE 's%'"), Rows{});
+  EXPECT_EQ(Run("SELECT MAX(REPORT_PASSWORD) FROM SALES_LEDGER"), (Rows{{""}}));
+}
+
 TEST_F(ExecuteTest, CountOverAnEmptyTableIsOneRowOfZero) {
   EXPECT_EQ(Run("SELECT COUNT(*) FROM PURCHASE_LEDGER"), (Rows{{"0"}}));
   EXPECT_EQ(Run("SELECT NAME FROM PURCHASE_LEDGER"), Rows{});
