@@ -43,6 +43,8 @@ QUERIES = [
     "ON L.ACCOUNT_REF = H.SALES_PURCHASE_REF",
     "SELECT L.ACCOUNT_REF, H.HEADER_NUMBER FROM SALES_LEDGER L LEFT JOIN AUDIT_HEADER H "
     "ON L.ACCOUNT_REF = H.SALES_PURCHASE_REF WHERE L.BALANCE >= 0",
+    "SELECT L.ACCOUNT_REF, H.HEADER_NUMBER FROM SALES_LEDGER L LEFT JOIN AUDIT_HEADER H "
+    "ON L.ACCOUNT_REF = 'BRI002' AND H.SALES_PURCHASE_REF = L.ACCOUNT_REF",
     "SELECT H.HEADER_NUMBER, L.ACCOUNT_REF FROM AUDIT_HEADER H RIGHT OUTER JOIN SALES_LEDGER L "
     "ON L.ACCOUNT_REF = H.SALES_PURCHASE_REF",
     "SELECT L.ACCOUNT_REF, H.HEADER_NUMBER FROM SALES_LEDGER L, AUDIT_HEADER H "
@@ -132,6 +134,14 @@ class Planning(unittest.TestCase):
                 self.assertTrue(mine and all(r[1] is not None for r in mine), customer)
             else:
                 self.assertEqual(mine, [(customer, None)])
+
+    def test_on_condition_on_the_preserved_table_only_decides_the_match(self):
+        got = rows(self.planned, "SELECT L.ACCOUNT_REF, H.HEADER_NUMBER FROM SALES_LEDGER L LEFT JOIN AUDIT_HEADER H "
+                                 "ON L.ACCOUNT_REF = 'BRI002' AND H.SALES_PURCHASE_REF = L.ACCOUNT_REF")
+        customers = {r[0] for r in rows(self.planned, "SELECT ACCOUNT_REF FROM SALES_LEDGER")}
+        self.assertEqual({r[0] for r in got}, customers)
+        for account, header in got:
+            self.assertEqual(header is None, account != "BRI002", (account, header))
 
     def test_partners_that_all_fail_the_condition_give_the_null_row(self):
         customers = sorted(r[0] for r in rows(self.planned, "SELECT ACCOUNT_REF FROM SALES_LEDGER"))

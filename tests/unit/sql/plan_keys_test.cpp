@@ -129,6 +129,33 @@ TEST(PlanKeys, TopStopsTheScanOnlyWhereTheOrderAllows) {
   EXPECT_EQ(PlanContext(false).Prepare("SELECT TOP 10 STOCK_CODE FROM STOCK ORDER BY STOCK_CODE").scanLimit, 0u);
 }
 
+TEST(PlanKeys, OnlyConditionsRequiredOfATablesRecordsPositionIt) {
+  PlanContext p;
+  // An ON condition on the preserved table decides the match only: the ledger is read whole.
+  PreparedStatement s = p.Prepare(
+      "SELECT L.NAME FROM SALES_LEDGER L LEFT JOIN AUDIT_HEADER H ON L.ACCOUNT_REF = 'A1' AND "
+      "H.SALES_PURCHASE_REF = L.ACCOUNT_REF");
+  EXPECT_EQ(Slot(s, 0, 0), "-");
+  EXPECT_EQ(s.tables[0].scanIndex, 0);
+  // In WHERE the same condition is required of every row and positions the ledger.
+  s = p.Prepare("SELECT L.NAME FROM SALES_LEDGER L LEFT JOIN AUDIT_HEADER H ON H.SALES_PURCHASE_REF = L.ACCOUNT_REF "
+                "WHERE L.ACCOUNT_REF = 'A1'");
+  EXPECT_EQ(Slot(s, 0, 0), "(L.ACCOUNT_REF = 'A1')");
+  // A key of a table read after an optional one is not taken from the optional table's
+  // record, which is missing in its NULL row.
+  s = p.Prepare("SELECT L.NAME FROM (SALES_LEDGER L LEFT JOIN AUDIT_HEADER H ON H.SALES_PURCHASE_REF = L.ACCOUNT_REF), "
+                "STOCK K WHERE K.STOCK_CODE >= H.DETAILS");
+  ASSERT_EQ(TableName(s, 2), "STOCK");
+  EXPECT_EQ(s.tables[2].conditionSet, 0);
+  EXPECT_EQ(Slot(s, 2, 0), "-");
+  // Joined to it by an equality, the table is null-extended with the optional table, and the
+  // key is taken from it.
+  s = p.Prepare("SELECT L.NAME FROM (SALES_LEDGER L LEFT JOIN AUDIT_HEADER H ON H.SALES_PURCHASE_REF = L.ACCOUNT_REF), "
+                "STOCK K WHERE K.STOCK_CODE = H.DETAILS");
+  EXPECT_EQ(s.tables[2].conditionSet, s.tables[1].conditionSet);
+  EXPECT_EQ(Slot(s, 2, 0), "(K.STOCK_CODE = H.DETAILS)");
+}
+
 TEST(PlanKeys, JoinColumnsOfEarlierTablesGiveKeys) {
   PlanContext p;
   // The stock code of each transaction positions the stock index (pass 4); the link from
