@@ -145,10 +145,18 @@ class Planning(unittest.TestCase):
 
     def test_partners_that_all_fail_the_condition_give_the_null_row(self):
         customers = sorted(r[0] for r in rows(self.planned, "SELECT ACCOUNT_REF FROM SALES_LEDGER"))
-        for dsn in (self.planned, self.scanned):
-            got = rows(dsn, "SELECT L.ACCOUNT_REF, H.HEADER_NUMBER FROM SALES_LEDGER L, AUDIT_HEADER H "
-                            "WHERE L.ACCOUNT_REF *= H.SALES_PURCHASE_REF AND H.NET_AMOUNT > 100000000")
-            self.assertEqual(sorted(got), [(c, None) for c in customers])
+        queries = [
+            "SELECT L.ACCOUNT_REF, H.HEADER_NUMBER FROM SALES_LEDGER L, AUDIT_HEADER H "
+            "WHERE L.ACCOUNT_REF *= H.SALES_PURCHASE_REF AND H.NET_AMOUNT > 100000000",
+            "SELECT L.ACCOUNT_REF, H.HEADER_NUMBER FROM SALES_LEDGER L LEFT OUTER JOIN AUDIT_HEADER H "
+            "ON L.ACCOUNT_REF = H.SALES_PURCHASE_REF WHERE H.NET_AMOUNT > 100000000"]
+        for query in queries:
+            for dsn in (self.planned, self.scanned):
+                with self.subTest(query=query):
+                    self.assertEqual(sorted(rows(dsn, query)), [(c, None) for c in customers])
+        # A WHERE part on the preserved table still removes its rows.
+        got = rows(self.planned, queries[1] + " AND L.ACCOUNT_REF <> 'BRI002'")
+        self.assertEqual(sorted(got), [(c, None) for c in customers if c != "BRI002"])
 
     def test_right_join_is_the_left_join_turned_round(self):
         left = rows(self.planned, "SELECT L.ACCOUNT_REF, H.HEADER_NUMBER FROM SALES_LEDGER L LEFT JOIN AUDIT_HEADER H "
