@@ -89,6 +89,13 @@ TEST(PlanKeys, InListsDriveOnlyTheirColumnsOwnUniqueIndex) {
     s = p.Prepare(std::string("SELECT DESCRIPTION FROM STOCK WHERE ") + where);
     EXPECT_EQ(s.tables[0].inList, kNoIndex) << where;
   }
+  // On an index with duplicate keys one look-up per item would lose records: the equality
+  // still positions the scan, the list is tested row by row.
+  s = p.Prepare("SELECT COST_CODE_ID FROM PROJECT_TRAN WHERE PROJECT_ID IN (1, 2)");
+  EXPECT_EQ(s.tables[0].inList, kNoIndex);
+  s = p.Prepare("SELECT COST_CODE_ID FROM PROJECT_TRAN WHERE PROJECT_ID = 1");
+  EXPECT_EQ(s.tables[0].scanIndex, 112);
+  EXPECT_EQ(Slot(s, 0, 0), "(PROJECT_TRAN.PROJECT_ID = '1')");
   // A table read through another key keeps its scan; the list is tested row by row.
   s = p.Prepare("SELECT DETAILS FROM AUDIT_SPLIT WHERE TRAN_NUMBER = 5 AND HEADER_NUMBER IN (1, 2)");
   EXPECT_EQ(s.tables[0].scanIndex, 108);
