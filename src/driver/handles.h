@@ -61,16 +61,6 @@ class DbcRecord {
   // and report values.
   Connection connection;
 
-  // Older names of connection fields, kept while callers move to `connection`.
-  std::string& dataSourceName = connection.dataSourceName;
-  std::string& driverModuleName = connection.driverModuleName;
-  std::string& tempPath = connection.tempPath;
-  std::uint32_t& fileUsage = connection.fileUsage;
-  bool& useIndexes = connection.useIndexes;
-  bool& bindParamsEarly = connection.bindParamsEarly;
-  std::uint16_t& expressionScale = connection.expressionScale;
-  ReportValues& reportValues = connection.report;
-
  private:
   std::vector<std::unique_ptr<StmtRecord>> statements_;
 };

@@ -22,9 +22,9 @@ std::string OdbcVersionOfDriver() {
 std::string TextAnswer(const DbcRecord& dbc, const InfoRow& row) {
   switch (row.kind) {
     case InfoKind::DataSourceName:
-      return dbc.dataSourceName;
+      return dbc.connection.dataSourceName;
     case InfoKind::DriverName:
-      return dbc.driverModuleName;
+      return dbc.connection.driverModuleName;
     case InfoKind::DriverVersion:
       return std::string(kDriverVersion) + " " + kDriverProduct;
     case InfoKind::DriverOdbcVersion:
@@ -76,7 +76,7 @@ SQLRETURN GetInfo(DbcRecord& dbc, SQLUSMALLINT fInfoType, SQLPOINTER rgbInfoValu
     case InfoKind::Number32:
       return NumberAnswer(row->number, 4, rgbInfoValue, cbInfoValueMax, pcbInfoValue);
     case InfoKind::FileUsage:
-      return NumberAnswer(dbc.fileUsage, 4, rgbInfoValue, cbInfoValueMax, pcbInfoValue);
+      return NumberAnswer(dbc.connection.fileUsage, 4, rgbInfoValue, cbInfoValueMax, pcbInfoValue);
     default:
       break;
   }

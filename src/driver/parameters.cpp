@@ -17,7 +17,7 @@ constexpr std::uint32_t kNullLength = 0xFFFFFFFF;  // a row's length indicator f
 // A binding's bufferLength holds the value length fixed at bind time: the client's buffer
 // size itself is not kept, every parameter being an input.
 SQLLEN BindTimeLength(const DbcRecord* dbc, SQLULEN cbColDef, const SQLLEN* pcbValue) {
-  if (dbc != nullptr && dbc->bindParamsEarly != 0 && pcbValue != nullptr) return *pcbValue;
+  if (dbc != nullptr && dbc->connection.bindParamsEarly != 0 && pcbValue != nullptr) return *pcbValue;
   return static_cast<SQLLEN>(cbColDef);
 }
 
@@ -60,7 +60,7 @@ SQLRETURN NumParams(StmtRecord& stmt, SQLSMALLINT* pcpar) {
 }
 
 SQLLEN ParameterLengthInForce(const StmtRecord& stmt, const BoundParameter& binding) {
-  const bool early = stmt.dbc != nullptr && stmt.dbc->bindParamsEarly != 0;
+  const bool early = stmt.dbc != nullptr && stmt.dbc->connection.bindParamsEarly != 0;
   if (!early && binding.indicator != nullptr) return *binding.indicator;
   return binding.bufferLength;
 }

@@ -22,7 +22,7 @@ class DriverRecords : public ::testing::Test {
     std::filesystem::create_directories(dir_);
     ASSERT_EQ(AllocEnv(&henv_), SQL_SUCCESS);
     ASSERT_EQ(AllocConnect(*static_cast<EnvRecord*>(henv_), &hdbc_), SQL_SUCCESS);
-    dbc().tempPath = dir_.string();
+    dbc().connection.tempPath = dir_.string();
     SQLHSTMT h = nullptr;
     ASSERT_EQ(AllocStmt(dbc(), &h), SQL_SUCCESS);
     stmt_ = static_cast<StmtRecord*>(h);

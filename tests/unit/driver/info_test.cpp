@@ -31,8 +31,8 @@ class GetInfoTest : public testing::DriverRecords {
 };
 
 TEST_F(GetInfoTest, TextAnswers) {
-  dbc().dataSourceName = "Demo";
-  dbc().driverModuleName = "LIBCORVANTODBC.SO";
+  dbc().connection.dataSourceName = "Demo";
+  dbc().connection.driverModuleName = "LIBCORVANTODBC.SO";
   const std::pair<SQLUSMALLINT, const char*> cases[] = {
       {SQL_DATA_SOURCE_NAME, "Demo"},
       {SQL_DRIVER_NAME, "LIBCORVANTODBC.SO"},
@@ -76,7 +76,7 @@ TEST_F(GetInfoTest, NumberAnswersAndWidths) {
     EXPECT_EQ(Number(c.type, &width), c.value) << c.type;
     EXPECT_EQ(width, c.width) << c.type;
   }
-  dbc().fileUsage = 1;
+  dbc().connection.fileUsage = 1;
   SQLSMALLINT width = 0;
   EXPECT_EQ(Number(SQL_FILE_USAGE, &width), 1u);
 }

@@ -68,7 +68,7 @@ TEST_F(ParametersTest, LengthInForceFollowsBindParamEarly) {
   char text[] = "ABC";
   SQLLEN length = SQL_NTS;
   for (std::uint16_t early : {0, 1}) {
-    dbc().bindParamsEarly = early;
+    dbc().connection.bindParamsEarly = early;
     length = SQL_NTS;
     ASSERT_EQ(Bind(1, SQL_C_CHAR, SQL_VARCHAR, text, &length, 3), SQL_SUCCESS);
     length = SQL_NULL_DATA;  // changed after binding, before executing
