@@ -22,12 +22,15 @@ using TextRow = std::vector<std::optional<std::string>>;  // nullopt for NULL
 
 class QuerySession {
  public:
-  QuerySession(const OdbcEnvironment& odbc, const std::filesystem::path& company) {
+  // DSN-less, as the manager, to the company directory.
+  QuerySession(const OdbcEnvironment& odbc, const std::filesystem::path& company)
+      : QuerySession(odbc.DriverConnectionString("DIR=" + company.string() + ";UID=MANAGER")) {}
+
+  explicit QuerySession(const std::string& connectionString) {
     EXPECT_EQ(SQLAllocEnv(&env_), SQL_SUCCESS);
     EXPECT_EQ(SQLAllocConnect(env_, &dbc_), SQL_SUCCESS);
-    const std::string in = odbc.DriverConnectionString("DIR=" + company.string() + ";UID=MANAGER");
-    const SQLRETURN rc =
-        SQLDriverConnect(dbc_, nullptr, Text(in.c_str()), SQL_NTS, nullptr, 0, nullptr, SQL_DRIVER_NOPROMPT);
+    const SQLRETURN rc = SQLDriverConnect(dbc_, nullptr, Text(connectionString.c_str()), SQL_NTS, nullptr, 0, nullptr,
+                                          SQL_DRIVER_NOPROMPT);
     connected_ = SQL_SUCCEEDED(rc);
     EXPECT_TRUE(connected_) << ::testing::PrintToString(States());
     EXPECT_EQ(SQLAllocStmt(dbc_, &stmt_), SQL_SUCCESS);

@@ -1,7 +1,9 @@
-// SQLCancel from a second thread through the unixODBC Driver Manager, while SQLExecDirect
-// scans a long join and while it sorts a large result, over a synthetic company of 300,000
-// splits. The execution must end with HY008 (S1008 to an ODBC 2 application) soon after the
-// cancel; a wait that is bounded (never a timing assertion) turns a hang into a failure.
+// Large results through the unixODBC Driver Manager, over a synthetic company of 300,000
+// splits: a sort and a grouping with 1 MB of result memory (merged from the statement's
+// temporary files) give the rows the default memory gives, equal keys in scan order; and
+// SQLCancel from a second thread while SQLExecDirect scans a long join and while it sorts.
+// A cancelled execution must end with HY008 (S1008 to an ODBC 2 application) soon after
+// the cancel; a wait that is bounded (never a timing assertion) turns a hang into a failure.
 #include <unistd.h>
 
 #include <atomic>
@@ -39,7 +41,10 @@ class SyntheticWorld {
   SyntheticWorld() {
     std::filesystem::create_directories(dir_ / "config");
     setenv("CORVANT_CONFIG_DIR", (dir_ / "config").c_str(), 1);
-    odbc_ = std::make_unique<OdbcEnvironment>(dir_ / "odbc", CORVANT_DRIVER_PATH, std::vector<OdbcDataSource>{});
+    odbc_ = std::make_unique<OdbcEnvironment>(
+        dir_ / "odbc", CORVANT_DRIVER_PATH,
+        std::vector<OdbcDataSource>{{"Large", {{"DataPathname", company_.string()}}},
+                                    {"LargeOnDisk", {{"DataPathname", company_.string()}, {"ResultMemoryMB", "1"}}}});
     WriteSyntheticCompany(company_, {.splits = 300000, .seed = 1, .bufferBytes = 0}, {.force = true});
   }
   ~SyntheticWorld() {
@@ -47,10 +52,37 @@ class SyntheticWorld {
     std::filesystem::remove_all(dir_, ignored);
   }
 
-  std::filesystem::path dir_ = std::filesystem::path(CORVANT_IT_DIR) / ("cancel-" + std::to_string(getpid()));
+  std::filesystem::path dir_ = std::filesystem::path(CORVANT_IT_DIR) / ("large-" + std::to_string(getpid()));
   std::filesystem::path company_ = dir_ / "company";
   std::unique_ptr<OdbcEnvironment> odbc_;
 };
+
+// Sorted and grouped results of 300,000 rows: the same from memory and through the files.
+TEST(QueryItLarge, ResultsThroughTheTemporaryFilesEqualThoseInMemory) {
+  SyntheticWorld::Get();
+  QuerySession inMemory("DSN=Large;UID=MANAGER;PWD=");
+  QuerySession onDisk("DSN=LargeOnDisk;UID=MANAGER;PWD=");
+  // SPLIT_NUMBER is the record number: within equal keys it must rise (scan order).
+  const std::string sorted =
+      "SELECT DETAILS, DATE, NOMINAL_CODE, SPLIT_NUMBER FROM AUDIT_SPLIT ORDER BY DETAILS DESC, DATE, NOMINAL_CODE";
+  const std::vector<TextRow> rows = inMemory.Rows(sorted);
+  ASSERT_EQ(rows.size(), 300000u);
+  EXPECT_TRUE(rows == onDisk.Rows(sorted)) << "the sort through the files differs";
+  std::size_t outOfOrder = 0;
+  for (std::size_t i = 1; i < rows.size(); ++i) {
+    const TextRow& a = rows[i - 1];
+    const TextRow& b = rows[i];
+    if (a[0] == b[0] && a[1] == b[1] && a[2] == b[2] && std::stoul(*a[3]) > std::stoul(*b[3])) ++outOfOrder;
+  }
+  EXPECT_EQ(outOfOrder, 0u) << "rows with equal keys left their scan order";
+
+  const std::string grouped =
+      "SELECT NOMINAL_CODE, DATE, COUNT(*), SUM(AMOUNT_PAID), MAX(DETAILS) FROM AUDIT_SPLIT GROUP BY NOMINAL_CODE, "
+      "DATE";
+  const std::vector<TextRow> groups = inMemory.Rows(grouped);
+  EXPECT_GT(groups.size(), 1000u);
+  EXPECT_TRUE(groups == onDisk.Rows(grouped)) << "the grouping through the files differs";
+}
 
 struct CancelCase {
   const char* phase;
