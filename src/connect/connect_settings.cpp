@@ -2,6 +2,8 @@
 #include "connect/connect_settings.h"
 
 #include <charconv>
+#include <cstdint>
+#include <limits>
 
 #include "platform/ini_file.h"
 
@@ -51,6 +53,7 @@ DataSourceSettings ReadDataSourceSettings(const SettingsSource& settings, std::s
   keys.bindParamEarly = settings.DataSourceValue(dsn, "BindParamEarly");
   keys.codePage = settings.DataSourceValue(dsn, "CodePage");
   keys.lockWaitMs = settings.DataSourceValue(dsn, "LockWaitMs");
+  keys.resultMemoryMB = settings.DataSourceValue(dsn, "ResultMemoryMB");
   return keys;
 }
 
@@ -86,6 +89,13 @@ void ApplyDataSourceSettings(Connection& connection, const DataSourceSettings& k
   std::uint32_t waitMs = 0;
   connection.waitPolicy.lock_wait_ms =
       ParseNumber(keys.lockWaitMs, waitMs) ? waitMs : FileWaitPolicy::kDefaultLockWaitMs;
+
+  // More megabytes than the address space holds mean as much memory as there is.
+  std::uint64_t megabytes = 0;
+  if (!ParseNumber(keys.resultMemoryMB, megabytes)) megabytes = kDefaultResultMemoryMB;
+  constexpr std::uint64_t kMaxMegabytes = std::numeric_limits<std::size_t>::max() >> 20;
+  connection.resultMemoryBytes =
+      megabytes > kMaxMegabytes ? std::numeric_limits<std::size_t>::max() : static_cast<std::size_t>(megabytes << 20);
 }
 
 void ReadApplicationSettings(Connection& connection, const SettingsSource& settings) {

@@ -1,5 +1,5 @@
 // The settings a connect gathers: the data source's keys (paths, name separator, index use,
-// code page, file waits) and the application's (ledger texts, NetMessages).
+// code page, file waits, result memory) and the application's (ledger texts, NetMessages).
 #pragma once
 
 #include <string>
@@ -22,6 +22,7 @@ struct DataSourceSettings {
   std::string bindParamEarly;
   std::string codePage;
   std::string lockWaitMs;
+  std::string resultMemoryMB;
 };
 
 DataSourceSettings ReadDataSourceSettings(const SettingsSource& settings, std::string_view dsn);

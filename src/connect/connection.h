@@ -23,6 +23,7 @@ inline constexpr std::size_t kMaxLedgerText = 59;
 inline constexpr std::size_t kCompanyRecordSize = 13100;
 inline constexpr std::size_t kUserRightsSize = 624;
 inline constexpr std::uint16_t kDefaultCodePage = 1252;
+inline constexpr std::size_t kDefaultResultMemoryMB = 64;
 
 // The four names of transaction kinds the application lets a company rename.
 struct LedgerTexts {
@@ -55,6 +56,8 @@ struct Connection {
   TableList tables;  // the catalog's table list, copied at connect
   FileTable files;   // one DataFile per file id, paths set at connect
   FileWaitPolicy waitPolicy;  // how long opens wait for files the application holds
+  // Memory one statement's result may hold before it goes to the temporary files; 0 = all on disk.
+  std::size_t resultMemoryBytes = kDefaultResultMemoryMB << 20;
 
   std::array<std::uint8_t, kCompanyRecordSize> companyRecord{};  // record 1 of file 0
   std::array<std::uint8_t, 2> dataVersion{};                      // first two bytes of file 0

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "connect/connect_settings.h"
 #include "unit/connect/connect_test_support.h"
 #include "unit/connect/trace_capture.h"
@@ -95,6 +97,33 @@ TEST(Connect, AppliesTheDataSourceKeys) {
   EXPECT_EQ(connection.tempPath, connection.dataPath);
   EXPECT_TRUE(connection.useIndexes);
   EXPECT_EQ(connection.codePage, kDefaultCodePage);
+}
+
+TEST(Connect, ResultMemoryIsReadInMegabytes) {
+  constexpr std::size_t kMB = std::size_t{1} << 20;
+  constexpr std::size_t kAll = std::numeric_limits<std::size_t>::max();
+  const struct {
+    const char* value;
+    std::size_t bytes;
+  } cases[] = {
+      {"", 64 * kMB},     {"0", 0},           {"1", kMB},       {" 256 ", 256 * kMB},
+      {"-1", 64 * kMB},   {"12MB", 64 * kMB}, {"x", 64 * kMB},  {"99999999999999", kAll},
+  };
+  for (const auto& c : cases) {
+    DataSourceSettings keys;
+    keys.resultMemoryMB = c.value;
+    Connection connection;
+    ApplyDataSourceSettings(connection, keys, "/co");
+    EXPECT_EQ(connection.resultMemoryBytes, c.bytes) << '"' << c.value << '"';
+  }
+
+  // Through a connect, from the data source's own key.
+  CompanyFixture company;
+  auto settings = test::SettingsFor(company);
+  settings.dataSources["Co"]["ResultMemoryMB"] = "8";
+  Connection connection;
+  ConnectWithDsn(connection, "Co", "manager", "", settings);
+  EXPECT_EQ(connection.resultMemoryBytes, 8 * kMB);
 }
 
 TEST(Connect, NameSeparatorRules) {
