@@ -236,8 +236,9 @@ class QueryItStaticCursor : public QueryIt {
 
 using Rowset = std::vector<std::string>;
 
-// A keyset-driven cursor rebuilds each row from its source records when it is fetched; the
-// rows must be those a static cursor gives, sub-rows, computed and NULL values included.
+// A keyset-driven or dynamic cursor rebuilds each row from its source records when it is
+// fetched; the rows must be those a static cursor gives, sub-rows, computed values, NULLs
+// and the NULL rows of an outer join included.
 TEST_F(QueryIt, KeysetDrivenRowsEqualStaticRows) {
   const char* queries[] = {
       "SELECT PERIOD, DESCRIPTION FROM PERIOD",
@@ -249,11 +250,14 @@ TEST_F(QueryIt, KeysetDrivenRowsEqualStaticRows) {
       "SELECT H.TYPE, H.DATE, H.INV_REF, H.HEADER_NUMBER, S.SPLIT_NUMBER, S.DETAILS, S.NOMINAL_CODE "
       "FROM AUDIT_HEADER H, AUDIT_SPLIT S WHERE S.HEADER_NUMBER = H.HEADER_NUMBER",
       "SELECT STOCK_CODE, WEB_DETAILS FROM STOCK",
+      "SELECT C.ACCOUNT_REF, H.INV_REF, H.TYPE FROM SALES_LEDGER C LEFT OUTER JOIN AUDIT_HEADER H "
+      "ON C.ACCOUNT_REF = H.SALES_PURCHASE_REF ORDER BY C.NAME DESC",
   };
   for (const char* sql : queries) {
     const std::vector<TextRow> rows = session_.Rows(sql, SQL_CURSOR_STATIC);
     EXPECT_FALSE(rows.empty()) << sql;
     EXPECT_EQ(session_.Rows(sql, SQL_CURSOR_KEYSET_DRIVEN), rows) << sql;
+    EXPECT_EQ(session_.Rows(sql, SQL_CURSOR_DYNAMIC), rows) << sql;
   }
 }
 

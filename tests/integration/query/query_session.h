@@ -52,7 +52,8 @@ class QuerySession {
   // text with SQLGetData.
   std::vector<TextRow> Rows(const std::string& sql, SQLULEN cursorType = SQL_CURSOR_FORWARD_ONLY) {
     SQLFreeStmt(stmt_, SQL_CLOSE);
-    EXPECT_EQ(SQLSetStmtOption(stmt_, SQL_CURSOR_TYPE, cursorType), SQL_SUCCESS);
+    // A cursor type the driver does not keep is changed to one it does (SQL_SUCCESS_WITH_INFO).
+    EXPECT_TRUE(SQL_SUCCEEDED(SQLSetStmtOption(stmt_, SQL_CURSOR_TYPE, cursorType)));
     const SQLRETURN executed = ExecDirect(sql);
     EXPECT_EQ(executed, SQL_SUCCESS) << sql << " " << ::testing::PrintToString(States());
     if (!SQL_SUCCEEDED(executed)) return {};
