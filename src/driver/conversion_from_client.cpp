@@ -111,21 +111,6 @@ ClientInput ReadClientInput(const ClientValue& s, SQLSMALLINT c_type, const Conv
   }
 }
 
-SQLSMALLINT CanonicalCType(SQLSMALLINT c_type, SQLSMALLINT target) {
-  switch (c_type) {
-    case SQL_C_DEFAULT:
-      return DefaultCType(target);
-    case SQL_C_TYPE_DATE:
-      return SQL_C_DATE;
-    case SQL_C_TYPE_TIME:
-      return SQL_C_TIME;
-    case SQL_C_TYPE_TIMESTAMP:
-      return SQL_C_TIMESTAMP;
-    default:
-      return c_type;
-  }
-}
-
 bool IsNumericDeclaration(SQLSMALLINT sql_type) {
   return sql_type == SQL_NUMERIC || sql_type == SQL_DECIMAL || sql_type == SQL_FLOAT || sql_type == SQL_REAL ||
          sql_type == SQL_DOUBLE;

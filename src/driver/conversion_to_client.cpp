@@ -56,21 +56,6 @@ DateTimeParts DecodeDateTime(const StoredValue& v) {
   }
 }
 
-SQLSMALLINT CanonicalCType(SQLSMALLINT c_type, SQLSMALLINT sql_type) {
-  switch (c_type) {
-    case SQL_C_DEFAULT:
-      return DefaultCType(sql_type);
-    case SQL_C_TYPE_DATE:
-      return SQL_C_DATE;
-    case SQL_C_TYPE_TIME:
-      return SQL_C_TIME;
-    case SQL_C_TYPE_TIMESTAMP:
-      return SQL_C_TIMESTAMP;
-    default:
-      return c_type;
-  }
-}
-
 // Bytes written for fixed-size C types; 0 for character and binary types.
 SQLLEN FixedLength(SQLSMALLINT c_type) {
   switch (c_type) {

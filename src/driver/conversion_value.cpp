@@ -121,4 +121,19 @@ SQLSMALLINT DefaultCType(SQLSMALLINT sql_type) noexcept {
   }
 }
 
+SQLSMALLINT CanonicalCType(SQLSMALLINT c_type, SQLSMALLINT sql_type) noexcept {
+  switch (c_type) {
+    case SQL_C_DEFAULT:
+      return DefaultCType(sql_type);
+    case SQL_C_TYPE_DATE:
+      return SQL_C_DATE;
+    case SQL_C_TYPE_TIME:
+      return SQL_C_TIME;
+    case SQL_C_TYPE_TIMESTAMP:
+      return SQL_C_TIMESTAMP;
+    default:
+      return c_type;
+  }
+}
+
 }  // namespace corvant

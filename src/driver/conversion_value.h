@@ -70,4 +70,8 @@ double ReadStoredDouble(SQLSMALLINT sql_type, std::string_view bytes) noexcept;
 // The C type a client gets for SQL_C_DEFAULT.
 SQLSMALLINT DefaultCType(SQLSMALLINT sql_type) noexcept;
 
+// The C type the converters work with: SQL_C_DEFAULT as DefaultCType gives it for sql_type,
+// the ODBC 3 date, time and timestamp codes as their ODBC 2 ones, any other as it is.
+SQLSMALLINT CanonicalCType(SQLSMALLINT c_type, SQLSMALLINT sql_type) noexcept;
+
 }  // namespace corvant
