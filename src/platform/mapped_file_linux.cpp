@@ -207,15 +207,6 @@ ReadStatus MappedFile::View(std::uint64_t offset, std::size_t length,
   return ReadStatus::Ok;
 }
 
-ReadStatus MappedFile::ReadIntoBuffer(std::uint64_t offset, std::size_t length,
-                                      std::span<const std::byte>& out) {
-  buffer_.resize(length);
-  std::size_t done = 0;
-  const ReadStatus status = ReadAt(offset, buffer_, done);
-  if (status == ReadStatus::Ok) out = {buffer_.data(), done};
-  return status;
-}
-
 ReadStatus MappedFile::ReadAt(std::uint64_t offset, std::span<std::byte> dest, std::size_t& bytes_read) {
   bytes_read = 0;
   while (bytes_read < dest.size()) {
@@ -230,19 +221,6 @@ ReadStatus MappedFile::ReadAt(std::uint64_t offset, std::span<std::byte> dest, s
     bytes_read += static_cast<std::size_t>(got);
   }
   return ReadStatus::Ok;
-}
-
-ReadStatus MappedFile::Read(std::uint64_t offset, std::span<std::byte> dest, std::size_t& bytes_read) {
-  bytes_read = 0;
-  if (fd_ < 0) return ReadStatus::Failed;
-  if (map_ == nullptr) return ReadAt(offset, dest, bytes_read);
-  std::span<const std::byte> bytes;
-  const ReadStatus status = View(offset, dest.size(), bytes);
-  if (status == ReadStatus::Ok && !bytes.empty()) {
-    std::memcpy(dest.data(), bytes.data(), bytes.size());
-    bytes_read = bytes.size();
-  }
-  return status;
 }
 
 std::string ShortFormOfPath(const std::string& path) { return path; }

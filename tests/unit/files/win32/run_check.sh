@@ -13,7 +13,7 @@ mkdir -p "$work"
 "$cxx" -std=c++20 -O1 -Wall -Wextra -Wshadow -Werror -static -I"$src/src" \
   "$src/tests/unit/files/win32/file_layer_check.cpp" \
   "$src/src/files/data_file.cpp" "$src/src/files/memo_file.cpp" \
-  "$src/src/platform/mapped_file_win32.cpp" "$src/src/platform/file_lock_win32.cpp" \
+  "$src/src/platform/mapped_file.cpp" "$src/src/platform/mapped_file_win32.cpp" "$src/src/platform/file_lock_win32.cpp" \
   "$src/src/platform/message_pump_win32.cpp" -o "$work/file_layer_check.exe"
 export WINEPREFIX="$work/wineprefix" WINEDEBUG=-all
 exec wine "$work/file_layer_check.exe"
