@@ -9,12 +9,13 @@
 #include "connect/connect_settings.h"
 #include "unit/connect/connect_test_support.h"
 #include "unit/connect/trace_capture.h"
+#include "unit/error_code_of.h"
 
 namespace corvant {
 namespace {
 
+using testing::CodeOf;
 using test::CompanyFixture;
-using test::FailureOf;
 using test::Stored;
 
 TEST(Connect, ChecksTheVersionBytesOfTheCompanyFile) {
@@ -30,14 +31,14 @@ TEST(Connect, ChecksTheVersionBytesOfTheCompanyFile) {
     SCOPED_TRACE(c.minor);
     company.SetVersion(c.major, c.minor);
     Connection connection;
-    EXPECT_EQ(FailureOf([&] { ConnectWithDsn(connection, "Co", "manager", "", settings); }), c.result);
+    EXPECT_EQ(CodeOf([&] { ConnectWithDsn(connection, "Co", "manager", "", settings); }), c.result);
     EXPECT_EQ(connection.dataVersion[0], c.major);
     EXPECT_EQ(connection.dataVersion[1], c.minor);
     EXPECT_EQ(connection.connected, c.result == DiagCode::None);
   }
   company.WriteFile("SETUP.DTA", {0x11});
   Connection connection;
-  EXPECT_EQ(FailureOf([&] { ConnectWithDsn(connection, "Co", "manager", "", settings); }),
+  EXPECT_EQ(CodeOf([&] { ConnectWithDsn(connection, "Co", "manager", "", settings); }),
             DiagCode::DataFilesAreWrongVersion);
 }
 
@@ -47,10 +48,10 @@ TEST(Connect, RequiresEveryRequiredFileButNotTheUserOrQueueFile) {
   company.RemoveFile("QUEUE.DTA");
   company.RemoveFile("ACCESS.DTA");
   Connection connection;
-  EXPECT_EQ(FailureOf([&] { ConnectWithDsn(connection, "Co", "manager", "", settings); }), DiagCode::None);
+  EXPECT_EQ(CodeOf([&] { ConnectWithDsn(connection, "Co", "manager", "", settings); }), DiagCode::None);
   EXPECT_FALSE(connection.tables.empty());
   company.RemoveFile("INVOICE.DTA");
-  EXPECT_EQ(FailureOf([&] { ConnectWithDsn(connection, "Co", "manager", "", settings); }),
+  EXPECT_EQ(CodeOf([&] { ConnectWithDsn(connection, "Co", "manager", "", settings); }),
             DiagCode::CannotFindAllFilesInDataPath);
   EXPECT_FALSE(connection.connected);
 }
@@ -200,7 +201,7 @@ TEST(DriverConnect, StoresTheReportValuesEvenWhenTheConnectFails) {
   CompanyFixture company;
   const auto settings = test::SettingsFor(company);
   Connection connection;
-  EXPECT_EQ(FailureOf([&] {
+  EXPECT_EQ(CodeOf([&] {
               DriverConnect(connection, "DSN=Co;UID=manager;PWD=wrong;BFCFDATE=12;PYMTDATE=70000", kDriverNoPrompt,
                             settings);
             }),
@@ -220,7 +221,7 @@ TEST(DriverConnect, APasswordContainingDirStaysThePassword) {
   const auto result = DriverConnect(connection, "DSN=Co;UID=manager;PWD=abcDIR=/nowhere", kDriverNoPrompt, settings);
   EXPECT_TRUE(result.connected);
   EXPECT_EQ(connection.dataPath, company.path() + "/");
-  EXPECT_EQ(FailureOf([&] { DriverConnect(connection, "DSN=Co;UID=manager;PWD=abc;DIR=/nowhere", kDriverNoPrompt, settings); }),
+  EXPECT_EQ(CodeOf([&] { DriverConnect(connection, "DSN=Co;UID=manager;PWD=abc;DIR=/nowhere", kDriverNoPrompt, settings); }),
             DiagCode::CannotFindAllFilesInDataPath);
 }
 
@@ -249,7 +250,7 @@ TEST(DriverConnect, CompletionCasesWithoutADialog) {
     SCOPED_TRACE(std::string(c.text) + " completion " + std::to_string(c.completion));
     Connection connection;
     DriverConnectResult result;
-    EXPECT_EQ(FailureOf([&] { result = DriverConnect(connection, c.text, c.completion, settings); }), c.failure);
+    EXPECT_EQ(CodeOf([&] { result = DriverConnect(connection, c.text, c.completion, settings); }), c.failure);
     EXPECT_EQ(result.connected, c.connected);
   }
 
@@ -278,12 +279,12 @@ TEST(Connect, TracesTheStepsButNeverThePassword) {
   const auto settings = test::SettingsFor(company);
   Connection connection;
   DriverConnect(connection, "DSN=Co;UID=manager;PWD=Sw0rdfish", kDriverNoPrompt, settings);
-  FailureOf([&] { DriverConnect(connection, "DSN=Co;UID=manager;PWD={Sw0rdfish;x}", kDriverNoPrompt, settings); });
-  FailureOf([&] { ConnectWithDsn(connection, "Co", "manager", "Sw0rdfish!", settings); });
+  CodeOf([&] { DriverConnect(connection, "DSN=Co;UID=manager;PWD={Sw0rdfish;x}", kDriverNoPrompt, settings); });
+  CodeOf([&] { ConnectWithDsn(connection, "Co", "manager", "Sw0rdfish!", settings); });
   company.SetVersion(0x11, 0x02);
-  FailureOf([&] { ConnectWithDsn(connection, "Co", "manager", "Sw0rdfish", settings); });
+  CodeOf([&] { ConnectWithDsn(connection, "Co", "manager", "Sw0rdfish", settings); });
   company.RemoveFile("SETUP.DTA");
-  FailureOf([&] { ConnectWithDsn(connection, "Co", "manager", "Sw0rdfish", settings); });
+  CodeOf([&] { ConnectWithDsn(connection, "Co", "manager", "Sw0rdfish", settings); });
 
   const std::string trace = test::TracedText();
   EXPECT_EQ(trace.find("Sw0rdfish"), std::string::npos);
@@ -299,11 +300,11 @@ TEST(Connect, WithoutACipherKeyOnlyEmptyPasswordsLogOn) {
   CompanyFixture company;
   auto settings = test::SettingsFor(company);
   settings.drivers["Corvant"].erase("LogonCipherKey");
-  EXPECT_EQ(FailureOf([&] { Connection c; ConnectWithDsn(c, "Co", "manager", "", settings); }), DiagCode::None);
-  EXPECT_EQ(FailureOf([&] { Connection c; ConnectWithDsn(c, "Co", "manager", "x", settings); }),
+  EXPECT_EQ(CodeOf([&] { Connection c; ConnectWithDsn(c, "Co", "manager", "", settings); }), DiagCode::None);
+  EXPECT_EQ(CodeOf([&] { Connection c; ConnectWithDsn(c, "Co", "manager", "x", settings); }),
             DiagCode::UserIDOrPasswordInvalid);
   company.SetManagerPassword(Stored("boss"));
-  EXPECT_EQ(FailureOf([&] { Connection c; ConnectWithDsn(c, "Co", "manager", "boss", settings); }),
+  EXPECT_EQ(CodeOf([&] { Connection c; ConnectWithDsn(c, "Co", "manager", "boss", settings); }),
             DiagCode::UserIDOrPasswordInvalid);
 }
 

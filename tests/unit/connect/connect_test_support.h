@@ -1,5 +1,4 @@
-// Shared pieces of the connect tests: a cipher, settings naming a company, a connect that
-// reports the diagnostic it failed with.
+// Shared pieces of the connect tests: a cipher and settings naming a company.
 #pragma once
 
 #include <string>
@@ -28,17 +27,6 @@ inline TestSettings SettingsFor(const CompanyFixture& company) {
   settings.drivers["Corvant"] = {{"Driver", settings.modulePath}, {"LogonCipherKey", kTestKey},
                                  {"LogonCipherIV", kTestIv}};
   return settings;
-}
-
-// The diagnostic a connect failed with; None when it succeeded.
-template <class Work>
-DiagCode FailureOf(Work&& work) {
-  try {
-    work();
-  } catch (const DriverError& e) {
-    return e.code();
-  }
-  return DiagCode::None;
 }
 
 }  // namespace corvant::test

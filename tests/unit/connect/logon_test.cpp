@@ -5,12 +5,13 @@
 
 #include "catalog/catalog.h"
 #include "unit/connect/connect_test_support.h"
+#include "unit/error_code_of.h"
 
 namespace corvant {
 namespace {
 
+using testing::CodeOf;
 using test::CompanyFixture;
-using test::FailureOf;
 using test::Stored;
 using test::UserRecord;
 
@@ -19,7 +20,7 @@ DiagCode ConnectAs(const CompanyFixture& company, const std::string& user, const
   Connection local;
   Connection& connection = out ? *out : local;
   const auto settings = test::SettingsFor(company);
-  return FailureOf([&] { ConnectWithDsn(connection, "Co", user, password, settings); });
+  return CodeOf([&] { ConnectWithDsn(connection, "Co", user, password, settings); });
 }
 
 std::vector<std::uint8_t> RightsWithout(std::size_t byte) {

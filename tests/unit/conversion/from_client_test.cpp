@@ -2,26 +2,18 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <functional>
 #include <optional>
 
 #include "driver/conversion.h"
 #include "driver/error.h"
 #include "unit/conversion/conversion_fixtures.h"
+#include "unit/error_code_of.h"
 
 namespace corvant {
 namespace {
 
+using testing::CodeOf;
 using testing::TestContext;
-
-DiagCode CodeOf(const std::function<void()>& f) {
-  try {
-    f();
-  } catch (const DriverError& e) {
-    return e.code();
-  }
-  return DiagCode::None;
-}
 
 struct LiteralCase {
   const char* text;

@@ -8,10 +8,12 @@
 #include "driver/conversion.h"
 #include "driver/error.h"
 #include "unit/conversion/conversion_fixtures.h"
+#include "unit/error_code_of.h"
 
 namespace corvant {
 namespace {
 
+using testing::CodeOf;
 using testing::Stored;
 using testing::StoredText;
 using testing::TestContext;
@@ -66,15 +68,6 @@ double ReadBack(SQLSMALLINT c_type, const unsigned char* b) {
     default:
       return As<double>(b);
   }
-}
-
-DiagCode CodeOf(const std::function<void()>& f) {
-  try {
-    f();
-  } catch (const DriverError& e) {
-    return e.code();
-  }
-  return DiagCode::None;
 }
 
 struct NumberCase {

@@ -1,7 +1,6 @@
 // SQLBindParameter, SQLNumParams, the value of a marker at execution and the BindParam trace.
 #include <gtest/gtest.h>
 
-#include <functional>
 
 #include "driver/error.h"
 #include "driver/handle_calls.h"
@@ -9,18 +8,12 @@
 #include "driver/parameters_trace.h"
 #include "driver/parameters_value.h"
 #include "unit/driver/info_records_fixture.h"
+#include "unit/error_code_of.h"
 
 namespace corvant {
 namespace {
 
-DiagCode CodeOf(const std::function<void()>& f) {
-  try {
-    f();
-  } catch (const DriverError& e) {
-    return e.code();
-  }
-  return DiagCode::None;
-}
+using testing::CodeOf;
 
 class ParametersTest : public testing::DriverRecords {
  protected:
