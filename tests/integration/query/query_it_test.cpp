@@ -12,6 +12,7 @@
 
 #include "catalog/catalog.h"
 #include "company_writer/company_builder.h"
+#include "company_writer/demo_company.h"
 #include "integration/query/query_session.h"
 
 namespace corvant::testing {
@@ -95,6 +96,28 @@ class QueryWorld {
   std::filesystem::path dir_ = std::filesystem::path(CORVANT_IT_DIR) / std::to_string(getpid());
   std::filesystem::path company_ = dir_ / "company";
   std::unique_ptr<OdbcEnvironment> odbc_;
+};
+
+// The demo company, for sweeps over every table.
+class DemoCompany {
+ public:
+  static const std::filesystem::path& Get() {
+    static DemoCompany demo;
+    return demo.dir_;
+  }
+
+ private:
+  DemoCompany() {
+    QueryWorld::Get();  // the ini files and the settings directory
+    CompanyBuilder company;
+    BuildDemoCompany(company);
+    company.Write(dir_, {.force = true});
+  }
+  ~DemoCompany() {
+    std::error_code ignored;
+    std::filesystem::remove_all(dir_, ignored);
+  }
+  std::filesystem::path dir_ = std::filesystem::path(CORVANT_IT_DIR) / ("demo-" + std::to_string(getpid()));
 };
 
 class QueryIt : public ::testing::Test {
@@ -189,7 +212,8 @@ INSTANTIATE_TEST_SUITE_P(
                       RowsCase{"SELECT STOCK_CODE FROM STOCK WHERE DESCRIPTION = 'CAF\u00e9 NO\u00ebL \u20ac 10'",
                                Expect({{"CAFE"}})},
                       RowsCase{"SELECT STOCK_CODE FROM STOCK WHERE DESCRIPTION LIKE '%\u20ac%'", Expect({{"CAFE"}})},
-        RowsCase{"SELECT STOCK_CODE FROM STOCK WHERE DESCRIPTION LIKE 'caf_ no_l _ 10'", Expect({{"CAFE"}})},
+                      RowsCase{"SELECT STOCK_CODE FROM STOCK WHERE DESCRIPTION LIKE 'caf_ no_l _ 10'",
+                               Expect({{"CAFE"}})},
                       RowsCase{"SELECT STOCK_CODE FROM STOCK WHERE DESCRIPTION LIKE '%NO\u00cbL%'", Expect({})}));
 
 // The item file's record 1 is its control record, never a row.
@@ -313,6 +337,20 @@ TEST_F(QueryItStaticCursor, BookmarksOfASortedResult) {
   for (const auto& mark : marks) unused = std::max(unused, mark.first + 1000);
   EXPECT_EQ(SQLExtendedFetch(stmt(), SQL_FETCH_BOOKMARK, static_cast<SQLLEN>(unused), nullptr, nullptr), SQL_ERROR);
   EXPECT_EQ(session_.States(), std::vector<std::string>{"S1111"});
+}
+
+// Every table of the demo company, every column: a keyset-driven cursor shows what a static
+// one shows.
+TEST(QueryItDemo, EveryTableRebuiltAsStaticCursorsShowIt) {
+  QuerySession session(QueryWorld::Get().odbc(), DemoCompany::Get());
+  std::size_t tablesWithRows = 0;
+  for (const CatalogTable& table : CatalogTables()) {
+    const std::string sql = "SELECT * FROM " + std::string(table.name);
+    const std::vector<TextRow> rows = session.Rows(sql, SQL_CURSOR_STATIC);
+    if (!rows.empty()) ++tablesWithRows;
+    EXPECT_EQ(session.Rows(sql, SQL_CURSOR_KEYSET_DRIVEN), rows) << sql;
+  }
+  EXPECT_GT(tablesWithRows, 30u);
 }
 
 // A forward-only cursor fills the row status array too, and a rowset with a cut value

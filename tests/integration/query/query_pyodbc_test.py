@@ -73,7 +73,25 @@ class Queries(unittest.TestCase):
         rows = self.rows("SELECT ACCOUNT_REF, NAME, BALANCE FROM SALES_LEDGER WHERE BALANCE > 0 ORDER BY NAME")
         self.assertEqual([r[0] for r in rows], ["ABB001", "CAS003", "DUN004", "ELM005", "FEN006", "HIG008", "LEF007"])
         self.assertEqual(rows[1], ("CAS003", "Castle Interiors", 4071.87))
-        self.assertEqual([d[0] for d in self.cursor.description], ["ACCOUNT_REF", "NAME", "BALANCE"])
+        self.assertEqual([d[:2] for d in self.cursor.description],
+                         [("ACCOUNT_REF", str), ("NAME", str), ("BALANCE", float)])
+
+    def test_columns_of_a_result(self):
+        # An ORDER BY or GROUP BY column outside the select list is not a result column.
+        self.cursor.execute("SELECT NAME FROM SALES_LEDGER WHERE BALANCE > 4000 ORDER BY BALANCE DESC")
+        self.assertEqual(len(self.cursor.description), 1)
+        self.assertEqual([tuple(r) for r in self.cursor.fetchall()],
+                         [("Dunmore Hotels Ltd",), ("Fenwick & Daughters",), ("Castle Interiors",)])
+        self.cursor.execute("SELECT COUNT(*), MAX(DATE_ACCOUNT_OPENED), SUM(BALANCE) FROM SALES_LEDGER "
+                            "GROUP BY COUNTRY_CODE")
+        self.assertEqual([d[0] for d in self.cursor.description], ["Expr1000", "Expr1001", "Expr1002"])
+        self.assertEqual([d[1] for d in self.cursor.description], [int, datetime.date, float])
+        self.assertEqual(sorted(tuple(r) for r in self.cursor.fetchall()),
+                         [(1, datetime.date(2021, 3, 1), 772.85), (7, datetime.date(2022, 3, 1), 16251.49)])
+        self.cursor.execute("SELECT NAME AS CUSTOMER, BALANCE * 2 AS DOUBLED FROM SALES_LEDGER "
+                            "WHERE ACCOUNT_REF = 'ABB001'")
+        self.assertEqual([d[0] for d in self.cursor.description], ["CUSTOMER", "DOUBLED"])
+        self.assertEqual([tuple(r) for r in self.cursor.fetchall()], [("Abbey Garden Centres", 480.0)])
 
     def test_text_conditions_ignore_case(self):
         cases = [
