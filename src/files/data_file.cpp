@@ -70,6 +70,7 @@ bool SharesWithHolder(FileAccess held_access, FileSharing held_sharing, FileAcce
 }  // namespace
 
 bool InitialiseFile(DataFile& file) {
+  ForgetWindow(file);
   file.file_.Close();
   file.path_.clear();
   file.record_length_ = 0;
@@ -126,6 +127,7 @@ void Close(DataFile& file) {
   if (!file.file_.is_open()) return;
   if (--file.open_count_ == 0) {
     TraceFileClosed(file.path_);
+    ForgetWindow(file);
     file.file_.Close();
   }
   if (file.open_count_ <= 0) {
@@ -152,10 +154,51 @@ std::span<const std::byte> ViewHeld(MappedFile& os_file, const FileWaitPolicy& p
 
 }  // namespace
 
+// The window ends whenever the mapping may move or the known size may have shrunk under it.
+void ForgetWindow(DataFile& file) {
+  file.window_ = nullptr;
+  file.window_length_ = 0;
+  file.window_uses_ = 0;
+}
+
+namespace {
+
+// Records a window serves before the file is asked again: few enough that a scan still
+// passes through the file's size checks every few dozen records, many enough that a
+// sequential scan costs no file call per record.
+constexpr std::uint32_t kWindowRecords = 64;
+
+bool ServedFromWindow(const DataFile& file) {
+  return file.open_count() >= 1 && file.is_open() && file.first_access() &&
+         *file.first_access() != FileAccess::Write;
+}
+
+}  // namespace
+
+// The record at offset of a held file, whole or empty: from the window when it lies there,
+// else from a new window of the records from offset on.
+std::span<const std::byte> HeldRecord(DataFile& file, std::uint64_t offset) {
+  const std::size_t length = file.record_length_;
+  if (file.window_uses_ == 0 || offset < file.window_offset_ ||
+      offset + length > file.window_offset_ + file.window_length_) {
+    ForgetWindow(file);
+    const std::span<const std::byte> bytes =
+        ViewHeld(file.file_, file.wait_, offset, std::size_t{kWindowRecords} * length, file.last_error_);
+    if (bytes.size() < length) return {};  // past the end, or a partial last record
+    if (!file.file_.mapped()) return bytes.first(length);  // bytes read into a buffer: no window
+    file.window_ = bytes.data();
+    file.window_offset_ = offset;
+    file.window_length_ = bytes.size();
+    file.window_uses_ = kWindowRecords;
+  }
+  --file.window_uses_;
+  return {file.window_ + (offset - file.window_offset_), length};
+}
+
 std::span<const std::byte> ReadBytes(DataFile& file, std::uint64_t offset, std::size_t length) {
   if (length == 0) return {};
-  const bool held = file.open_count_ >= 1 && file.file_.is_open() && file.first_access_;
-  if (held && *file.first_access_ != FileAccess::Write) {
+  ForgetWindow(file);
+  if (ServedFromWindow(file)) {
     // Held by someone and readable: what a hold of our own would allow, without taking it on
     // every record of a scan.
     return ViewHeld(file.file_, file.wait_, offset, length, file.last_error_);
@@ -182,6 +225,7 @@ std::span<const std::byte> ReadRecView(DataFile& file, std::uint32_t n) {
   if (n == 0 || file.record_length_ == 0) return {};
   if (file.open_count_ >= 1 ? file.trace_reads_ : RecordReadsTraced()) TraceRecordRead(file.path_, n);
   const std::uint64_t offset = static_cast<std::uint64_t>(n - 1) * file.record_length_;
+  if (ServedFromWindow(file)) return HeldRecord(file, offset);
   std::span<const std::byte> record = ReadBytes(file, offset, file.record_length_);
   // A partial last record is no record.
   return record.size() == file.record_length_ ? record : std::span<const std::byte>();
@@ -199,6 +243,7 @@ std::uint32_t RecordCount(DataFile& file) {
   if (file.record_length_ == 0) return 0;
   FileHold hold(file, FileAccess::Read, FileSharing::DenyNone);
   if (!hold) return 0;
+  ForgetWindow(file);
   const std::optional<std::uint64_t> size = file.file_.Size();
   if (!size) return 0;
   return static_cast<std::uint32_t>(std::min<std::uint64_t>(*size / file.record_length_, UINT32_MAX));
@@ -207,6 +252,7 @@ std::uint32_t RecordCount(DataFile& file) {
 bool RecordExists(DataFile& file, std::uint32_t n) {
   if (n == 0 || file.record_length_ == 0) return false;
   const std::uint64_t offset = static_cast<std::uint64_t>(n - 1) * file.record_length_;
+  if (ServedFromWindow(file)) return !HeldRecord(file, offset).empty();
   return ReadBytes(file, offset, file.record_length_).size() == file.record_length_;
 }
 

@@ -11,6 +11,11 @@
 // 0; later opens are compared with them (see Open). A file held by someone else is waited for
 // up to FileWaitPolicy::lock_wait_ms and then fails like any other open error.
 //
+// Records of a file someone holds open are served from a view of up to 64 records at a time,
+// so that a sequential scan makes no call into the operating-system file per record; the view
+// is asked for again after 64 records and dropped whenever the file's size is asked, so growth
+// and shrinking are seen as by single reads.
+//
 // A FileTable belongs to one connection and is used by one thread at a time.
 #pragma once
 
@@ -78,6 +83,8 @@ class DataFile {
   friend std::uint32_t RecordCount(DataFile&);
   friend bool RecordExists(DataFile&, std::uint32_t);
   friend std::span<const std::byte> ReadBytes(DataFile&, std::uint64_t, std::size_t);
+  friend std::span<const std::byte> HeldRecord(DataFile&, std::uint64_t);
+  friend void ForgetWindow(DataFile&);
 
   std::string path_;
   std::uint32_t record_length_ = 0;
@@ -92,6 +99,13 @@ class DataFile {
   FileWaitPolicy wait_;
   MappedFile file_;
   std::vector<std::byte> copy_;  // a record read while nobody held the file open
+  // Records of a held, mapped file are served from one view of several records, asked of the
+  // file again after a few uses so that the file's own size checks still run (see
+  // data_file.cpp); empty whenever anything else may have moved the mapping.
+  const std::byte* window_ = nullptr;
+  std::uint64_t window_offset_ = 0;
+  std::size_t window_length_ = 0;
+  std::uint32_t window_uses_ = 0;
 };
 
 // --- Setting a file up -------------------------------------------------------------------------

@@ -65,6 +65,9 @@ class MappedFile {
   OpenStatus Open(const std::string& path, FileAccess access, FileSharing sharing);
   void Close();
   bool is_open() const noexcept;
+  // Whether views point into a mapping (and stay current with other writers) rather than
+  // into bytes read into this object's buffer.
+  bool mapped() const noexcept { return mappable_ && map_ != nullptr; }
 
   // The operating system's error of the last failed Open or Read (errno or GetLastError).
   int last_error() const noexcept { return last_error_; }

@@ -74,5 +74,36 @@ TEST_F(VisibilityTest, AHeldFileThatGrowsOrShrinksReadsItsNewSize) {
   Close(file);
 }
 
+TEST_F(VisibilityTest, RecordsReadAfterAShrinkComeFromTheFileNotFromEarlierReads) {
+  const std::string path = WriteRecords("SHRINK.DTA", 16, 8);
+  DataFile file;
+  Setup(file, path, 16);
+  ASSERT_TRUE(Open(file, FileAccess::Read, FileSharing::DenyNone));
+  std::array<std::byte, 16> buffer{};
+  ASSERT_EQ(ReadRec(file, 1, buffer), 16u);
+  ASSERT_EQ(ReadRec(file, 2, buffer), 16u);
+
+  // The file now ends inside record 2, in the page the earlier reads saw.
+  InAnotherProcess([&] { (void)!truncate(path.c_str(), 24); });
+  EXPECT_EQ(RecordCount(file), 1u);
+  EXPECT_EQ(ReadRec(file, 2, buffer), 0u);
+  EXPECT_EQ(ReadRec(file, 3, buffer), 0u);
+  EXPECT_FALSE(RecordExists(file, 2));
+  EXPECT_EQ(ReadRec(file, 1, buffer), 16u);
+  EXPECT_EQ(AsText(buffer), std::string(16, 'A'));
+
+  // Grown again by another writer: the new records are read, not the bytes seen before.
+  InAnotherProcess([&] {
+    const int fd = open(path.c_str(), O_WRONLY);
+    (void)!pwrite(fd, "XXXXXXXXXXXXXXXXYYYYYYYYYYYYYYYY", 32, 16);
+    close(fd);
+  });
+  EXPECT_EQ(ReadRec(file, 3, buffer), 16u);
+  EXPECT_EQ(AsText(buffer), std::string(16, 'Y'));
+  EXPECT_EQ(ReadRec(file, 2, buffer), 16u);
+  EXPECT_EQ(AsText(buffer), std::string(16, 'X'));
+  Close(file);
+}
+
 }  // namespace
 }  // namespace corvant
