@@ -380,6 +380,18 @@ TEST_F(QueryIt, ForwardOnlyRowsetsReportStatusAndCutValues) {
   EXPECT_EQ(SQLExtendedFetch(stmt(), SQL_FETCH_NEXT, 0, &fetched, status.data()), SQL_NO_DATA_FOUND);
 }
 
+// SQLCancel on a statement that is not executing closes its cursor and leaves nothing
+// behind for the next execution.
+TEST_F(QueryIt, CancelOutsideAnExecutionClosesTheCursor) {
+  EXPECT_EQ(SQLCancel(stmt()), SQL_SUCCESS);
+  ASSERT_EQ(session_.ExecDirect("SELECT ACCOUNT_REF FROM SALES_LEDGER"), SQL_SUCCESS);
+  ASSERT_EQ(SQLFetch(stmt()), SQL_SUCCESS);
+  EXPECT_EQ(SQLCancel(stmt()), SQL_SUCCESS);
+  EXPECT_EQ(SQLFetch(stmt()), SQL_ERROR);
+  EXPECT_EQ(session_.States(), std::vector<std::string>{"S1010"});
+  EXPECT_EQ(session_.Rows("SELECT COUNT(*) FROM SALES_LEDGER"), Expect({{"5"}}));
+}
+
 // The row count of a SELECT, SQL_MAX_ROWS with ORDER BY, and SQLExecute with nothing prepared.
 TEST_F(QueryIt, RowCountMaxRowsAndExecuteWithoutPrepare) {
   EXPECT_EQ(SQLExecute(stmt()), SQL_ERROR);
