@@ -1,6 +1,8 @@
 """SELECT statements through pyodbc and pandas over the demo company: the example query,
-conditions on text (LIKE, case), date ranges, joins, parameters of every Python kind, the
-tables whose records give several rows, and a company directory that no query changes.
+the columns of a result, conditions on text (LIKE, case), date ranges, joins, parameters of
+every Python kind, the tables whose records give several rows, results kept on disk, two
+cursors and parallel connections, non-ASCII texts, and a company directory that no query
+changes.
 
 Usage: query_pyodbc_test.py DRIVER_LIBRARY MKCOMPANY WORK_DIR
 """
