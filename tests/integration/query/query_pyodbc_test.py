@@ -176,6 +176,17 @@ class Queries(unittest.TestCase):
         self.assertEqual(self.rows("SELECT TAX_CODE FROM TAX_CODE WHERE TAX_CODE_ID BETWEEN 98 AND 200"),
                          [("T98",), ("T99",)])
 
+    def test_item_tables_never_return_their_control_record(self):
+        # Record 1 of each item file (593-byte records) is the file's control record.
+        for table, number, data_file in [("INVOICE_ITEM", "INVOICE_NUMBER", "INVITEM.DTA"),
+                                         ("SOP_ITEM", "ORDER_NUMBER", "SAOITEM.DTA"),
+                                         ("POP_ITEM", "ORDER_NUMBER", "PUOITEM.DTA")]:
+            with self.subTest(table):
+                records = os.path.getsize(os.path.join(COMPANY, data_file)) // 593
+                rows = self.rows(f"SELECT {number}, ITEM_NUMBER FROM {table} ORDER BY {number}, ITEM_NUMBER")
+                self.assertEqual(len(rows), records - 1)
+                self.assertTrue(all(document >= 1 and item >= 1 for document, item in rows), rows)
+
     def test_pandas_read_sql(self):
         try:
             import pandas
