@@ -176,6 +176,35 @@ class Queries(unittest.TestCase):
         self.assertEqual(self.rows("SELECT TAX_CODE FROM TAX_CODE WHERE TAX_CODE_ID BETWEEN 98 AND 200"),
                          [("T98",), ("T99",)])
 
+    def test_company_with_lower_case_names_and_without_optional_files(self):
+        sql = ["SELECT ACCOUNT_REF, NAME, BALANCE FROM SALES_LEDGER WHERE BALANCE > 0 ORDER BY NAME",
+               "SELECT COUNT(*) FROM AUDIT_HEADER H, SALES_LEDGER S WHERE H.SALES_PURCHASE_REF = S.ACCOUNT_REF",
+               "SELECT INVOICE_NUMBER, ITEM_NUMBER FROM INVOICE_ITEM",
+               "SELECT PERIOD, DESCRIPTION FROM PERIOD",
+               "SELECT COUNT(*), MAX(DATE) FROM AUDIT_HISTORY_SPLIT"]
+        expected = [self.rows(q) for q in sql]
+        self.assertEqual(expected[4], [(3, datetime.date(2024, 3, 8))])
+        # A company copied from Windows may have its file names in any case.
+        lower = os.path.join(WORK, "lower-case")
+        shutil.rmtree(lower, ignore_errors=True)
+        os.makedirs(lower)
+        for name in os.listdir(COMPANY):
+            shutil.copy(os.path.join(COMPANY, name), os.path.join(lower, name.lower()))
+        # The audit history files are optional: without them their tables have no rows.
+        without = os.path.join(WORK, "without-history")
+        shutil.rmtree(without, ignore_errors=True)
+        shutil.copytree(COMPANY, without)
+        for name in ("HEADERHI.DTH", "SPLITSHI.DTH", "SPLHIIDX.DTH", "USAGEHI.DTH"):
+            os.remove(os.path.join(without, name))
+        for directory, history in ((lower, expected[4]), (without, [(0, None)])):
+            cn = connect(odbc_env.driver_connection_string(DRIVER, DIR=directory, UID="MANAGER"))
+            try:
+                got = [[tuple(r) for r in cn.cursor().execute(q).fetchall()] for q in sql]
+            finally:
+                cn.close()
+            with self.subTest(directory):
+                self.assertEqual(got, expected[:4] + [history])
+
     def test_item_tables_never_return_their_control_record(self):
         # Record 1 of each item file (593-byte records) is the file's control record.
         for table, number, data_file in [("INVOICE_ITEM", "INVOICE_NUMBER", "INVITEM.DTA"),
