@@ -360,6 +360,9 @@ class ReadOnly(unittest.TestCase):
         "SELECT * FROM INVOICE",
         "SELECT * FROM AUDIT_HISTORY_SPLIT",
         "SELECT * FROM NOMINAL_LEDGER WHERE BALANCE <> 0",
+        "SELECT * FROM REMITTANCE",  # a report table: without a report file it has no rows
+        "SELECT * FROM VAT_RETURN",
+        "SELECT * FROM CATEGORY",  # read from the chart layout files
         "SELECT NAME FROM NO_SUCH_TABLE",
         "DELETE FROM SALES_LEDGER",
         "UPDATE SALES_LEDGER SET BALANCE = 0",
@@ -382,6 +385,13 @@ class ReadOnly(unittest.TestCase):
         cn = connect()
         self.run_batch(cn)
         self.assertEqual(sorted(os.listdir(COMPANY)), sorted(before))  # nothing created, even while connected
+        cn.close()
+        self.assertEqual(snapshot(COMPANY), before)
+
+    def test_a_report_file_number_that_names_no_file(self):
+        before = snapshot(COMPANY)
+        cn = connect(CONNECT + ";UFID=5")
+        self.run_batch(cn)
         cn.close()
         self.assertEqual(snapshot(COMPANY), before)
 
