@@ -104,11 +104,12 @@ class QueryItCancel : public ::testing::TestWithParam<CancelCase> {
   SQLULEN block_ = 0;
 };
 
-// 300,000 splits times 750 customers for the scan; 300,000 splits times 14 periods to sort.
+// 300,000 splits times 750 customers for the scan (no index can serve the condition);
+// 300,000 splits times 14 periods to sort.
 INSTANTIATE_TEST_SUITE_P(LongStatements, QueryItCancel,
                          ::testing::Values(CancelCase{"scan",
                                                       "SELECT COUNT(*) FROM AUDIT_SPLIT S, SALES_LEDGER C "
-                                                      "WHERE S.NOMINAL_CODE = C.ACCOUNT_REF",
+                                                      "WHERE S.DETAILS = C.NAME",
                                                       kFirstTableRead},
                                            CancelCase{"sort",
                                                       "SELECT S.DATE, P.PERIOD FROM AUDIT_SPLIT S, PERIOD P "
