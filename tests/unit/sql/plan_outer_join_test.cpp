@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "plan_fixture.h"
+#include "sql/plan_trace.h"
 
 namespace corvant::test {
 namespace {
@@ -57,6 +58,8 @@ TEST(PlanOuterJoins, AnalysisErrors) {
   ASSERT_EQ(TableName(s, 2), "AUDIT_HEADER");
   EXPECT_EQ(s.tables[2].secondJoinType, JoinType::Left);
   EXPECT_EQ(TableName(s, s.tables[2].secondPartner), "PURCHASE_LEDGER");
+  EXPECT_NE(PlanTraceText(s).find("\r\nTable 0002 AUDIT_HEADER, outer join, outer join table 0001"), std::string::npos)
+      << PlanTraceText(s);
   EXPECT_EQ(p.ErrorOf("SELECT L.NAME FROM SALES_LEDGER L, AUDIT_HEADER H WHERE L.ACCOUNT_REF *= H.ACCOUNT_REF AND "
                       "H.ACCOUNT_REF *= L.ACCOUNT_REF"),
             DiagCode::SyntaxCircularOuterJoins);
