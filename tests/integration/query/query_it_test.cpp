@@ -56,10 +56,12 @@ class QueryWorld {
     company.SetFinancialYear(2024, 1);
     company.AddNominal("4000", "Sales");
     const double balances[] = {120.5, 0, 75.25, 300, -40};
+    const std::int64_t discountTypes[] = {0, 0, 0, 200, 100};  // TINYINT bytes
     const char* refs[] = {"A001", "B002", "C003", "D004", "E005"};
     for (int i = 0; i < 5; ++i) {
       Record& customer = company.AddCustomer(refs[i], kCustomerNames[i]);
       customer.SetValue("BALANCE", balances[i]);
+      customer.SetValue("DISCOUNT_TYPE", discountTypes[i]);
       customer.SetValue("TELEPHONE", std::string("0161 000 00") + std::to_string(i));
       if (i != 1) customer.SetValue("DATE_ACCOUNT_OPENED", CalendarDate{2024, 1, 15 + i});
     }
@@ -201,7 +203,16 @@ INSTANTIATE_TEST_SUITE_P(
                       RowsCase{"SELECT ACCOUNT_REF FROM SALES_LEDGER WHERE CREDIT_LIMIT <> 5 AND ACCOUNT_REF > 'B'",
                                Expect({{"B002"}, {"C003"}, {"D004"}, {"E005"}})},
                       RowsCase{"SELECT ACCOUNT_REF FROM SALES_LEDGER WHERE CREDIT_LIMIT < 5 AND ACCOUNT_REF > 'B'",
-                               Expect({{"B002"}, {"D004"}, {"E005"}})}));
+                               Expect({{"B002"}, {"D004"}, {"E005"}})},
+                      // Days between dates (a SMALLINT): NULL when a date is NULL.
+                      RowsCase{"SELECT DATE_ACCOUNT_OPENED - DATE_ACCOUNT_OPENED FROM SALES_LEDGER "
+                               "WHERE ACCOUNT_REF < 'C'",
+                               Expect({{"0"}, {std::nullopt}})},
+                      RowsCase{"SELECT COUNT(TELEPHONE), COUNT(*), SUM(CREDIT_LIMIT), MAX(CREDIT_LIMIT) "
+                               "FROM SALES_LEDGER WHERE ACCOUNT_REF = 'C003'",
+                               Expect({{"0", "1", "0.00", std::nullopt}})},
+                      // TINYINT bytes add as signed: 200 counts as -56.
+                      RowsCase{"SELECT SUM(DISCOUNT_TYPE) FROM SALES_LEDGER", Expect({{"44.00"}})}));
 
 // Texts stored in the company's code page reach the client as UTF-8, and literals in UTF-8
 // are compared in the code page; letters other than A-Z keep their case.
@@ -327,6 +338,8 @@ TEST_F(QueryItStaticCursor, BookmarksOfASortedResult) {
     marks.emplace_back(bookmark, names_[0]);
   }
   ASSERT_EQ(marks.size(), 5u);
+  for (std::size_t p = 0; p < marks.size(); ++p)
+    EXPECT_EQ(marks[p].first, p) << "a sorted row's bookmark is its position";
   for (auto it = marks.rbegin(); it != marks.rend(); ++it) {
     ASSERT_EQ(SQLExtendedFetch(stmt(), SQL_FETCH_BOOKMARK, static_cast<SQLLEN>(it->first), nullptr, nullptr),
               SQL_SUCCESS)
