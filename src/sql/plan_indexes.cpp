@@ -192,6 +192,16 @@ bool FirstKeyCanRepeat(const PreparedStatement& stmt, std::uint16_t key) {
   return entry == nullptr || entry->duplicateKeys;
 }
 
+// Whether reading the index gives the rows in the order the sort would: text keys are kept
+// in upper case while the sort folds letters to lower case, so texts with one of the
+// characters between the two alphabets ("[", "_" ...) come in another order. Number keys
+// (text keys of integers included, written as right-aligned digits) agree with the sort.
+bool IndexOrderIsSortOrder(const PreparedStatement& stmt, const OrderIndex& order) {
+  const CatalogColumn* column = stmt.fields[order.field].column;
+  const std::int16_t type = column->sqlType;
+  return type != kSqlVarChar && type != kSqlChar && type != kSqlLongVarChar;
+}
+
 // The order still holds after planning: the first table is still the order's table, read
 // through the order's index, neither linked nor walking an IN list (whose items come in list
 // order).
@@ -386,6 +396,9 @@ void PlanIndexesOf(PreparedStatement& stmt, const BindContext& ctx) {
     // Rows that tie on the first key are ordered by the later keys: stopping among them
     // could keep rows a full sort would not.
     if (order && stmt.sort.size() > 1 && FirstKeyCanRepeat(stmt, order->key)) stmt.scanLimit = 0;
+    // The index is still read (its order is no worse than another), but stopping early
+    // would keep the first rows in index order, not in sort order.
+    if (order && !IndexOrderIsSortOrder(stmt, *order)) stmt.scanLimit = 0;
   }
   PlanJoins(stmt, ctx);
   for (int pass = 1; pass <= 6; ++pass) PlanKeyConditions(stmt, ctx, pass);

@@ -5,6 +5,7 @@ the same rows with UseIndex on and off.
 Usage: planning_pyodbc_test.py DRIVER_LIBRARY MKCOMPANY WORK_DIR
 """
 
+import json
 import os
 import shutil
 import subprocess
@@ -76,9 +77,16 @@ def setUpModule():
     with open(os.path.join(WORK, "config", "QNWODBC.INI"), "w") as f:
         f.write(f"[Debug]\nOutputTo={TRACE}\nExecute=1\n")
     subprocess.run([MKCOMPANY, "demo", DEMO, "--force"], check=True, stdout=subprocess.DEVNULL)
+    collation = os.path.join(WORK, "collation")
+    with open(collation + ".json", "w") as f:
+        json.dump({"company": {"NAME": "Collation"},
+                   "stock": [{"STOCK_CODE": code, "DESCRIPTION": code} for code in ["AB", "A_", "A[", "Aa", "B"]]}, f)
+    subprocess.run([MKCOMPANY, "from-json", collation + ".json", collation, "--force"], check=True,
+                   stdout=subprocess.DEVNULL)
     odbc_env.setup(os.path.join(WORK, "odbc"), DRIVER,
                    {"Planned": {"DataPathname": DEMO, "UseIndex": "Yes"},
-                    "Scanned": {"DataPathname": DEMO, "UseIndex": "No"}})
+                    "Scanned": {"DataPathname": DEMO, "UseIndex": "No"},
+                    "Collation": {"DataPathname": collation}})
 
 
 def rows(cn, query):
@@ -187,12 +195,23 @@ class Planning(unittest.TestCase):
             with self.subTest(query=query):
                 self.assertIn(plan, traced(self.planned, query)[1])
         stock = len(rows(self.scanned, "SELECT STOCK_CODE FROM STOCK"))
-        for query, planned in [("SELECT STOCK_CODE FROM STOCK WHERE STOCK_CODE = 'BOLT-M8'", 1),
-                               ("SELECT TOP 3 STOCK_CODE FROM STOCK ORDER BY STOCK_CODE", 3),
-                               ("SELECT STOCK_CODE FROM STOCK WHERE STOCK_CODE IN ('BOLT-M8', 'BRK-STEEL')", 2)]:
+        invoices = len(rows(self.scanned, "SELECT INVOICE_NUMBER FROM INVOICE"))
+        for query, planned, total in [
+                ("SELECT STOCK_CODE FROM STOCK WHERE STOCK_CODE = 'BOLT-M8'", 1, stock),
+                ("SELECT STOCK_CODE FROM STOCK WHERE STOCK_CODE IN ('BOLT-M8', 'BRK-STEEL')", 2, stock),
+                ("SELECT TOP 2 INVOICE_NUMBER FROM INVOICE ORDER BY INVOICE_NUMBER", 2, invoices),
+                # A text order stops nowhere early (the index and the sort order texts differently).
+                ("SELECT TOP 3 STOCK_CODE FROM STOCK ORDER BY STOCK_CODE", stock, stock)]:
             with self.subTest(query=query):
                 self.assertIn(f"Read 0000:{planned:04x} records in table 0000", traced(self.planned, query)[1])
-                self.assertIn(f"Read 0000:{stock:04x} records in table 0000", traced(self.scanned, query)[1])
+                self.assertIn(f"Read 0000:{total:04x} records in table 0000", traced(self.scanned, query)[1])
+
+    def test_top_returns_the_rows_a_full_sort_puts_first(self):
+        # Stock codes whose index order (upper case) differs from the sort order (lower case).
+        with pyodbc.connect("DSN=Collation;UID=MANAGER;PWD=") as cn:
+            everything = rows(cn, "SELECT STOCK_CODE FROM STOCK ORDER BY STOCK_CODE")
+            self.assertEqual([r[0] for r in everything], ["A[", "A_", "Aa", "AB", "B"])
+            self.assertEqual(rows(cn, "SELECT TOP 2 STOCK_CODE FROM STOCK ORDER BY STOCK_CODE"), everything[:2])
 
     def test_outer_join_errors(self):
         for query, message in [

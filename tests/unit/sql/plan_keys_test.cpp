@@ -111,21 +111,25 @@ struct LimitCase {
 TEST(PlanKeys, TopStopsTheScanOnlyWhereTheOrderAllows) {
   PlanContext p;
   const LimitCase cases[] = {
-      {"SELECT TOP 10 STOCK_CODE FROM STOCK ORDER BY STOCK_CODE", 10, 5},
+      {"SELECT TOP 10 INVOICE_NUMBER FROM INVOICE ORDER BY INVOICE_NUMBER", 10, 2},
+      {"SELECT TOP 10 INVOICE_NUMBER FROM INVOICE ORDER BY INVOICE_NUMBER DESC", 0, 0},
+      // A text key is in upper case, the sort folds to lower case: "A_" sorts before "AB"
+      // but is indexed after it, so the scan reads every record in key order.
+      {"SELECT TOP 10 STOCK_CODE FROM STOCK ORDER BY STOCK_CODE", 0, 5},
       {"SELECT TOP 10 STOCK_CODE FROM STOCK ORDER BY STOCK_CODE DESC", 0, 0},
       {"SELECT TOP 10 STOCK_CODE FROM STOCK ORDER BY DESCRIPTION", 0, 0},
       {"SELECT TOP 10 STOCK_CODE FROM STOCK", 10, 0},
       {"SELECT TOP 10 COUNT(*) FROM STOCK", 0, 0},
       {"SELECT TOP 10 STOCK_CODE FROM STOCK GROUP BY STOCK_CODE", 0, 0},
       // A unique first key orders the rows completely.
-      {"SELECT TOP 10 STOCK_CODE FROM STOCK ORDER BY STOCK_CODE, DESCRIPTION", 10, 5},
+      {"SELECT TOP 10 INVOICE_NUMBER FROM INVOICE ORDER BY INVOICE_NUMBER, NAME", 10, 2},
       // An IN list gives its items in list order, not in key order.
-      {"SELECT TOP 1 STOCK_CODE FROM STOCK WHERE STOCK_CODE IN ('C', 'A') ORDER BY STOCK_CODE", 0, 5},
+      {"SELECT TOP 1 INVOICE_NUMBER FROM INVOICE WHERE INVOICE_NUMBER IN (3, 1) ORDER BY INVOICE_NUMBER", 0, 2},
       // With a second table the first key repeats across rows, so a later key decides.
-      {"SELECT TOP 3 L.ACCOUNT_REF FROM SALES_LEDGER L, AUDIT_HEADER H WHERE L.ACCOUNT_REF = H.ACCOUNT_REF "
-       "ORDER BY L.ACCOUNT_REF, H.DETAILS", 0, 13},
-      {"SELECT TOP 3 L.ACCOUNT_REF FROM SALES_LEDGER L, AUDIT_HEADER H WHERE L.ACCOUNT_REF = H.ACCOUNT_REF "
-       "ORDER BY L.ACCOUNT_REF", 3, 13},
+      {"SELECT TOP 3 I.NAME FROM INVOICE I, INVOICE_ITEM T WHERE T.INVOICE_NUMBER = I.INVOICE_NUMBER "
+       "ORDER BY I.INVOICE_NUMBER, T.ITEM_NUMBER", 0, 2},
+      {"SELECT TOP 3 I.NAME FROM INVOICE I, INVOICE_ITEM T WHERE T.INVOICE_NUMBER = I.INVOICE_NUMBER "
+       "ORDER BY I.INVOICE_NUMBER", 3, 2},
   };
   for (const LimitCase& c : cases) {
     ASSERT_EQ(p.ErrorOf(c.text), DiagCode::None) << c.text;
@@ -133,7 +137,8 @@ TEST(PlanKeys, TopStopsTheScanOnlyWhereTheOrderAllows) {
     EXPECT_EQ(s.scanLimit, c.scanLimit) << c.text;
     EXPECT_EQ(s.tables[0].scanIndex, c.firstScanIndex) << c.text;
   }
-  EXPECT_EQ(PlanContext(false).Prepare("SELECT TOP 10 STOCK_CODE FROM STOCK ORDER BY STOCK_CODE").scanLimit, 0u);
+  EXPECT_EQ(PlanContext(false).Prepare("SELECT TOP 10 INVOICE_NUMBER FROM INVOICE ORDER BY INVOICE_NUMBER").scanLimit,
+            0u);
 }
 
 TEST(PlanKeys, OnlyConditionsRequiredOfATablesRecordsPositionIt) {
