@@ -1,8 +1,8 @@
 """SELECT statements through pyodbc and pandas over the demo company: the example query,
 the columns of a result, conditions on text (LIKE, case), date ranges, joins, parameters of
 every Python kind, the tables whose records give several rows, results kept on disk, two
-cursors and parallel connections, non-ASCII texts, and a company directory that no query
-changes.
+cursors and parallel connections, non-ASCII texts, cursor.cancel() from another thread, and
+a company directory that no query changes.
 
 Usage: query_pyodbc_test.py DRIVER_LIBRARY MKCOMPANY WORK_DIR
 """
@@ -32,6 +32,7 @@ import odbc_env
 DRIVER, MKCOMPANY, WORK = sys.argv[1], sys.argv[2], sys.argv[3]
 COMPANY = os.path.join(WORK, "demo")
 UTF8_COMPANY = os.path.join(WORK, "utf8")
+SYNTHETIC_COMPANY = os.path.join(WORK, "synthetic")
 CONNECT = "DSN=Demo;UID=MANAGER;PWD="
 
 
@@ -46,12 +47,18 @@ def setUpModule():
         json.dump({"customers": [{"ACCOUNT_REF": "CAF001", "NAME": "Café Noël €"},
                                  {"ACCOUNT_REF": "PLA002", "NAME": "Plain Ltd"}]}, f, ensure_ascii=False)
     subprocess.run([MKCOMPANY, "from-json", fixture, UTF8_COMPANY], check=True, stdout=subprocess.DEVNULL)
+    subprocess.run([MKCOMPANY, "synthetic", SYNTHETIC_COMPANY, "--splits", "50000"], check=True,
+                   stdout=subprocess.DEVNULL)
     odbc_env.setup(os.path.join(WORK, "odbc"), DRIVER, {
         "Demo": {"DataPathname": COMPANY},
         "DemoTempInData": {"DataPathname": COMPANY, "UseDataPath": "Yes"},
         "DemoOnDisk": {"DataPathname": COMPANY, "ResultMemoryMB": "0"},
         "Utf8": {"DataPathname": UTF8_COMPANY, "CodePage": "65001"},
     })
+
+
+def tearDownModule():
+    shutil.rmtree(SYNTHETIC_COMPANY, ignore_errors=True)  # 50 MB
 
 
 def connect(connection_string=CONNECT):
@@ -333,6 +340,36 @@ class Queries(unittest.TestCase):
             self.assertEqual([r[0] for r in got], ["CAF001"])
         finally:
             cn.close()
+
+
+class Cancel(unittest.TestCase):
+    def test_cursor_cancel_from_another_thread(self):
+        # 50,000 splits times 125 customers with no index for the condition: seconds of scan.
+        cn = connect(odbc_env.driver_connection_string(DRIVER, DIR=SYNTHETIC_COMPANY, UID="MANAGER"))
+        cursor = cn.cursor()
+        outcome = {}
+
+        def execute():
+            try:
+                cursor.execute("SELECT COUNT(*) FROM AUDIT_SPLIT S, SALES_LEDGER C WHERE S.DETAILS = C.NAME")
+                outcome["rows"] = cursor.fetchall()
+            except pyodbc.Error as e:
+                outcome["error"] = e.args
+
+        thread = threading.Thread(target=execute, daemon=True)
+        thread.start()
+        # A cancel that arrives before the execution has begun only closes the cursor: repeat it.
+        for _ in range(1200):
+            cursor.cancel()
+            thread.join(0.05)
+            if not thread.is_alive():
+                break
+        self.assertFalse(thread.is_alive(), "the execution did not end after cursor.cancel()")
+        self.assertNotIn("rows", outcome)
+        self.assertEqual(outcome["error"][0], "HY008")
+        self.assertIn("SQLCancel was called for this statement", outcome["error"][1])
+        self.assertEqual([tuple(r) for r in cursor.execute("SELECT COUNT(*) FROM SALES_LEDGER").fetchall()], [(125,)])
+        cn.close()
 
 
 def snapshot(directory):
