@@ -86,7 +86,8 @@ def setUpModule():
     odbc_env.setup(os.path.join(WORK, "odbc"), DRIVER,
                    {"Planned": {"DataPathname": DEMO, "UseIndex": "Yes"},
                     "Scanned": {"DataPathname": DEMO, "UseIndex": "No"},
-                    "Collation": {"DataPathname": collation}})
+                    "Collation": {"DataPathname": collation},
+                    "CollationScanned": {"DataPathname": collation, "UseIndex": "No"}})
 
 
 def rows(cn, query):
@@ -212,6 +213,14 @@ class Planning(unittest.TestCase):
             everything = rows(cn, "SELECT STOCK_CODE FROM STOCK ORDER BY STOCK_CODE")
             self.assertEqual([r[0] for r in everything], ["A[", "A_", "Aa", "AB", "B"])
             self.assertEqual(rows(cn, "SELECT TOP 2 STOCK_CODE FROM STOCK ORDER BY STOCK_CODE"), everything[:2])
+            # Key ranges over those codes select what row-by-row tests select.
+            with pyodbc.connect("DSN=CollationScanned;UID=MANAGER;PWD=") as scanned:
+                for where in ["STOCK_CODE < 'A_'", "STOCK_CODE <= 'Aa'", "STOCK_CODE > 'A['", "STOCK_CODE >= 'a_'",
+                              "STOCK_CODE >= 'A' AND STOCK_CODE <= 'AZ'", "STOCK_CODE LIKE 'A[%'",
+                              "STOCK_CODE IN ('A_', 'AA', 'b')"]:
+                    query = "SELECT STOCK_CODE FROM STOCK WHERE " + where
+                    with self.subTest(query=query):
+                        self.assertEqual(sorted(rows(cn, query)), sorted(rows(scanned, query)))
 
     def test_outer_join_errors(self):
         for query, message in [
