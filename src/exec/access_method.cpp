@@ -337,7 +337,8 @@ std::uint32_t AdvanceCursor(StatementExecution& ex, std::size_t d, std::uint32_t
 
 void CheckKeyRange(StatementExecution& ex, std::size_t d) {
   ScanState& s = ex.scans[d];
-  if (s.scanIndex == 0xFFFF) return;
+  // A sequential scan has no key range (and MayDescend does not ask for it).
+  if (s.scanIndex == 0 || s.scanIndex == 0xFFFF) return;
   int conditions = 0;
   int falseOnes = 0;
   for (std::size_t slot : {std::size_t{0}, std::size_t{1}}) {

@@ -40,6 +40,11 @@ struct ScanState {
   bool noRows = false;                  // a report table without a file to read
   bool firstInSet = false;              // the first table of its condition set
   const ValueRecord* filter = nullptr;  // the truth of the table's pushed-down conditions
+  // Taken at the start of each pass over the table, so that a record costs no look-ups:
+  std::uint32_t recordLimit = 0;        // the last record number that may be read; 0: the file's end
+  bool recordRules = true;              // whether FilterRecord has anything to do for this table
+  std::uint32_t copyFrom = 0;           // the bytes of a record anything reads: [copyFrom, copyEnd)
+  std::uint32_t copyEnd = UINT32_MAX;
 };
 
 // Converts parameter `index` (from 0) into the value record from the client's bound buffer;

@@ -1,5 +1,7 @@
 #include "exec/scan.h"
 
+#include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -104,12 +106,55 @@ void PrepareItem(TableContext& t) {
   }
 }
 
+// Asks the processor for the same bytes of a record a few records further on. A scan spends
+// long enough on each record that the memory would otherwise be waited for record by record;
+// a hint never faults, even past the end of the file.
+void PrefetchAhead(const std::byte* bytes, std::size_t length, std::size_t recordLength) {
+#if defined(__GNUC__)
+  constexpr std::size_t kRecordsAhead = 16;
+  constexpr std::size_t kLine = 64;
+  const std::byte* ahead = bytes + kRecordsAhead * recordLength;
+  for (std::size_t at = 0; at < length; at += kLine) __builtin_prefetch(ahead + at);
+  __builtin_prefetch(ahead + length - 1);
+#else
+  (void)bytes, (void)length, (void)recordLength;
+#endif
+}
+
 bool ReadRecordInto(StatementExecution& ex, std::size_t d, std::uint32_t n) {
   TableContext& t = ex.tables[d];
+  const ScanState& s = ex.scans[d];
   std::span<const std::byte> record = ReadRecView(ex.connection().files[t.table->dataFile], n);
   if (record.empty()) return false;
-  std::memcpy(t.record.data(), record.data(), std::min(record.size(), t.record.size()));
+  const std::size_t end = std::min<std::size_t>({record.size(), t.record.size(), s.copyEnd});
+  if (end <= s.copyFrom) return true;
+  PrefetchAhead(record.data() + s.copyFrom, end - s.copyFrom, record.size());
+  std::memcpy(t.record.data() + s.copyFrom, record.data() + s.copyFrom, end - s.copyFrom);
   return true;
+}
+
+// The bytes of table d's records that anything reads. Only the stored columns' bytes when
+// nothing but those columns looks at the record: no computed column, no table rule, no link
+// of its own or of a table linked to it, no trace of the whole record; else all of it.
+void SetRecordCopy(StatementExecution& ex, std::size_t d) {
+  ScanState& s = ex.scans[d];
+  s.copyFrom = 0;
+  s.copyEnd = UINT32_MAX;
+  const TableContext& t = ex.tables[d];
+  if (s.recordRules || ex.traceDataBuffer || t.linkKind != kNotLinked) return;
+  for (const TableContext& other : ex.tables) {
+    if (other.partner == d && other.linkKind != kNotLinked) return;
+  }
+  std::uint32_t from = UINT32_MAX;
+  std::uint32_t end = 0;
+  for (std::uint16_t index : ex.fieldsOfTable[d]) {
+    const CatalogColumn& column = *ex.fields[index].column;
+    if (column.IsComputed()) return;
+    from = std::min<std::uint32_t>(from, column.offset);
+    end = std::max<std::uint32_t>(end, std::uint32_t{column.offset} + column.length);
+  }
+  s.copyFrom = from < end ? from : 0;
+  s.copyEnd = end;
 }
 
 bool SetsSatisfied(const StatementExecution& ex) {
@@ -154,18 +199,35 @@ std::uint32_t ScanTotal(StatementExecution& ex, std::size_t d) {
   return RowsPerRecord(table, records);
 }
 
-bool RecordLimit(StatementExecution& ex, std::size_t d, std::uint32_t n) {
+namespace {
+
+// The last record number of table d's data file that may be read; 0 when the file's end is
+// the limit. The audit files end at their records in use (0 there: the whole file).
+std::uint32_t LastReadableRecord(StatementExecution& ex, std::size_t d) {
   const std::uint16_t file = ex.tables[d].table->dataFile;
-  if (file == kHeaderFileId) {
-    const std::uint32_t inUse = ex.company().HeadersInUse();
-    return inUse == 0 || n <= inUse;
+  if (file == kHeaderFileId) return ex.company().HeadersInUse();
+  if (file == kSplitFileId) return ex.company().SplitsInUse();
+  if (file == kChartFileId) return kChartRecords;
+  return 0;
+}
+
+// Whether FilterRecord may skip a record of table d or prepare anything for it.
+bool HasRecordRules(const TableContext& t) {
+  const std::uint16_t number = t.table->tableNumber;
+  if (IsSubRowTable(number) || IsItemTable(number) || number == tn::kCategory) return true;
+  if (t.table->dataFile == kCategoryTitleFileId) return true;
+  if (t.state[0] == 1 && (number == tn::kAuditSplit || number == tn::kAuditHistoryJournal)) return true;
+  switch (number) {
+    case 111: case 112: case 113: case 121: case 122: case 123: return true;
+    default: return false;
   }
-  if (file == kSplitFileId) {
-    const std::uint32_t inUse = ex.company().SplitsInUse();
-    return inUse == 0 || n <= inUse;
-  }
-  if (file == kChartFileId) return n <= kChartRecords;
-  return true;
+}
+
+}  // namespace
+
+bool RecordLimit(StatementExecution& ex, std::size_t d, std::uint32_t n) {
+  const std::uint32_t last = LastReadableRecord(ex, d);
+  return last == 0 || n <= last;
 }
 
 bool RepeatRecord(StatementExecution& ex, std::size_t d) {
@@ -251,13 +313,18 @@ bool NextSourceRecord(StatementExecution& ex, std::size_t d, std::uint32_t& n) {
   TableContext& t = ex.tables[d];
   ScanState& s = ex.scans[d];
   if (s.noRows) return false;
-  bool stay = n != 0 && RepeatRecord(ex, d);
+  if (n == 0) {
+    s.recordLimit = LastReadableRecord(ex, d);
+    s.recordRules = HasRecordRules(t);
+    SetRecordCopy(ex, d);
+  }
+  bool stay = n != 0 && s.recordRules && RepeatRecord(ex, d);
   if (!stay) n = AdvanceCursor(ex, d, n);
   while (true) {
     if (!stay) {
       if (n == 0) return false;
       // Past the limit or the end of the file: a chart layout may move on to the next chart.
-      if (!RecordLimit(ex, d, n) || !ReadRecordInto(ex, d, n)) {
+      if ((s.recordLimit != 0 && n > s.recordLimit) || !ReadRecordInto(ex, d, n)) {
         if (!EndOfFileHook(ex, d)) return false;
         t.subRow = 0;
         n = AdvanceCursor(ex, d, 0);
@@ -265,7 +332,7 @@ bool NextSourceRecord(StatementExecution& ex, std::size_t d, std::uint32_t& n) {
       }
     }
     t.recordNumber = n;
-    if (FilterRecord(ex, d, t.subRow == 0)) break;
+    if (!s.recordRules || FilterRecord(ex, d, t.subRow == 0)) break;
     // A long run of skipped records still answers a cancel.
     ex.signals.ThrowIfCancelled(nullptr);
     stay = false;
@@ -319,7 +386,9 @@ void ScanSourceTable(StatementExecution& ex, std::size_t d, std::uint32_t limit)
       TraceRecord(ex, d);
       ex.signals.Pump();
       if (d == 0) {
-        ex.signals.Add(progress::kFirstTableRead);
+        // Only this thread counts, so the count needs no locked add.
+        std::atomic<std::uint32_t>& read = ex.signals.Counters()[progress::kFirstTableRead];
+        read.store(read.load(std::memory_order_relaxed) + 1, std::memory_order_relaxed);
         if (ex.traceDataBuffer) TraceDataBuffer(t);
       }
       if (d <= 1) ex.signals.Progress();
