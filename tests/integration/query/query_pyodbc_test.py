@@ -10,6 +10,7 @@ Usage: query_pyodbc_test.py DRIVER_LIBRARY MKCOMPANY WORK_DIR
 import datetime
 import decimal
 import hashlib
+import itertools
 import json
 import os
 import shutil
@@ -150,6 +151,55 @@ class Queries(unittest.TestCase):
                           "GROUP BY N.NAME ORDER BY N.NAME")
         self.assertEqual(sales, [("Miscellaneous Income", 12), ("Sales - Fixings", 77), ("Sales - Kits", 21),
                                  ("Sales - Timber", 46)])
+
+    def join_rows_in_every_order(self, tables, conditions, columns):
+        """{statement: sorted rows} for every order of the tables and of the conditions."""
+        out = {}
+        for table_order in itertools.permutations(tables):
+            for condition_order in itertools.permutations(conditions):
+                sql = (f"SELECT {columns} FROM {', '.join(table_order)} "
+                       f"WHERE {' AND '.join(condition_order)}")
+                out[sql] = sorted(self.rows(sql))
+        return out
+
+    def joined_in_python(self):
+        """The splits with their headers, customers and nominal accounts, joined here."""
+        headers = {h[0]: h for h in self.rows("SELECT HEADER_NUMBER, TYPE, SALES_PURCHASE_REF FROM AUDIT_HEADER")}
+        customers = dict(self.rows("SELECT ACCOUNT_REF, NAME FROM SALES_LEDGER"))
+        nominals = dict(self.rows("SELECT ACCOUNT_REF, NAME FROM NOMINAL_LEDGER"))
+        splits = self.rows("SELECT SPLIT_NUMBER, HEADER_NUMBER, NOMINAL_CODE FROM AUDIT_SPLIT")
+        return headers, customers, nominals, splits
+
+    def test_join_rows_do_not_depend_on_the_order_of_tables_or_conditions(self):
+        headers, customers, _, splits = self.joined_in_python()
+        expected = sorted((s[0], headers[s[1]][1], customers[headers[s[1]][2]])
+                          for s in splits if s[1] in headers and headers[s[1]][2] in customers)
+        self.assertEqual(len(expected), 206)
+        results = self.join_rows_in_every_order(
+            ["AUDIT_SPLIT S", "AUDIT_HEADER H", "SALES_LEDGER C"],
+            ["S.HEADER_NUMBER = H.HEADER_NUMBER", "H.SALES_PURCHASE_REF = C.ACCOUNT_REF"],
+            "S.SPLIT_NUMBER, H.TYPE, C.NAME")
+        for sql, rows in results.items():
+            with self.subTest(sql):
+                self.assertEqual(rows, expected)
+
+    # Bug: for "... WHERE S.HEADER_NUMBER = H.HEADER_NUMBER AND S.NOMINAL_CODE = N.ACCOUNT_REF"
+    # from "AUDIT_SPLIT S, AUDIT_HEADER H, NOMINAL_LEDGER N" (or H, S, N) the plan trace reads
+    # "Table 0001 AUDIT_HEADER, join table 0002": AUDIT_HEADER is linked to AUDIT_SPLIT, which
+    # is placed after it, so it reads no records and the join gives no rows instead of 406.
+    @unittest.expectedFailure
+    def test_join_through_a_table_placed_later_does_not_depend_on_the_order(self):
+        headers, _, nominals, splits = self.joined_in_python()
+        expected = sorted((s[0], headers[s[1]][1], nominals[s[2]])
+                          for s in splits if s[1] in headers and s[2] in nominals)
+        self.assertEqual(len(expected), 406)
+        results = self.join_rows_in_every_order(
+            ["AUDIT_SPLIT S", "AUDIT_HEADER H", "NOMINAL_LEDGER N"],
+            ["S.HEADER_NUMBER = H.HEADER_NUMBER", "S.NOMINAL_CODE = N.ACCOUNT_REF"],
+            "S.SPLIT_NUMBER, H.TYPE, N.NAME")
+        for sql, rows in results.items():
+            with self.subTest(sql):
+                self.assertEqual(rows, expected)
 
     def test_parameters_of_each_python_kind(self):
         cases = [
