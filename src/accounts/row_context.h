@@ -59,6 +59,7 @@ struct FieldContext {
   std::byte* value = nullptr;         // where its value is read: the record or `own`
   std::vector<std::byte> own;         // computed value storage
   std::uint32_t length = 0;           // length indicator, 0xFFFFFFFF = NULL
+  bool password = false;              // a stored password: read as an empty text, never NULL
 };
 
 // The number of rows `records` records stand for, for the scan's progress total.
