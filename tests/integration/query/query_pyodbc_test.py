@@ -183,23 +183,35 @@ class Queries(unittest.TestCase):
             with self.subTest(sql):
                 self.assertEqual(rows, expected)
 
-    # Bug: for "... WHERE S.HEADER_NUMBER = H.HEADER_NUMBER AND S.NOMINAL_CODE = N.ACCOUNT_REF"
-    # from "AUDIT_SPLIT S, AUDIT_HEADER H, NOMINAL_LEDGER N" (or H, S, N) the plan trace reads
-    # "Table 0001 AUDIT_HEADER, join table 0002": AUDIT_HEADER is linked to AUDIT_SPLIT, which
-    # is placed after it, so it reads no records and the join gives no rows instead of 406.
+    # Bug: the plan links a table to a join partner placed after it, which then reads no
+    # records, and the join gives no rows. For "... WHERE S.HEADER_NUMBER = H.HEADER_NUMBER AND
+    # S.NOMINAL_CODE = N.ACCOUNT_REF" from "AUDIT_SPLIT S, AUDIT_HEADER H, NOMINAL_LEDGER N"
+    # the plan trace reads "Table 0001 AUDIT_HEADER, join table 0002" (no rows instead of 406);
+    # for "... FROM AUDIT_USAGE U, AUDIT_SPLIT S, NOMINAL_LEDGER N WHERE U.SPLIT_NUMBER =
+    # S.SPLIT_NUMBER AND S.NOMINAL_CODE = N.ACCOUNT_REF" it reads "Table 0000 AUDIT_SPLIT, join
+    # table 0001" (no rows instead of 354). 2 and 4 of the 12 orders fail.
     @unittest.expectedFailure
-    def test_join_through_a_table_placed_later_does_not_depend_on_the_order(self):
+    def test_joins_through_the_nominal_ledger_do_not_depend_on_the_order(self):
         headers, _, nominals, splits = self.joined_in_python()
-        expected = sorted((s[0], headers[s[1]][1], nominals[s[2]])
-                          for s in splits if s[1] in headers and s[2] in nominals)
-        self.assertEqual(len(expected), 406)
-        results = self.join_rows_in_every_order(
-            ["AUDIT_SPLIT S", "AUDIT_HEADER H", "NOMINAL_LEDGER N"],
-            ["S.HEADER_NUMBER = H.HEADER_NUMBER", "S.NOMINAL_CODE = N.ACCOUNT_REF"],
-            "S.SPLIT_NUMBER, H.TYPE, N.NAME")
-        for sql, rows in results.items():
-            with self.subTest(sql):
-                self.assertEqual(rows, expected)
+        by_header = sorted((s[0], headers[s[1]][1], nominals[s[2]])
+                           for s in splits if s[1] in headers and s[2] in nominals)
+        self.assertEqual(len(by_header), 406)
+        nominal_of_split = {s[0]: nominals[s[2]] for s in splits if s[2] in nominals}
+        usages = self.rows("SELECT SPLIT_NUMBER, SPLIT_CROSSREF FROM AUDIT_USAGE")
+        by_usage = sorted((u[0], u[1], nominal_of_split[u[0]]) for u in usages if u[0] in nominal_of_split)
+        self.assertEqual(len(by_usage), 354)
+        chains = [
+            (["AUDIT_SPLIT S", "AUDIT_HEADER H", "NOMINAL_LEDGER N"],
+             ["S.HEADER_NUMBER = H.HEADER_NUMBER", "S.NOMINAL_CODE = N.ACCOUNT_REF"],
+             "S.SPLIT_NUMBER, H.TYPE, N.NAME", by_header),
+            (["AUDIT_USAGE U", "AUDIT_SPLIT S", "NOMINAL_LEDGER N"],
+             ["U.SPLIT_NUMBER = S.SPLIT_NUMBER", "S.NOMINAL_CODE = N.ACCOUNT_REF"],
+             "U.SPLIT_NUMBER, U.SPLIT_CROSSREF, N.NAME", by_usage),
+        ]
+        for tables, conditions, columns, expected in chains:
+            for sql, rows in self.join_rows_in_every_order(tables, conditions, columns).items():
+                with self.subTest(sql):
+                    self.assertEqual(rows, expected)
 
     def test_parameters_of_each_python_kind(self):
         cases = [
