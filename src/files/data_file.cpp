@@ -223,8 +223,15 @@ std::span<const std::byte> ReadBytes(DataFile& file, std::uint64_t offset, std::
 
 std::span<const std::byte> ReadRecView(DataFile& file, std::uint32_t n) {
   if (n == 0 || file.record_length_ == 0) return {};
-  if (file.open_count_ >= 1 ? file.trace_reads_ : RecordReadsTraced()) TraceRecordRead(file.path_, n);
   const std::uint64_t offset = static_cast<std::uint64_t>(n - 1) * file.record_length_;
+  // The usual step of a scan: the next record lies in the window (which only a held file has).
+  if (file.window_uses_ != 0 && offset >= file.window_offset_ &&
+      offset + file.record_length_ <= file.window_offset_ + file.window_length_) {
+    if (file.trace_reads_) TraceRecordRead(file.path_, n);
+    --file.window_uses_;
+    return {file.window_ + (offset - file.window_offset_), file.record_length_};
+  }
+  if (file.open_count_ >= 1 ? file.trace_reads_ : RecordReadsTraced()) TraceRecordRead(file.path_, n);
   if (ServedFromWindow(file)) return HeldRecord(file, offset);
   std::span<const std::byte> record = ReadBytes(file, offset, file.record_length_);
   // A partial last record is no record.
