@@ -184,13 +184,7 @@ void StatementBuilder::ParseColumns(TokenCursor at) {
   if (at.AtEnd()) Fail(DiagCode::SyntaxInvalidColumnSpecification);
   while (!at.AtEnd()) {
     if (!ExpandStar(at)) {
-      ValueRecord item;
-      depth_ = 0;
-      try {
-        ParseCondition(at, item);
-      } catch (const ParseFailure&) {
-        Fail(DiagCode::SyntaxInvalidColumnSpecification);
-      }
+      ValueRecord item = ParseListItem(at, DiagCode::SyntaxInvalidColumnSpecification);
       if (!item.IsAggregate()) {
         if (item.kind == ValueKind::Fixed) NameSelectLiteral(item);
         AddColAgg(item);
@@ -200,6 +194,17 @@ void StatementBuilder::ParseColumns(TokenCursor at) {
     }
     if (at.Is(",")) at.Next();
   }
+}
+
+ValueRecord StatementBuilder::ParseListItem(TokenCursor& at, DiagCode failure) {
+  ValueRecord item;
+  depth_ = 0;
+  try {
+    ParseCondition(at, item);
+  } catch (const ParseFailure&) {
+    Fail(failure);
+  }
+  return item;
 }
 
 std::optional<std::uint16_t> StatementBuilder::SelectListAlias(const TokenCursor& at) {
@@ -236,13 +241,7 @@ void StatementBuilder::ParseOrderBy(TokenCursor at) {
       entry.column = *alias;
       at.Next();
     } else {
-      ValueRecord item;
-      depth_ = 0;
-      try {
-        ParseCondition(at, item);
-      } catch (const ParseFailure&) {
-        Fail(DiagCode::SyntaxInvalidOrderSpecification);
-      }
+      ValueRecord item = ParseListItem(at, DiagCode::SyntaxInvalidOrderSpecification);
       if (!item.IsAggregate()) AddColAgg(item);
       AddColRes(item);
       entry.column = static_cast<std::uint16_t>(stmt_.resultColumns.size() - 1);
@@ -269,13 +268,7 @@ void StatementBuilder::ParseGroupBy(TokenCursor at) {
   at.Next();
   stmt_.hasAggregates = true;
   while (!at.AtEnd()) {
-    ValueRecord item;
-    depth_ = 0;
-    try {
-      ParseCondition(at, item);
-    } catch (const ParseFailure&) {
-      Fail(DiagCode::SyntaxInvalidGroupSpecification);
-    }
+    ValueRecord item = ParseListItem(at, DiagCode::SyntaxInvalidGroupSpecification);
     if (item.kind != ValueKind::Field || item.IsAggregate()) {
       Fail(DiagCode::SyntaxGroupingColumnCannotBeExpressionOrAggregation);
     }

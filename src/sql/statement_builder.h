@@ -10,6 +10,7 @@
 #include <optional>
 #include <string>
 
+#include "driver/diagnostic_code.h"
 #include "sql/bind_context.h"
 #include "sql/prepared_statement.h"
 #include "sql/token_cursor.h"
@@ -63,6 +64,9 @@ class StatementBuilder {
   ValueRecord BuildBetween(const ValueRecord& tested, const ValueRecord& low, const ValueRecord& high, Op op);
   bool AliasStep(TokenCursor& at, ValueRecord& out) const;
   bool ExpandStar(TokenCursor& at);
+  // One expression of a select, order or group list; a failure without a message of its
+  // own becomes `failure`.
+  ValueRecord ParseListItem(TokenCursor& at, DiagCode failure);
   void NameSelectLiteral(ValueRecord& item);
   std::optional<std::uint16_t> SelectListAlias(const TokenCursor& at);
   void ApplyArithmeticRules(ExprNode& node);
