@@ -55,6 +55,7 @@ def setUpModule():
         "DemoTempInData": {"DataPathname": COMPANY, "UseDataPath": "Yes"},
         "DemoOnDisk": {"DataPathname": COMPANY, "ResultMemoryMB": "0"},
         "Utf8": {"DataPathname": UTF8_COMPANY, "CodePage": "65001"},
+        "DemoNoIndex": {"DataPathname": COMPANY, "UseIndex": "No"},
     })
 
 
@@ -212,6 +213,51 @@ class Queries(unittest.TestCase):
             for sql, rows in self.join_rows_in_every_order(tables, conditions, columns).items():
                 with self.subTest(sql):
                     self.assertEqual(rows, expected)
+
+    def test_index_use_does_not_change_results(self):
+        # Conditions on indexed columns are served through the index files; without index use
+        # the same statements read every record. Keys that are missing, cut, of another case,
+        # before the first and past the last entry.
+        keys = [("SALES_LEDGER", "ACCOUNT_REF", ["'ABB001'", "'abb001'", "'CAS'", "'ZZZ'", "''"]),
+                ("NOMINAL_LEDGER", "ACCOUNT_REF", ["'4000'", "'4'", "'9999'", "'0030'"]),
+                ("STOCK", "STOCK_CODE", ["'BRK-SET'", "'brk-set'", "'BOARD'", "'Z'"]),
+                ("INVOICE", "INVOICE_NUMBER", ["1", "4", "99", "0"]),
+                ("AUDIT_SPLIT", "SPLIT_NUMBER", ["1", "406", "407", "0"]),
+                ("BANK", "ACCOUNT_REF", ["'1200'", "'12'", "'1210'"])]
+        statements = []
+        for table, column, values in keys:
+            for value in values:
+                statements += [f"SELECT * FROM {table} WHERE {column} {op} {value}"
+                               for op in ("=", ">", "<", ">=", "<=", "<>")]
+                statements.append(f"SELECT TOP 2 * FROM {table} WHERE {column} >= {value} ORDER BY {column}")
+            statements.append(f"SELECT * FROM {table} WHERE {column} BETWEEN {values[0]} AND {values[1]}")
+            statements.append(f"SELECT * FROM {table} WHERE {column} IN ({values[0]}, {values[2]})")
+        self.assert_same_rows_without_index_use(statements)
+
+    def assert_same_rows_without_index_use(self, statements, some_rows=False):
+        without = connect("DSN=DemoNoIndex;UID=MANAGER;PWD=")
+        try:
+            for sql in statements:
+                with self.subTest(sql):
+                    got = sorted(repr(tuple(r)) for r in self.cursor.execute(sql).fetchall())
+                    expected = sorted(repr(tuple(r)) for r in without.cursor().execute(sql).fetchall())
+                    if some_rows:
+                        self.assertTrue(expected)
+                    self.assertEqual(got, expected)
+        finally:
+            without.close()
+
+    # Bug: a range on the inner table's key next to the join equality. The plan reads
+    # "Table 0001 SALES_LEDGER, cond index 000D" and the join keeps only the customers whose
+    # key equals the first one in the range: 21 rows (DUN004's) instead of 84 (DUN004, ELM005,
+    # FEN006, HIG008, LEF007). With "S.ACCOUNT_REF = 'DUN004'" the rows are right.
+    @unittest.expectedFailure
+    def test_index_use_does_not_change_a_join_with_a_key_range(self):
+        self.assert_same_rows_without_index_use([
+            "SELECT H.INV_REF, S.NAME FROM AUDIT_HEADER H, SALES_LEDGER S "
+            "WHERE H.SALES_PURCHASE_REF = S.ACCOUNT_REF AND S.ACCOUNT_REF >= 'D'",
+            "SELECT H.INV_REF, S.NAME FROM SALES_LEDGER S, AUDIT_HEADER H "
+            "WHERE H.SALES_PURCHASE_REF = S.ACCOUNT_REF AND S.ACCOUNT_REF > 'CAS003'"], some_rows=True)
 
     def test_parameters_of_each_python_kind(self):
         cases = [
