@@ -247,10 +247,11 @@ class Queries(unittest.TestCase):
         finally:
             without.close()
 
-    # Bug: a range on the inner table's key next to the join equality. The plan reads
-    # "Table 0001 SALES_LEDGER, cond index 000D" and the join keeps only the customers whose
-    # key equals the first one in the range: 21 rows (DUN004's) instead of 84 (DUN004, ELM005,
-    # FEN006, HIG008, LEF007). With "S.ACCOUNT_REF = 'DUN004'" the rows are right.
+    # Bug: a lower bound on SALES_LEDGER's key next to the join equality. For the first
+    # statement the plan reads "Table 0001 SALES_LEDGER, cond index 000D" and the join keeps
+    # only the first customer of the range: 21 rows (DUN004's) instead of 84 (DUN004, ELM005,
+    # FEN006, HIG008, LEF007); the second gives no rows instead of 84. With "<= 'D'" or
+    # "= 'DUN004'" the rows are right.
     @unittest.expectedFailure
     def test_index_use_does_not_change_a_join_with_a_key_range(self):
         self.assert_same_rows_without_index_use([
