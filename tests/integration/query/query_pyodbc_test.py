@@ -247,7 +247,9 @@ class Queries(unittest.TestCase):
         finally:
             without.close()
 
-    # Bug: a lower bound on SALES_LEDGER's key next to the join equality. For the first
+    # Bug: a lower bound (> or >=) on a text key (SALES_LEDGER, PURCHASE_LEDGER and BANK's
+    # ACCOUNT_REF) next to the equality that joins that table; number keys, upper bounds and
+    # equalities are right. For the first
     # statement the plan reads "Table 0001 SALES_LEDGER, cond index 000D" and the join keeps
     # only the first customer of the range: 21 rows (DUN004's) instead of 84 (DUN004, ELM005,
     # FEN006, HIG008, LEF007); the second gives no rows instead of 84. With "<= 'D'" or
@@ -258,7 +260,9 @@ class Queries(unittest.TestCase):
             "SELECT H.INV_REF, S.NAME FROM AUDIT_HEADER H, SALES_LEDGER S "
             "WHERE H.SALES_PURCHASE_REF = S.ACCOUNT_REF AND S.ACCOUNT_REF >= 'D'",
             "SELECT H.INV_REF, S.NAME FROM SALES_LEDGER S, AUDIT_HEADER H "
-            "WHERE H.SALES_PURCHASE_REF = S.ACCOUNT_REF AND S.ACCOUNT_REF > 'CAS003'"], some_rows=True)
+            "WHERE H.SALES_PURCHASE_REF = S.ACCOUNT_REF AND S.ACCOUNT_REF > 'CAS003'",
+            "SELECT H.HEADER_NUMBER, B.NAME FROM BANK B, AUDIT_HEADER H "
+            "WHERE H.BANK_CODE = B.ACCOUNT_REF AND B.ACCOUNT_REF >= '1200'"], some_rows=True)
 
     def test_parameters_of_each_python_kind(self):
         cases = [
