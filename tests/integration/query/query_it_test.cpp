@@ -1,7 +1,9 @@
 // SELECT statements end to end through the unixODBC Driver Manager, as an ODBC 2
-// application, over a small company built for them: aggregates over no rows, TOP, rowsets
-// and fetch types of a static cursor, bookmarks of a sorted result, a long text in pieces,
-// cut bound values, the stored values that read as NULL, and the item file's control record.
+// application, over a small company built for them: aggregates over no rows, TOP, sort
+// order, NULL operands, the stored values that read as NULL, code-page texts, the item
+// file's control record, rowsets and fetch types of static and forward-only cursors,
+// bookmarks of a sorted result, keyset-driven and dynamic cursors (also over every table of
+// the demo company), a long text in pieces, cut values, SQLCancel outside an execution.
 #include <unistd.h>
 
 #include <algorithm>
@@ -19,7 +21,8 @@ namespace corvant::testing {
 namespace {
 
 // Five customers in record order. C003's telephone, credit limit, department and fund are
-// stored as all 0xFF bytes; B002 has no opening date.
+// stored as all 0xFF bytes; B002 has no opening date; D004 and E005 have the discount type
+// bytes 200 and 100.
 const std::array<const char*, 5> kCustomerNames = {"Alpha Stores", "beta traders", "Gamma Supplies Ltd", "Delta & Sons",
                                                    "epsilon Ltd"};
 
