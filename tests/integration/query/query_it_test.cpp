@@ -355,8 +355,8 @@ TEST_F(QueryItStaticCursor, BookmarksOfASortedResult) {
   EXPECT_EQ(session_.States(), std::vector<std::string>{"S1111"});
 }
 
-// Every table of the demo company, every column: a keyset-driven cursor shows what a static
-// one shows.
+// Every table of the demo company, every column, and joins over it: a keyset-driven cursor
+// shows what a static one shows.
 TEST(QueryItDemo, EveryTableRebuiltAsStaticCursorsShowIt) {
   QuerySession session(QueryWorld::Get().odbc(), DemoCompany::Get());
   std::size_t tablesWithRows = 0;
@@ -367,6 +367,24 @@ TEST(QueryItDemo, EveryTableRebuiltAsStaticCursorsShowIt) {
     EXPECT_EQ(session.Rows(sql, SQL_CURSOR_KEYSET_DRIVEN), rows) << sql;
   }
   EXPECT_GT(tablesWithRows, 30u);
+
+  const char* joins[] = {
+      "SELECT H.TYPE, H.DATE, S.SPLIT_NUMBER, S.DETAILS FROM AUDIT_HEADER H, AUDIT_SPLIT S "
+      "WHERE S.HEADER_NUMBER = H.HEADER_NUMBER ORDER BY S.DETAILS, H.DATE",
+      "SELECT N.NAME, S.SPLIT_NUMBER FROM NOMINAL_LEDGER N, AUDIT_SPLIT S WHERE S.NOMINAL_CODE = N.ACCOUNT_REF",
+      "SELECT C.NAME, I.INVOICE_NUMBER, T.ITEM_NUMBER FROM SALES_LEDGER C, INVOICE I, INVOICE_ITEM T "
+      "WHERE I.ACCOUNT_REF = C.ACCOUNT_REF AND T.INVOICE_NUMBER = I.INVOICE_NUMBER",
+      "SELECT C.NAME, H.INV_REF FROM SALES_LEDGER C LEFT OUTER JOIN AUDIT_HEADER H "
+      "ON C.ACCOUNT_REF = H.SALES_PURCHASE_REF AND H.TYPE = 'SC'",
+      "SELECT U.SPLIT_NUMBER, U.AMOUNT, S.DETAILS FROM AUDIT_SPLIT S, AUDIT_USAGE U "
+      "WHERE U.SPLIT_NUMBER = S.SPLIT_NUMBER AND S.SPLIT_NUMBER BETWEEN 10 AND 200",
+      "SELECT K.STOCK_CODE, T.DATE, T.QTY_USED FROM STOCK K, STOCK_TRAN T WHERE T.STOCK_CODE = K.STOCK_CODE",
+  };
+  for (const char* sql : joins) {
+    const std::vector<TextRow> rows = session.Rows(sql, SQL_CURSOR_STATIC);
+    EXPECT_FALSE(rows.empty()) << sql;
+    EXPECT_EQ(session.Rows(sql, SQL_CURSOR_KEYSET_DRIVEN), rows) << sql;
+  }
 }
 
 // A forward-only cursor fills the row status array too, and a rowset with a cut value
