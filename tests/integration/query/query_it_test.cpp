@@ -75,10 +75,12 @@ class QueryWorld {
     FillColumn(gamma, "SALES_LEDGER", "DEFAULT_FUND_ID", 0xFF);
 
     company.AddStock("WIDGET", "Widget").SetValue("WEB_DETAILS", LongDetails());
+    company.FindStock("WIDGET")->SetValue("LOCATION", std::string("Shelf a"));
     // The application stores Windows-1252 text: "Café Noël € 10" as 14 bytes.
     Record& cafe = company.AddStock("CAFE", "");
     const CatalogColumn* description = FindColumn(*FindCatalogTable("STOCK"), "DESCRIPTION");
     cafe.PutText(description->offset, description->length, "Caf\xE9 No\xEBl \x80 10");
+    cafe.SetValue("LOCATION", std::string("SHELF A"));  // the same group as "Shelf a"
 
     // An invoice of two lines; the item file's control record is record 1, before them.
     Record& invoice = company.AddDocument(DocumentKind::Invoice, 1);
@@ -195,6 +197,7 @@ INSTANTIATE_TEST_SUITE_P(
                                Expect({{"C003"}, {"A001"}, {"B002"}, {"D004"}, {"E005"}})},
                       RowsCase{"SELECT ACCOUNT_REF FROM SALES_LEDGER ORDER BY DEPT_NUMBER DESC",
                                Expect({{"A001"}, {"B002"}, {"D004"}, {"E005"}, {"C003"}})},
+                      RowsCase{"SELECT LOCATION, COUNT(*) FROM STOCK GROUP BY LOCATION", Expect({{"Shelf a", "2"}})},
                       RowsCase{"SELECT ACCOUNT_REF FROM SALES_LEDGER ORDER BY TELEPHONE DESC, ACCOUNT_REF",
                                Expect({{"E005"}, {"D004"}, {"B002"}, {"A001"}, {"C003"}})}));
 
