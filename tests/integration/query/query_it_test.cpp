@@ -186,7 +186,8 @@ INSTANTIATE_TEST_SUITE_P(
                                Expect({{"5", "4", "4"}})}));
 
 // NULL sorts first ascending and last descending; equal keys keep record order in either
-// direction (C003's department is -1, every other one 0).
+// direction (C003's department is -1, every other one 0); texts that differ only in case
+// are one group.
 INSTANTIATE_TEST_SUITE_P(
     SortOrder, QueryItRows,
     ::testing::Values(RowsCase{"SELECT ACCOUNT_REF FROM SALES_LEDGER ORDER BY DATE_ACCOUNT_OPENED",
