@@ -272,6 +272,10 @@ class Queries(unittest.TestCase):
             ("BALANCE > ?", decimal.Decimal("955.05"), ["CAS003", "DUN004", "FEN006"]),
             ("BALANCE >= ?", 955.05, ["CAS003", "DUN004", "FEN006", "HIG008"]),
             ("DATE_ACCOUNT_OPENED < ?", datetime.date(2020, 1, 1), ["ABB001", "ELM005"]),
+            ("DATE_ACCOUNT_OPENED < ?", datetime.datetime(2020, 1, 1, 12, 30), ["ABB001", "ELM005"]),
+            ("DATE_ACCOUNT_OPENED < ?", "2020-01-01", ["ABB001", "ELM005"]),
+            ("DEPT_NUMBER = ?", "1", ["ABB001", "BRI002", "CAS003", "DUN004", "ELM005", "FEN006", "LEF007", "HIG008"]),
+            ("ACCOUNT_REF = ?", b"ABB001", ["ABB001"]),
             ("DATE_ACCOUNT_OPENED = ?", None, []),  # no stored date is NULL
             ("? IS NULL", None, ["ABB001", "BRI002", "CAS003", "DUN004", "ELM005", "FEN006", "LEF007", "HIG008"]),
         ]
