@@ -97,6 +97,8 @@ class MappedFile {
 #else
   int fd_ = -1;
   std::int64_t size_checked_ms_ = 0;  // steady-clock time at which known_size_ was asked for
+  std::uint64_t released_to_ = 0;     // the mapping's pages below this were handed back
+  void ReleasePassedPages(std::uint64_t offset);
 #endif
   bool mappable_ = false;               // a local file opened for reading: read through a mapping
   const std::byte* map_ = nullptr;      // shared read-only mapping of [0, map_capacity_)

@@ -29,6 +29,9 @@ constexpr std::uint64_t kMapSlack = 1 << 20;
 // a file another program shrank is noticed before its vanished pages are touched.
 constexpr std::int64_t kSizeRecheckMs = 100;
 
+// A scan that has moved this far past pages it read hands them back (see ReleasePassedPages).
+constexpr std::uint64_t kReleaseStep = 16 << 20;
+
 std::int64_t NowMs() {
   return std::chrono::duration_cast<std::chrono::milliseconds>(
              std::chrono::steady_clock::now().time_since_epoch())
@@ -95,6 +98,7 @@ MappedFile& MappedFile::operator=(MappedFile&& other) noexcept {
     Close();
     fd_ = std::exchange(other.fd_, -1);
     size_checked_ms_ = other.size_checked_ms_;
+    released_to_ = std::exchange(other.released_to_, 0);
     mappable_ = other.mappable_;
     map_ = std::exchange(other.map_, nullptr);
     map_capacity_ = std::exchange(other.map_capacity_, 0);
@@ -155,6 +159,7 @@ void MappedFile::Unmap() {
   if (map_) munmap(const_cast<std::byte*>(map_), map_capacity_);
   map_ = nullptr;
   map_capacity_ = 0;
+  released_to_ = 0;
 }
 
 std::optional<std::uint64_t> MappedFile::Size() {
@@ -204,7 +209,21 @@ ReadStatus MappedFile::View(std::uint64_t offset, std::size_t length,
       static_cast<std::size_t>(std::min<std::uint64_t>(length, known_size_ - offset));
   if (!EnsureMapped(offset + available)) return ReadIntoBuffer(offset, available, out);
   out = {map_ + offset, available};
+  ReleasePassedPages(offset);
   return ReadStatus::Ok;
+}
+
+// Pages of a shared mapping that were read stay in the process's resident set until it is
+// unmapped, so a scan of a file of many gigabytes would count all of them. Once reads have
+// moved well past a stretch of the mapping its pages are handed back; they stay in the page
+// cache, and a later read of them maps them again without reading the disk.
+void MappedFile::ReleasePassedPages(std::uint64_t offset) {
+  if (offset < released_to_ + 2 * kReleaseStep) return;
+  const std::uint64_t page = PageSize();
+  const std::uint64_t upto = (offset - kReleaseStep) / page * page;
+  if (upto <= released_to_ || upto > map_capacity_) return;
+  madvise(const_cast<std::byte*>(map_) + released_to_, static_cast<std::size_t>(upto - released_to_), MADV_DONTNEED);
+  released_to_ = upto;
 }
 
 ReadStatus MappedFile::ReadAt(std::uint64_t offset, std::span<std::byte> dest, std::size_t& bytes_read) {
