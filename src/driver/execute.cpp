@@ -31,6 +31,7 @@ ExecuteEnvironment EnvironmentOf(StmtRecord& stmt, SelectResultSet& select) {
   env.vat = SystemVatModeSettings();
   env.conversion = stmt.result.conversion;
   env.useBookmarks = stmt.options.useBookmarks != 0;
+  env.memoryBound = stmt.dbc->connection.resultMemoryBytes;
   const ConversionContext conversion = env.conversion;
   env.bindParameter = [&stmt, conversion](std::uint16_t index, ValueRecord& value) {
     BindParameterInto(stmt, index, value, conversion);
