@@ -9,8 +9,9 @@
 // a record another process writes is seen by the next read through the page cache. The size
 // is asked again before any page beyond the last known size is touched (and on Linux at least
 // every 100 ms while reading), so a file that grew is remapped and one that shrank reads as
-// shorter instead of faulting. On Linux the mapping reserves room beyond the end for growth; on
-// Windows a view covers the file as it is, and a file cannot be truncated under it.
+// shorter instead of faulting. On Linux the mapping reserves room beyond the end for growth, and
+// hands back the pages a read has moved well past, so that they do not stay in the resident
+// set; on Windows a view covers the file as it is, and a file cannot be truncated under it.
 //
 // Files on network file systems (NFS, SMB) are read with positioned reads instead: a mapping
 // there is not kept coherent with other clients' writes.
