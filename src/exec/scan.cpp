@@ -372,10 +372,15 @@ void ScanSourceTable(StatementExecution& ex, std::size_t d, std::uint32_t limit)
     ex.signals.Set(progress::kFirstTableRead, 0);
   }
   const std::uint32_t selectedAtEntry = ex.recordsSelected;
+  // An earlier table of this table's condition set, or of a set it is nested in, supplies a
+  // NULL row: this table makes that one pass as a NULL row too and reads nothing (a linked
+  // table would otherwise follow the chain of a partner record that is not there).
+  const bool nulledByEarlier = s.nullRow;
   std::uint32_t n = 0;
   while (true) {
-    const bool has = NextSourceRecord(ex, d, n);
-    bool nullRowPass = false;
+    const bool has = !nulledByEarlier && NextSourceRecord(ex, d, n);
+    bool nullRowPass = nulledByEarlier;
+    bool ownNullRow = false;
     if (has) {
       if (ex.signals.CancelPending()) {
         char where[80];
@@ -392,10 +397,10 @@ void ScanSourceTable(StatementExecution& ex, std::size_t d, std::uint32_t limit)
         if (ex.traceDataBuffer) TraceDataBuffer(t);
       }
       if (d <= 1) ex.signals.Progress();
-    } else {
+    } else if (!nulledByEarlier) {
       if (ex.recordsSelected == selectedAtEntry && s.firstInSet && entry.joinType == JoinType::Left) {
         SetNullRowGroup(ex, entry.conditionSet, true);
-        nullRowPass = true;
+        nullRowPass = ownNullRow = true;
       } else {
         return;
       }
@@ -409,7 +414,7 @@ void ScanSourceTable(StatementExecution& ex, std::size_t d, std::uint32_t limit)
       ++ex.recordsSelected;
       AccumulateRow(ex);
     }
-    if (nullRowPass) SetNullRowGroup(ex, entry.conditionSet, false);
+    if (ownNullRow) SetNullRowGroup(ex, entry.conditionSet, false);
     if (limit != 0 && ex.recordsSelected >= limit) return;
     if (nullRowPass) return;
   }

@@ -167,6 +167,29 @@ class Planning(unittest.TestCase):
         got = rows(self.planned, queries[1] + " AND L.ACCOUNT_REF <> 'BRI002'")
         self.assertEqual(sorted(got), [(c, None) for c in customers if c != "BRI002"])
 
+    def test_table_joined_to_the_optional_table_is_null_extended_with_it(self):
+        # S is joined to the optional H by a plain equality: where H gives its NULL row, S
+        # gives one too, and does not follow the splits of a header that is not there.
+        customers = sorted(r[0] for r in rows(self.planned, "SELECT ACCOUNT_REF FROM SALES_LEDGER"))
+        query = ("SELECT L.ACCOUNT_REF, H.HEADER_NUMBER, S.SPLIT_NUMBER FROM SALES_LEDGER L, AUDIT_HEADER H, "
+                 "AUDIT_SPLIT S WHERE L.ACCOUNT_REF *= H.SALES_PURCHASE_REF AND H.HEADER_NUMBER = S.HEADER_NUMBER")
+        for dsn in (self.planned, self.scanned):
+            with self.subTest(dsn=dsn is self.planned):
+                self.assertEqual(sorted(rows(dsn, query + " AND H.NET_AMOUNT > 100000000")),
+                                 [(c, None, None) for c in customers])
+        # Some customers with receipts, some without.
+        receipts = query + " AND H.TYPE = 'SA'"
+        planned, scanned = rows(self.planned, receipts), rows(self.scanned, receipts)
+        self.assertEqual(sorted(map(repr, planned)), sorted(map(repr, scanned)))
+        paid = {r[0] for r in rows(self.scanned, "SELECT SALES_PURCHASE_REF FROM AUDIT_HEADER WHERE TYPE = 'SA'")}
+        self.assertTrue(paid and set(customers) - paid)
+        for customer in customers:
+            mine = [r for r in planned if r[0] == customer]
+            if customer in paid:
+                self.assertTrue(mine and all(None not in r for r in mine), customer)
+            else:
+                self.assertEqual(mine, [(customer, None, None)])
+
     def test_right_join_is_the_left_join_turned_round(self):
         left = rows(self.planned, "SELECT L.ACCOUNT_REF, H.HEADER_NUMBER FROM SALES_LEDGER L LEFT JOIN AUDIT_HEADER H "
                                   "ON L.ACCOUNT_REF = H.SALES_PURCHASE_REF")

@@ -115,6 +115,41 @@ TEST_F(ScanTest, LeftOuterJoinKeepsOuterRecordsWithoutPartners) {
   EXPECT_EQ(Run(sql), (Rows{{"A1", "I1"}, {"A1", "I2"}, {"B2", "NULL"}}));
 }
 
+// A table joined by a plain equality to an outer-joined table shares its condition set: where
+// the outer-joined table gives a NULL row, so does it, once, without reading a record, whether
+// it is read in record order or through the link from the missing header.
+TEST_F(ScanTest, TableNullExtendedWithItsPartnerReadsNothing) {
+  company.Append("SALES_LEDGER").Text("ACCOUNT_REF", "A1");
+  company.Append("SALES_LEDGER").Text("ACCOUNT_REF", "B2");
+  company.Append("SALES_LEDGER").Text("ACCOUNT_REF", "C3");
+  company.Append("AUDIT_HEADER").Text("SALES_PURCHASE_REF", "A1").Put<std::uint32_t>(204, 1);
+  // Never matched, and the last header read: its split must not show for B2 or C3.
+  company.Append("AUDIT_HEADER").Text("SALES_PURCHASE_REF", "Z9").Put<std::uint32_t>(204, 3);
+  Split(1, 2);
+  Split(1, 0);
+  Split(2, 0);
+  Open();
+  const char* sql =
+      "SELECT L.ACCOUNT_REF, H.HEADER_NUMBER, S.SPLIT_NUMBER FROM SALES_LEDGER L, AUDIT_HEADER H, AUDIT_SPLIT S "
+      "WHERE L.ACCOUNT_REF *= H.SALES_PURCHASE_REF AND H.HEADER_NUMBER = S.HEADER_NUMBER";
+  const Rows expected{{"A1", "1", "1"}, {"A1", "1", "2"}, {"B2", "NULL", "NULL"}, {"C3", "NULL", "NULL"}};
+
+  Query& scanned = Prepare(sql);
+  ASSERT_EQ(scanned.stmt.tables[2].conditionSet, scanned.stmt.tables[1].conditionSet);
+  ExecuteStatement(*scanned.ex);
+  EXPECT_EQ(scanned.Fetch(), expected);
+
+  auto link = [](PreparedStatement& s) {
+    s.tables[2].linkKind = 7;
+    s.tables[2].joinPartner = 1;
+  };
+  Query& linked = Prepare(sql, {}, link);
+  ExecuteStatement(*linked.ex);
+  EXPECT_EQ(linked.Fetch(), expected);
+  // Only the splits of header 1, for A1; none for B2 or C3.
+  EXPECT_EQ(RecordsRead(linked, 2), 2u);
+}
+
 TEST_F(ScanTest, SingleRecordLinksWithSignedNumbers) {
   company.Append("STOCK_CAT").Text("NAME", "Tools");
   company.Append("STOCK_CAT").Text("NAME", "Paint");
