@@ -104,6 +104,34 @@ const LinkRow* FindLink(std::string_view parent, std::string_view child, std::st
   return nullptr;
 }
 
+// Where table t stands once table p has been brought before table k (k < p): by exchanging
+// the two, or by moving p to k with the tables from k on each one place further back.
+std::uint16_t PlaceAfter(std::uint16_t t, std::uint16_t k, std::uint16_t p, bool moveToFront) {
+  if (t == p) return k;
+  if (!moveToFront) return t == k ? p : t;
+  return t >= k && t < p ? static_cast<std::uint16_t>(t + 1) : t;
+}
+
+// Whether, after bringing p before k, every linked table still comes after the table whose
+// current record leads to its records (the scan reads the partner's record before the
+// child's); k is taken as linked to p when the node gives it a link kind.
+bool LinksFollowPartners(const PreparedStatement& stmt, std::uint16_t k, std::uint16_t p, bool linkToP,
+                         bool moveToFront) {
+  for (std::uint16_t t = 0; t < stmt.tables.size(); ++t) {
+    const TableEntry& entry = stmt.tables[t];
+    std::uint16_t partner = entry.linkKind != kNoIndex ? entry.joinPartner : kNoIndex;
+    if (t == k && linkToP) partner = p;
+    if (partner >= stmt.tables.size()) continue;
+    if (PlaceAfter(partner, k, p, moveToFront) >= PlaceAfter(t, k, p, moveToFront)) return false;
+  }
+  return true;
+}
+
+// Brings table `from` forward to `to` (to < from); the tables between move one place back.
+void MoveTableForward(PreparedStatement& stmt, std::uint16_t from, std::uint16_t to) {
+  for (std::uint16_t at = from; at > to; --at) SwapTables(stmt, static_cast<std::uint16_t>(at - 1), at);
+}
+
 void Mirror(ExprNode& node) {
   std::swap(node.operand[0], node.operand[1]);
   node.op = MirrorOp(node.op);
@@ -140,10 +168,19 @@ std::size_t PlanJoinsPass(PlanView& v) {
     }
     const std::uint16_t k = keyed == 0 ? t0 : t1;
     const std::uint16_t p = keyed == 0 ? t1 : t0;
+    // Exchanging k and p can leave a table linked earlier in front of its partner (a table
+    // between them linked to k, or p's own partner between them); p is then moved in front
+    // of k instead, which keeps the others in their order, or the node is passed over.
+    bool moveToFront = false;
     if (k < p) {
       if (OuterPair(stmt.tables[t1], t0) || OuterPair(stmt.tables[t0], t1)) continue;
       if (stmt.tables[t0].scanIndex != kNoIndex) continue;
       if (!MaySwap(stmt, k, p)) continue;
+      const bool linkToP = kind != kNoIndex;
+      if (!LinksFollowPartners(stmt, k, p, linkToP, false)) {
+        if (!LinksFollowPartners(stmt, k, p, linkToP, true)) continue;
+        moveToFront = true;
+      }
     }
     if (!v.Governs(i, k, p)) continue;
     TableEntry& target = stmt.tables[k];
@@ -157,7 +194,8 @@ std::size_t PlanJoinsPass(PlanView& v) {
       target.joinPartner = p;
     }
     if (k < p) {
-      SwapTables(stmt, k, p);
+      if (moveToFront) MoveTableForward(stmt, p, k);
+      else SwapTables(stmt, k, p);
       ++swaps;
     }
   }

@@ -184,14 +184,8 @@ class Queries(unittest.TestCase):
             with self.subTest(sql):
                 self.assertEqual(rows, expected)
 
-    # Bug: the plan links a table to a join partner placed after it, which then reads no
-    # records, and the join gives no rows. For "... WHERE S.HEADER_NUMBER = H.HEADER_NUMBER AND
-    # S.NOMINAL_CODE = N.ACCOUNT_REF" from "AUDIT_SPLIT S, AUDIT_HEADER H, NOMINAL_LEDGER N"
-    # the plan trace reads "Table 0001 AUDIT_HEADER, join table 0002" (no rows instead of 406);
-    # for "... FROM AUDIT_USAGE U, AUDIT_SPLIT S, NOMINAL_LEDGER N WHERE U.SPLIT_NUMBER =
-    # S.SPLIT_NUMBER AND S.NOMINAL_CODE = N.ACCOUNT_REF" it reads "Table 0000 AUDIT_SPLIT, join
-    # table 0001" (no rows instead of 354). 2 and 4 of the 12 orders fail.
-    @unittest.expectedFailure
+    # Chains of three tables in which bringing one parent forward could leave another table in
+    # front of the partner its records are linked from.
     def test_joins_through_the_nominal_ledger_do_not_depend_on_the_order(self):
         headers, _, nominals, splits = self.joined_in_python()
         by_header = sorted((s[0], headers[s[1]][1], nominals[s[2]])

@@ -1,6 +1,10 @@
 // Links between tables and the join order the planner chooses.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+#include <vector>
+
 #include "plan_fixture.h"
 #include "sql/plan_trace.h"
 
@@ -60,6 +64,47 @@ TEST(PlanJoins, SwapKeepsColumnsWithTheirTablesAndTracesTheFinalOrder) {
     EXPECT_TRUE(f.column >= columns.data() && f.column < columns.data() + columns.size()) << f.column->name;
   }
   EXPECT_EQ(PlanTraceText(s), "\r\nTable 0000 INVOICE\r\nTable 0001 INVOICE_ITEM, join table 0000");
+}
+
+// A swap that brings a parent forward must not leave a table linked earlier in front of its
+// own partner: the scan reads a partner's record before its child's.
+TEST(PlanJoins, EveryLinkedTableFollowsItsPartnerWhateverTheWrittenOrder) {
+  PlanContext p;
+  const PreparedStatement s =
+      p.Prepare("SELECT S.SPLIT_NUMBER FROM AUDIT_SPLIT S, AUDIT_HEADER H, NOMINAL_LEDGER N "
+                "WHERE S.HEADER_NUMBER = H.HEADER_NUMBER AND S.NOMINAL_CODE = N.ACCOUNT_REF");
+  EXPECT_EQ(PlanTraceText(s),
+            "\r\nTable 0000 NOMINAL_LEDGER\r\nTable 0001 AUDIT_SPLIT, join table 0000"
+            "\r\nTable 0002 AUDIT_HEADER, join table 0001");
+  struct Chain {
+    std::vector<std::string> tables;
+    std::vector<std::string> conditions;
+  };
+  const Chain chains[] = {
+      {{"AUDIT_SPLIT S", "AUDIT_HEADER H", "NOMINAL_LEDGER N"},
+       {"S.HEADER_NUMBER = H.HEADER_NUMBER", "S.NOMINAL_CODE = N.ACCOUNT_REF"}},
+      {{"AUDIT_USAGE U", "AUDIT_SPLIT S", "NOMINAL_LEDGER N"},
+       {"U.SPLIT_NUMBER = S.SPLIT_NUMBER", "S.NOMINAL_CODE = N.ACCOUNT_REF"}},
+      {{"AUDIT_SPLIT S", "AUDIT_HEADER H", "SALES_LEDGER L"},
+       {"S.HEADER_NUMBER = H.HEADER_NUMBER", "H.ACCOUNT_REF = L.ACCOUNT_REF"}},
+  };
+  for (Chain c : chains) {
+    std::sort(c.tables.begin(), c.tables.end());
+    do {
+      for (int flip = 0; flip < 2; ++flip) {
+        const std::string text = "SELECT COUNT(*) FROM " + c.tables[0] + ", " + c.tables[1] + ", " + c.tables[2] +
+                                 " WHERE " + c.conditions[flip] + " AND " + c.conditions[1 - flip];
+        const PreparedStatement planned = p.Prepare(text);
+        int links = 0;
+        for (std::size_t t = 0; t < planned.tables.size(); ++t) {
+          if (planned.tables[t].linkKind == kNoIndex) continue;
+          ++links;
+          EXPECT_LT(planned.tables[t].joinPartner, t) << text << PlanTraceText(planned);
+        }
+        EXPECT_GE(links, 1) << text;
+      }
+    } while (std::next_permutation(c.tables.begin(), c.tables.end()));
+  }
 }
 
 TEST(PlanJoins, OuterJoinedPairsAreNeverSwapped) {
