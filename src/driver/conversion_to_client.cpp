@@ -57,38 +57,6 @@ DateTimeParts DecodeDateTime(const StoredValue& v) {
 }
 
 // Bytes written for fixed-size C types; 0 for character and binary types.
-SQLLEN FixedLength(SQLSMALLINT c_type) {
-  switch (c_type) {
-    case SQL_C_DOUBLE:
-    case SQL_C_SBIGINT:
-    case SQL_C_UBIGINT:
-      return 8;
-    case SQL_C_DATE:
-    case SQL_C_TIME:
-      return 6;
-    case SQL_C_TIMESTAMP:
-      return 16;
-    case SQL_C_TINYINT:
-    case SQL_C_STINYINT:
-    case SQL_C_UTINYINT:
-    case SQL_C_BIT:
-      return 1;
-    case SQL_C_LONG:
-    case SQL_C_SLONG:
-    case SQL_C_ULONG:
-    case SQL_C_FLOAT:
-      return 4;
-    case SQL_C_SHORT:
-    case SQL_C_SSHORT:
-    case SQL_C_USHORT:
-      return 2;
-    case SQL_C_NUMERIC:
-      return static_cast<SQLLEN>(sizeof(SQL_NUMERIC_STRUCT));
-    default:
-      return 0;
-  }
-}
-
 template <typename T>
 void Store(const ClientBuffer& target, T value) {
   if (target.data) std::memcpy(target.data, &value, sizeof value);
@@ -252,7 +220,7 @@ ToClientStatus ConvertToClient(const StoredValue& value, const ClientBuffer& req
   if (!target.length) target.length = &scratch;
   target.c_type = CanonicalCType(requested.c_type, value.sql_type);
   const SQLSMALLINT c_type = target.c_type;
-  *target.length = FixedLength(c_type);
+  *target.length = FixedCTypeLength(c_type);
 
   if (value.is_null || HoldsNoDateTime(value)) {
     DeliverNull(c_type, target);
@@ -274,7 +242,7 @@ ToClientStatus ConvertToClient(const StoredValue& value, const ClientBuffer& req
     default:
       break;
   }
-  if (FixedLength(c_type) == 0) Fail(DiagCode::CannotConvertNonNumericData);  // not a number C type
+  if (FixedCTypeLength(c_type) == 0) Fail(DiagCode::CannotConvertNonNumericData);  // not a number C type
   // ODBC has no conversion of dates to numbers (07006); texts are not read as numbers (22005).
   if (IsDateTimeSource(value.sql_type)) Fail(DiagCode::CannotConvertDataType);
   if (!IsNumericSource(value.sql_type)) Fail(DiagCode::CannotConvertNonNumericData);

@@ -74,4 +74,7 @@ SQLSMALLINT DefaultCType(SQLSMALLINT sql_type) noexcept;
 // the ODBC 3 date, time and timestamp codes as their ODBC 2 ones, any other as it is.
 SQLSMALLINT CanonicalCType(SQLSMALLINT c_type, SQLSMALLINT sql_type) noexcept;
 
+// The byte size of a fixed-length C type (dates, numbers); 0 for texts, binary and unknown types.
+SQLLEN FixedCTypeLength(SQLSMALLINT c_type);
+
 }  // namespace corvant
