@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "catalog/work_files.h"
 #include "exec/evaluate_value.h"
@@ -224,6 +225,22 @@ std::uint32_t RecordNumberScan(StatementExecution& ex, std::size_t d, std::uint3
   return start;
 }
 
+namespace {
+
+// Whether an item before `position` builds the same key. Text keys are in upper case, so
+// 'abb001' after 'ABB001' (or an item written twice) would find the same record again.
+bool EarlierItemHasKey(const InClauseEntry& entry, std::size_t position, IndexKeyType type,
+                       std::uint16_t indexFileId, std::span<const std::byte> key) {
+  std::vector<std::byte> earlier(key.size());
+  for (std::size_t p = 0; p < position; ++p) {
+    BuildIndexKey(type, indexFileId, entry.items[p], earlier);
+    if (std::equal(earlier.begin(), earlier.end(), key.begin())) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
 std::uint32_t InListScan(StatementExecution& ex, std::size_t d) {
   ScanState& s = ex.scans[d];
   const ExprNode& inNode = ex.stmt.expressions[ex.stmt.tables[d].inList];
@@ -233,6 +250,7 @@ std::uint32_t InListScan(StatementExecution& ex, std::size_t d) {
   while (s.inPosition < entry.items.size()) {
     BuildIndexKey(index.key_type(), s.scanIndex, entry.items[s.inPosition], s.key);
     ++s.inPosition;
+    if (EarlierItemHasKey(entry, s.inPosition - 1, index.key_type(), s.scanIndex, s.key)) continue;
     const IndexResult found = IndexFind(index, s.key, &data);
     if (found.record != 0 && found.position >= s.rangeLow && found.position <= s.rangeHigh) {
       s.indexPosition = found.position;

@@ -273,6 +273,13 @@ TEST_F(IndexScanTest, ShortInListIsLookedUpItemByItem) {
   ExecuteStatement(*q.ex);
   EXPECT_EQ(q.Fetch(), (Rows{{"C009"}, {"C002"}, {"C015"}}));
   EXPECT_EQ(RecordsRead(q, 0), 3u);
+  // Items that build the same key (keys are in upper case) give their record once, as the
+  // condition read row by row does.
+  Query& same = Prepare("SELECT ACCOUNT_REF FROM SALES_LEDGER WHERE ACCOUNT_REF IN ('C009', 'c009', 'C002', 'C009')",
+                        {}, inList);
+  ExecuteStatement(*same.ex);
+  EXPECT_EQ(same.Fetch(), (Rows{{"C009"}, {"C002"}}));
+  EXPECT_EQ(RecordsRead(same, 0), 2u);
 }
 
 TEST(BuildIndexKey, TextAndNumberKeys) {
