@@ -132,6 +132,18 @@ void MoveTableForward(PreparedStatement& stmt, std::uint16_t from, std::uint16_t
   for (std::uint16_t at = from; at > to; --at) SwapTables(stmt, static_cast<std::uint16_t>(at - 1), at);
 }
 
+// Whether key slot 0 or 1 holds an equality or a LIKE, which position the scan on one key or
+// prefix.
+bool HoldsEqualityOrLike(const PreparedStatement& stmt, const TableEntry& table) {
+  for (int s = 0; s < 2; ++s) {
+    const std::uint16_t at = table.keyConditions[s];
+    if (at < stmt.expressions.size() && (stmt.expressions[at].op == Op::Equal || stmt.expressions[at].op == Op::Like)) {
+      return true;
+    }
+  }
+  return false;
+}
+
 void Mirror(ExprNode& node) {
   std::swap(node.operand[0], node.operand[1]);
   node.op = MirrorOp(node.op);
@@ -331,6 +343,11 @@ void PlanKeyConditions(PreparedStatement& stmt, const BindContext& ctx, int pass
     if (!v.Governs(i, t, other)) continue;
     table.scanIndex = key;
     if (constant >= 0) table.joinPartner = kKeyedByConstant;
+    // An equality reads just its key's entries, so bounds that reached the slots in an
+    // earlier pass give way to it and are tested row by row. Left beside it, a lower bound in
+    // slot 0 would position the scan away from the equality's key, and the equality, false
+    // at the first entry read, would end the range there.
+    if (isEqual && !HoldsEqualityOrLike(stmt, table)) table.keyConditions[0] = table.keyConditions[1] = kNoIndex;
     bool slot[2] = {true, true};
     if (node.op == Op::GreaterEqual || node.op == Op::Greater) {
       slot[1 - keyed] = false;

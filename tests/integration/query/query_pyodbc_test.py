@@ -226,6 +226,8 @@ class Queries(unittest.TestCase):
                 statements.append(f"SELECT TOP 2 * FROM {table} WHERE {column} >= {value} ORDER BY {column}")
             statements.append(f"SELECT * FROM {table} WHERE {column} BETWEEN {values[0]} AND {values[1]}")
             statements.append(f"SELECT * FROM {table} WHERE {column} IN ({values[0]}, {values[2]})")
+            # Items of one key (another case, written twice) give their record once.
+            statements.append(f"SELECT * FROM {table} WHERE {column} IN ({values[0]}, {values[1]}, {values[0]})")
         self.assert_same_rows_without_index_use(statements)
 
     def assert_same_rows_without_index_use(self, statements, some_rows=False):
@@ -241,14 +243,8 @@ class Queries(unittest.TestCase):
         finally:
             without.close()
 
-    # Bug: a lower bound (> or >=) on a text key (SALES_LEDGER, PURCHASE_LEDGER and BANK's
-    # ACCOUNT_REF) next to the equality that joins that table; number keys, upper bounds and
-    # equalities are right. For the first
-    # statement the plan reads "Table 0001 SALES_LEDGER, cond index 000D" and the join keeps
-    # only the first customer of the range: 21 rows (DUN004's) instead of 84 (DUN004, ELM005,
-    # FEN006, HIG008, LEF007); the second gives no rows instead of 84. With "<= 'D'" or
-    # "= 'DUN004'" the rows are right.
-    @unittest.expectedFailure
+    # A lower bound (> or >=) on the key of a table next to the equality that joins it: the
+    # join once kept only the first customer of the range (21 rows instead of 84) or none.
     def test_index_use_does_not_change_a_join_with_a_key_range(self):
         self.assert_same_rows_without_index_use([
             "SELECT H.INV_REF, S.NAME FROM AUDIT_HEADER H, SALES_LEDGER S "

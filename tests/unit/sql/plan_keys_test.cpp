@@ -42,6 +42,43 @@ TEST(PlanKeys, StockCodeConditionsFillTheSlotsInPassOrder) {
             "\r\nTable 0000 STOCK, cond index 0005  ");
 }
 
+TEST(PlanKeys, JoinEqualityTakesTheSlotsFromBoundsOnItsKey) {
+  PlanContext p;
+  // The bound against a literal reaches the slots first (pass 3); the equality with the
+  // earlier table's column (pass 4) must still position the scan, alone, or the scan starts
+  // at the bound and ends at the first entry that is not the header's customer.
+  const SlotCase cases[] = {
+      {"H.SALES_PURCHASE_REF = S.ACCOUNT_REF AND S.ACCOUNT_REF >= 'D'", "(S.ACCOUNT_REF = H.SALES_PURCHASE_REF)", "-"},
+      {"S.ACCOUNT_REF > 'CAS003' AND H.SALES_PURCHASE_REF = S.ACCOUNT_REF", "(S.ACCOUNT_REF = H.SALES_PURCHASE_REF)",
+       "-"},
+      {"H.SALES_PURCHASE_REF = S.ACCOUNT_REF AND S.ACCOUNT_REF <= 'D'", "(S.ACCOUNT_REF = H.SALES_PURCHASE_REF)", "-"},
+      {"H.SALES_PURCHASE_REF = S.ACCOUNT_REF AND 'B' <= S.ACCOUNT_REF AND S.ACCOUNT_REF < 'F'",
+       "(S.ACCOUNT_REF = H.SALES_PURCHASE_REF)", "-"},
+      // An equality with a literal keeps the slots; the join equality is tested row by row.
+      {"H.SALES_PURCHASE_REF = S.ACCOUNT_REF AND S.ACCOUNT_REF = 'D'", "(S.ACCOUNT_REF = 'D')", "-"},
+      // Bounds against the earlier table's columns come after the equality (pass 6).
+      {"H.SALES_PURCHASE_REF = S.ACCOUNT_REF AND S.ACCOUNT_REF >= H.DETAILS", "(S.ACCOUNT_REF = H.SALES_PURCHASE_REF)",
+       "-"},
+      // Without an equality the bounds keep their slots.
+      {"S.ACCOUNT_REF >= H.SALES_PURCHASE_REF AND S.ACCOUNT_REF < 'F'", "(S.ACCOUNT_REF >= H.SALES_PURCHASE_REF)",
+       "(S.ACCOUNT_REF < 'F')"},
+  };
+  for (const SlotCase& c : cases) {
+    const PreparedStatement s =
+        p.Prepare(std::string("SELECT H.INV_REF FROM AUDIT_HEADER H, SALES_LEDGER S WHERE ") + c.where);
+    ASSERT_EQ(TableName(s, 1), "SALES_LEDGER") << c.where;
+    EXPECT_EQ(s.tables[1].scanIndex, 13) << c.where;
+    EXPECT_EQ(Slot(s, 1, 0), c.slot0) << c.where;
+    EXPECT_EQ(Slot(s, 1, 1), c.slot1) << c.where;
+  }
+  // The same when the planner brings the bank before the headers it is joined to.
+  const PreparedStatement bank = p.Prepare(
+      "SELECT H.HEADER_NUMBER FROM BANK B, AUDIT_HEADER H WHERE H.BANK_CODE = B.ACCOUNT_REF AND B.ACCOUNT_REF >= '1200'");
+  ASSERT_EQ(TableName(bank, 1), "BANK");
+  EXPECT_EQ(Slot(bank, 1, 0), "(B.ACCOUNT_REF = H.BANK_CODE)");
+  EXPECT_EQ(Slot(bank, 1, 1), "-");
+}
+
 TEST(PlanKeys, CompositePriceKeys) {
   PlanContext p;
   PreparedStatement s = p.Prepare("SELECT STORED_PRICE FROM PRICE WHERE TYPE = 'S' AND PRICING_REF = 'R' AND STOCK_CODE = 'X'");
