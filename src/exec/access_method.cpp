@@ -355,8 +355,10 @@ std::uint32_t AdvanceCursor(StatementExecution& ex, std::size_t d, std::uint32_t
 
 void CheckKeyRange(StatementExecution& ex, std::size_t d) {
   ScanState& s = ex.scans[d];
-  // A sequential scan has no key range (and MayDescend does not ask for it).
-  if (s.scanIndex == 0 || s.scanIndex == 0xFFFF) return;
+  // A sequential scan has no key range (and MayDescend does not ask for it). An IN list is
+  // looked up in list order, not key order: an item whose record is past a bound says
+  // nothing about the next item.
+  if (s.scanIndex == 0 || s.scanIndex == 0xFFFF || s.useInList) return;
   int conditions = 0;
   int falseOnes = 0;
   for (std::size_t slot : {std::size_t{0}, std::size_t{1}}) {

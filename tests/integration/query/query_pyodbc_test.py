@@ -252,7 +252,10 @@ class Queries(unittest.TestCase):
             "SELECT H.INV_REF, S.NAME FROM SALES_LEDGER S, AUDIT_HEADER H "
             "WHERE H.SALES_PURCHASE_REF = S.ACCOUNT_REF AND S.ACCOUNT_REF > 'CAS003'",
             "SELECT H.HEADER_NUMBER, B.NAME FROM BANK B, AUDIT_HEADER H "
-            "WHERE H.BANK_CODE = B.ACCOUNT_REF AND B.ACCOUNT_REF >= '1200'"], some_rows=True)
+            "WHERE H.BANK_CODE = B.ACCOUNT_REF AND B.ACCOUNT_REF >= '1200'",
+            # IN items are looked up in list order: the first fails the bound, the second not.
+            "SELECT S.ACCOUNT_REF, B.NAME FROM SALES_LEDGER S, BANK B "
+            "WHERE S.ACCOUNT_REF IN ('HIG008', 'ABB001') AND S.ACCOUNT_REF < 'HIG008'"], some_rows=True)
 
     def test_parameters_of_each_python_kind(self):
         cases = [

@@ -282,6 +282,24 @@ TEST_F(IndexScanTest, ShortInListIsLookedUpItemByItem) {
   EXPECT_EQ(RecordsRead(same, 0), 2u);
 }
 
+TEST_F(IndexScanTest, InListItemPastABoundDoesNotEndTheOthers) {
+  // The items come in list order: C015 fails the bound, and C002 after it must still be
+  // joined to the second table.
+  auto plan = [](PreparedStatement& s) {
+    s.tables[0].scanIndex = 13;
+    for (std::size_t i = 0; i < s.expressions.size(); ++i) {
+      if (s.expressions[i].op == Op::In) s.tables[0].inList = static_cast<std::uint16_t>(i);
+      if (s.expressions[i].op == Op::Less) s.tables[0].keyConditions[0] = static_cast<std::uint16_t>(i);
+    }
+  };
+  Query& q = Prepare("SELECT S.ACCOUNT_REF, T.NAME FROM SALES_LEDGER S, SALES_LEDGER T WHERE S.ACCOUNT_REF IN "
+                     "('C015', 'C002') AND S.ACCOUNT_REF < 'C015' AND T.ACCOUNT_REF = 'C000'",
+                     {}, plan);
+  ExecuteStatement(*q.ex);
+  EXPECT_EQ(q.Fetch(), (Rows{{"C002", "Name C000"}}));
+  EXPECT_EQ(RecordsRead(q, 0), 2u);
+}
+
 TEST(BuildIndexKey, TextAndNumberKeys) {
   ValueRecord text = MakeLiteral("");
   text.sqlType = kSqlVarChar;
