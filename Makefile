@@ -5,6 +5,8 @@ BUILD       ?= build
 BUILD_WIN32 ?= build-win32
 JOBS        ?= $(shell nproc)
 CMAKE_FLAGS ?=
+# The nested builds' "Entering directory" lines say nothing useful.
+MAKEFLAGS   += --no-print-directory
 
 .PHONY: all deps build win32 test demo clean
 
