@@ -1,22 +1,16 @@
-# corv_add_layer(NAME DIR <dir> [PATTERN <regex>] [EXCLUDE <regex>] [DEPS ...] [PUBLIC_LIBS ...])
+# corv_add_layer(NAME DIR <dir> [DEPS ...] [PUBLIC_LIBS ...])
 #
-# One static library per layer of the code base. Sources are the .cpp files of DIR
-# (optionally only those whose file name matches PATTERN, minus those matching EXCLUDE),
-# so adding a file needs no edit here. A layer without sources yet is an INTERFACE
-# library, so that the layers above can already name it.
+# One static library per layer of the code base, one folder per layer: the sources are the
+# .cpp files of DIR, so adding a file needs no edit here and a file's folder alone says
+# which layer it belongs to. A layer without sources yet is an INTERFACE library, so that
+# the layers above can already name it. docs/architecture.md gives the order.
 function(corv_add_layer name)
-  cmake_parse_arguments(L "" "DIR;PATTERN;EXCLUDE" "DEPS;PUBLIC_LIBS" ${ARGN})
+  cmake_parse_arguments(L "" "DIR" "DEPS;PUBLIC_LIBS" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS ${L_DIR}/*.cpp)
   if(WIN32)
     list(FILTER sources EXCLUDE REGEX "_linux\\.cpp$")
   else()
     list(FILTER sources EXCLUDE REGEX "_win32\\.cpp$")
-  endif()
-  if(L_PATTERN)
-    list(FILTER sources INCLUDE REGEX "/${L_PATTERN}[^/]*\\.cpp$")
-  endif()
-  if(L_EXCLUDE)
-    list(FILTER sources EXCLUDE REGEX "/${L_EXCLUDE}[^/]*\\.cpp$")
   endif()
   if(sources)
     add_library(${name} STATIC ${sources})

@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "exec/result_row.h"
-#include "exec/result_store.h"
+#include "results/result_row.h"
+#include "results/result_store.h"
 
 namespace {
 

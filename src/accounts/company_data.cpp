@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "driver/error.h"
+#include "diag/error.h"
 #include "files/record_field.h"
 #include "platform/profile.h"
 

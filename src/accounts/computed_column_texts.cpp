@@ -2,7 +2,7 @@
 
 #include <optional>
 
-#include "accounts/enum_text.h"
+#include "enumtexts/enum_text.h"
 #include "files/record_field.h"
 
 namespace corvant {

@@ -11,9 +11,9 @@
 #include "connect/connection_string.h"
 #include "connect/logon.h"
 #include "connect/logon_cipher.h"
-#include "driver/debug_settings.h"
-#include "driver/error.h"
-#include "driver/trace.h"
+#include "diag/debug_settings.h"
+#include "diag/error.h"
+#include "diag/trace.h"
 #include "platform/module.h"
 
 namespace corvant {

@@ -7,11 +7,11 @@
 #include <new>
 #include <string>
 
-#include "driver/debug_settings.h"
-#include "driver/error.h"
+#include "diag/debug_settings.h"
+#include "diag/error.h"
 #include "driver/handles.h"
 #include "driver/odbc_api.h"
-#include "driver/trace.h"
+#include "diag/trace.h"
 
 namespace corvant {
 

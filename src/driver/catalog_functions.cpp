@@ -9,7 +9,7 @@
 #include "driver/call_frame.h"
 #include "driver/catalog_functions_scan.h"
 #include "driver/catalog_functions_templates.h"
-#include "driver/trace.h"
+#include "diag/trace.h"
 #include "driver/type_info_rows.h"
 
 namespace corvant {

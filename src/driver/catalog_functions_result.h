@@ -12,9 +12,9 @@
 #include <vector>
 
 #include "driver/retrieval_result_set.h"
-#include "exec/result_file.h"
-#include "exec/result_memory_budget.h"
-#include "exec/result_row.h"
+#include "results/result_file.h"
+#include "results/result_memory_budget.h"
+#include "results/result_row.h"
 
 namespace corvant {
 

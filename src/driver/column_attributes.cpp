@@ -5,7 +5,7 @@
 #include "driver/copy_out.h"
 #include "driver/retrieval.h"
 #include "driver/retrieval_get_data.h"
-#include "driver/trace.h"
+#include "diag/trace.h"
 #include "driver/type_info_table.h"
 
 namespace corvant {

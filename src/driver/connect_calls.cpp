@@ -8,7 +8,7 @@
 #include "connect/internal_connect.h"
 #include "driver/call_frame.h"
 #include "driver/copy_out.h"
-#include "driver/error.h"
+#include "diag/error.h"
 
 namespace corvant {
 namespace {

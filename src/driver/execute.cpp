@@ -10,13 +10,13 @@
 #include <new>
 
 #include "driver/call_frame.h"
-#include "driver/debug_settings.h"
-#include "driver/error.h"
+#include "diag/debug_settings.h"
+#include "diag/error.h"
 #include "driver/execute_result_set.h"
 #include "driver/handle_calls.h"
 #include "driver/parameters_value.h"
 #include "driver/prepare.h"
-#include "driver/trace.h"
+#include "diag/trace.h"
 #include "platform/message_pump.h"
 
 namespace corvant {

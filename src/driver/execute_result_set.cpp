@@ -2,10 +2,10 @@
 
 #include <cstring>
 
-#include "driver/debug_settings.h"
-#include "driver/error.h"
+#include "diag/debug_settings.h"
+#include "diag/error.h"
 #include "files/memo_file.h"
-#include "sql/connection_binding.h"
+#include "driver/connection_binding.h"
 #include "sql/prepare.h"
 
 namespace corvant {

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "driver/call_frame.h"
-#include "driver/trace.h"
+#include "diag/trace.h"
 #include "platform/temp_file.h"
 
 namespace corvant {

@@ -13,7 +13,7 @@
 #include "connect/connection.h"
 #include "driver/bound_column.h"
 #include "driver/bound_parameter.h"
-#include "driver/diagnostic_code.h"
+#include "diag/diagnostic_code.h"
 #include "driver/global_array.h"
 #include "driver/odbc_api.h"
 #include "driver/retrieval_state.h"

@@ -7,7 +7,7 @@
 #include "driver/call_frame.h"
 #include "driver/copy_out.h"
 #include "driver/info_table.h"
-#include "driver/trace.h"
+#include "diag/trace.h"
 
 namespace corvant {
 namespace {

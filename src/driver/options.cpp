@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "driver/call_frame.h"
-#include "driver/trace.h"
+#include "diag/trace.h"
 
 namespace corvant {
 namespace {

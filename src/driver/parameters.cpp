@@ -4,10 +4,10 @@
 #include <cstring>
 
 #include "driver/call_frame.h"
-#include "driver/conversion.h"
+#include "conversion/conversion.h"
 #include "driver/parameters_trace.h"
 #include "driver/parameters_value.h"
-#include "driver/trace.h"
+#include "diag/trace.h"
 
 namespace corvant {
 namespace {

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <cstring>
 
-#include "driver/conversion_odbc.h"
+#include "conversion/conversion_odbc.h"
 
 namespace corvant {
 namespace {

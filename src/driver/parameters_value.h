@@ -3,7 +3,7 @@
 
 #include <cstddef>
 
-#include "driver/conversion.h"
+#include "conversion/conversion.h"
 #include "driver/handles.h"
 #include "sql/value_record.h"
 

@@ -7,9 +7,9 @@
 #include <string_view>
 
 #include "driver/call_frame.h"
-#include "driver/debug_settings.h"
+#include "diag/debug_settings.h"
 #include "driver/execute_result_set.h"
-#include "driver/trace.h"
+#include "diag/trace.h"
 
 namespace corvant {
 

@@ -3,8 +3,8 @@
 #include <cstring>
 
 #include "driver/call_frame.h"
-#include "driver/conversion.h"
-#include "driver/trace.h"
+#include "conversion/conversion.h"
+#include "diag/trace.h"
 #include "driver/type_info_table.h"
 
 namespace corvant {

@@ -14,7 +14,7 @@
 #include <span>
 #include <string>
 
-#include "driver/conversion_value.h"
+#include "conversion/conversion_value.h"
 
 namespace corvant {
 

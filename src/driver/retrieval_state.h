@@ -6,7 +6,7 @@
 #include <memory>
 #include <vector>
 
-#include "driver/conversion_context.h"
+#include "conversion/conversion_context.h"
 #include "driver/retrieval_result_set.h"
 
 namespace corvant {

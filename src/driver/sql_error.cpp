@@ -3,8 +3,8 @@
 #include <cstring>
 
 #include "driver/copy_out.h"
-#include "driver/diagnostics.h"
-#include "driver/trace.h"
+#include "diag/diagnostics.h"
+#include "diag/trace.h"
 
 namespace corvant {
 namespace {

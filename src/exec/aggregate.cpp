@@ -5,8 +5,8 @@
 
 #include "exec/evaluate.h"
 #include "exec/evaluate_value.h"
-#include "exec/result_row.h"
-#include "exec/sort_compare.h"
+#include "results/result_row.h"
+#include "results/sort_compare.h"
 
 namespace corvant {
 namespace {

@@ -3,8 +3,8 @@
 #include <chrono>
 #include <thread>
 
-#include "driver/debug_settings.h"
-#include "driver/error.h"
+#include "diag/debug_settings.h"
+#include "diag/error.h"
 #include "platform/debug_output.h"
 
 namespace corvant {

@@ -5,11 +5,11 @@
 #include <string_view>
 
 #include "accounts/computed_column.h"
-#include "driver/conversion.h"
-#include "driver/datetime_calendar.h"
-#include "driver/debug_settings.h"
-#include "driver/error.h"
-#include "driver/trace.h"
+#include "conversion/conversion.h"
+#include "conversion/datetime_calendar.h"
+#include "diag/debug_settings.h"
+#include "diag/error.h"
+#include "diag/trace.h"
 #include "exec/evaluate_node.h"
 #include "exec/evaluate_value.h"
 

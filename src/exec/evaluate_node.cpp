@@ -3,7 +3,7 @@
 #include <cmath>
 #include <cstring>
 
-#include "driver/error.h"
+#include "diag/error.h"
 #include "exec/evaluate_value.h"
 #include "exec/execute_state.h"
 #include "sql/like_pattern.h"

@@ -4,13 +4,13 @@
 #include <cstring>
 #include <string>
 
-#include "driver/debug_settings.h"
-#include "driver/error.h"
-#include "driver/trace.h"
+#include "diag/debug_settings.h"
+#include "diag/error.h"
+#include "diag/trace.h"
 #include "exec/aggregate.h"
 #include "exec/evaluate.h"
 #include "exec/evaluate_value.h"
-#include "exec/result_row.h"
+#include "results/result_row.h"
 #include "exec/scan.h"
 #include "exec/statement_files.h"
 #include "files/data_file.h"

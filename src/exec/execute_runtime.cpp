@@ -1,6 +1,6 @@
 #include "exec/execute_runtime.h"
 
-#include "driver/error.h"
+#include "diag/error.h"
 
 namespace corvant {
 

@@ -14,9 +14,9 @@
 #include "accounts/company_data.h"
 #include "accounts/row_context.h"
 #include "connect/connection.h"
-#include "driver/conversion_context.h"
+#include "conversion/conversion_context.h"
 #include "exec/cancel.h"
-#include "exec/result_store.h"
+#include "results/result_store.h"
 #include "files/file_group.h"
 #include "sql/prepared_statement.h"
 

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "catalog/work_files.h"
-#include "driver/trace.h"
+#include "diag/trace.h"
 #include "exec/access_method.h"
 #include "exec/aggregate.h"
 #include "exec/evaluate.h"

@@ -4,7 +4,7 @@
 
 #include "catalog/file_registry.h"
 #include "catalog/work_files.h"
-#include "driver/error.h"
+#include "diag/error.h"
 #include "files/file_group.h"
 #include "platform/file_system.h"
 

@@ -3,7 +3,7 @@
 #include <array>
 #include <vector>
 
-#include "driver/error.h"
+#include "diag/error.h"
 
 namespace corvant {
 namespace {

@@ -1,6 +1,6 @@
 #include "files/file_trace.h"
 
-#include "driver/trace.h"
+#include "diag/trace.h"
 
 namespace corvant {
 

@@ -1,7 +1,7 @@
 // The aggregate checks made once every clause is parsed: WHERE without aggregates, every
 // result column grouped or aggregated, no expression mixing aggregates with ungrouped
 // columns, and HAVING derived from aggregates or grouping columns.
-#include "driver/error.h"
+#include "diag/error.h"
 #include "sql/statement_builder.h"
 
 namespace corvant {

@@ -8,7 +8,7 @@
 #include <string_view>
 
 #include "catalog/catalog.h"
-#include "driver/conversion_context.h"
+#include "conversion/conversion_context.h"
 
 namespace corvant {
 

@@ -1,6 +1,6 @@
 // The clause parsers: FROM (tables, JOIN ... ON, parenthesised join groups, {oj ...}),
 // the select list with its star items and aliases, ORDER BY and GROUP BY.
-#include "driver/error.h"
+#include "diag/error.h"
 #include "sql/literal_values.h"
 #include "sql/names.h"
 #include "sql/sql_limits.h"

@@ -5,7 +5,7 @@
 // more tightly than OR; equal operators group from the left.
 #include <vector>
 
-#include "driver/error.h"
+#include "diag/error.h"
 #include "sql/literal_values.h"
 #include "sql/operator_table.h"
 #include "sql/sql_limits.h"

@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "driver/error.h"
+#include "diag/error.h"
 #include "sql/plan_tables.h"
 #include "sql/sql_limits.h"
 #include "sql/statement_builder.h"

@@ -3,7 +3,7 @@
 // ill-typed node.
 #include <cstdio>
 
-#include "driver/error.h"
+#include "diag/error.h"
 #include "sql/sql_limits.h"
 #include "sql/statement_builder.h"
 

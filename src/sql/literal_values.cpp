@@ -3,7 +3,7 @@
 
 #include <cstring>
 
-#include "driver/conversion.h"
+#include "conversion/conversion.h"
 
 namespace corvant {
 

@@ -2,7 +2,7 @@
 // ODBC date, time and timestamp escapes.
 #pragma once
 
-#include "driver/conversion_context.h"
+#include "conversion/conversion_context.h"
 #include "sql/value_record.h"
 
 namespace corvant {

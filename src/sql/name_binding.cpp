@@ -2,7 +2,7 @@
 // to one column of one of those tables, and fields to value descriptors.
 #include <cstdio>
 
-#include "driver/error.h"
+#include "diag/error.h"
 #include "sql/names.h"
 #include "sql/sql_limits.h"
 #include "sql/sql_text.h"

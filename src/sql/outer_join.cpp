@@ -1,7 +1,7 @@
 // Outer-join analysis and the tables' condition sets.
 #include "sql/outer_join.h"
 
-#include "driver/error.h"
+#include "diag/error.h"
 #include "sql/condition_set.h"
 #include "sql/plan_tables.h"
 

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "catalog/file_registry.h"
-#include "driver/trace.h"
+#include "diag/trace.h"
 #include "sql/condition_set.h"
 #include "sql/link_table.h"
 #include "sql/plan_tables.h"

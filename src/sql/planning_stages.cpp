@@ -3,7 +3,7 @@
 // (plan_indexes) and the plan trace (plan_trace).
 #include "sql/planning_stages.h"
 
-#include "driver/trace.h"
+#include "diag/trace.h"
 #include "sql/condition_set.h"
 #include "sql/outer_join.h"
 #include "sql/plan_indexes.h"

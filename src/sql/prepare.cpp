@@ -5,7 +5,7 @@
 
 #include <new>
 
-#include "driver/error.h"
+#include "diag/error.h"
 #include "sql/planning_stages.h"
 #include "sql/sql_limits.h"
 #include "sql/statement_builder.h"

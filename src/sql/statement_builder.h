@@ -10,7 +10,7 @@
 #include <optional>
 #include <string>
 
-#include "driver/diagnostic_code.h"
+#include "diag/diagnostic_code.h"
 #include "sql/bind_context.h"
 #include "sql/prepared_statement.h"
 #include "sql/token_cursor.h"

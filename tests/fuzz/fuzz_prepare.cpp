@@ -6,7 +6,7 @@
 #include <string_view>
 
 #include "catalog/catalog.h"
-#include "driver/error.h"
+#include "diag/error.h"
 #include "sql/prepare.h"
 
 namespace corvant {

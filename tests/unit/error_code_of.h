@@ -1,7 +1,7 @@
 // The diagnostic code a piece of work throws as DriverError; DiagCode::None when it succeeds.
 #pragma once
 
-#include "driver/error.h"
+#include "diag/error.h"
 
 namespace corvant::testing {
 

@@ -10,7 +10,7 @@
 #include "accounts/computed_column.h"
 #include "accounts/row_context.h"
 #include "catalog/file_table_setup.h"
-#include "driver/error.h"
+#include "diag/error.h"
 #include "unit/exec/hand_company.h"
 
 namespace corvant {

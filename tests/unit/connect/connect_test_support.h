@@ -5,7 +5,7 @@
 
 #include "connect/internal_connect.h"
 #include "connect/logon_cipher.h"
-#include "driver/error.h"
+#include "diag/error.h"
 #include "unit/connect/company_fixture.h"
 #include "unit/connect/test_settings.h"
 

@@ -1,8 +1,8 @@
 // Stored code page texts to and from UTF-8 and UTF-16LE.
 #include <gtest/gtest.h>
 
-#include "driver/codepage.h"
-#include "driver/conversion_context.h"
+#include "conversion/codepage.h"
+#include "conversion/conversion_context.h"
 
 namespace corvant {
 namespace {

@@ -4,7 +4,7 @@
 #include <cstring>
 #include <string>
 
-#include "driver/conversion.h"
+#include "conversion/conversion.h"
 
 namespace corvant::testing {
 

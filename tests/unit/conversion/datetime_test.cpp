@@ -1,8 +1,8 @@
 // Day numbers, OLE Automation dates and the date and time texts.
 #include <gtest/gtest.h>
 
-#include "driver/datetime_calendar.h"
-#include "driver/datetime_text.h"
+#include "conversion/datetime_calendar.h"
+#include "conversion/datetime_text.h"
 
 namespace corvant {
 namespace {

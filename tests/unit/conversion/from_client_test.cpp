@@ -4,8 +4,8 @@
 #include <cmath>
 #include <optional>
 
-#include "driver/conversion.h"
-#include "driver/error.h"
+#include "conversion/conversion.h"
+#include "diag/error.h"
 #include "unit/conversion/conversion_fixtures.h"
 #include "unit/error_code_of.h"
 

@@ -3,7 +3,7 @@
 
 #include <vector>
 
-#include "driver/conversion.h"
+#include "conversion/conversion.h"
 #include "unit/conversion/conversion_fixtures.h"
 
 namespace corvant {

@@ -5,8 +5,8 @@
 #include <cstring>
 #include <optional>
 
-#include "driver/conversion.h"
-#include "driver/error.h"
+#include "conversion/conversion.h"
+#include "diag/error.h"
 #include "unit/conversion/conversion_fixtures.h"
 #include "unit/error_code_of.h"
 

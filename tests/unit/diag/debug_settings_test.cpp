@@ -6,8 +6,8 @@
 #include <fstream>
 #include <string>
 
-#include "driver/debug_settings.h"
-#include "driver/trace.h"
+#include "diag/debug_settings.h"
+#include "diag/trace.h"
 
 namespace corvant {
 namespace {

@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 
-#include "driver/error.h"
+#include "diag/error.h"
 #include "driver/handle_calls.h"
 #include "driver/parameters.h"
 #include "driver/parameters_trace.h"

@@ -1,4 +1,4 @@
-#include "accounts/enum_text.h"
+#include "enumtexts/enum_text.h"
 
 #include <gtest/gtest.h>
 

@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "catalog/file_table_setup.h"
-#include "driver/error.h"
+#include "diag/error.h"
 #include "exec/evaluate_value.h"
 #include "exec/execute.h"
 #include "hand_company.h"

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <set>
 
-#include "driver/error.h"
+#include "diag/error.h"
 #include "file_fixture.h"
 
 namespace corvant {

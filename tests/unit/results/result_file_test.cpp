@@ -1,11 +1,11 @@
-#include "exec/result_file.h"
+#include "results/result_file.h"
 
 #include <gtest/gtest.h>
 
 #include <vector>
 
-#include "driver/error.h"
-#include "exec/result_row.h"
+#include "diag/error.h"
+#include "results/result_row.h"
 #include "result_fixture.h"
 
 namespace corvant {

@@ -1,10 +1,10 @@
-#include "exec/result_store.h"
+#include "results/result_store.h"
 
 #include <gtest/gtest.h>
 
 #include <vector>
 
-#include "exec/result_group_scan.h"
+#include "results/result_group_scan.h"
 #include "result_fixture.h"
 
 namespace corvant {

@@ -1,4 +1,4 @@
-#include "exec/sort_compare.h"
+#include "results/sort_compare.h"
 
 #include <gtest/gtest.h>
 
@@ -7,7 +7,7 @@
 #include <cstring>
 #include <vector>
 
-#include "exec/result_row.h"
+#include "results/result_row.h"
 
 namespace corvant {
 namespace {

@@ -8,7 +8,7 @@
 #include <random>
 #include <vector>
 
-#include "exec/result_store.h"
+#include "results/result_store.h"
 #include "result_fixture.h"
 
 namespace corvant {

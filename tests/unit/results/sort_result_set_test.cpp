@@ -1,4 +1,4 @@
-#include "exec/sort_result_set.h"
+#include "results/sort_result_set.h"
 
 #include <gtest/gtest.h>
 
@@ -6,8 +6,8 @@
 #include <thread>
 #include <vector>
 
-#include "driver/error.h"
-#include "exec/result_store.h"
+#include "diag/error.h"
+#include "results/result_store.h"
 #include "result_fixture.h"
 
 namespace corvant {

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "catalog/catalog.h"
-#include "driver/error.h"
+#include "diag/error.h"
 #include "sql/bind_context.h"
 #include "sql/prepare.h"
 

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <string>
 
-#include "driver/error.h"
+#include "diag/error.h"
 #include "connect/connection.h"
 #include "connect/logon.h"
 #include "sql/bind_context.h"

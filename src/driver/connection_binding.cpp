@@ -1,0 +1,38 @@
+// Building a binding context from a connection.
+#include "driver/connection_binding.h"
+
+#include "connect/logon.h"
+#include "diag/trace.h"
+
+namespace corvant {
+namespace {
+
+std::uint16_t CompanyU16(const Connection& connection, std::size_t offset) {
+  if (offset + 1 >= connection.companyRecord.size()) return 0;
+  return static_cast<std::uint16_t>(connection.companyRecord[offset] | (connection.companyRecord[offset + 1] << 8));
+}
+
+TraceLine TraceIf(const DebugSettings& settings, TraceCategory category) {
+  if (!settings.On(category)) return nullptr;
+  return [](std::string_view text) { TraceWrite(text); };
+}
+
+}  // namespace
+
+BindContext BindContextFor(const Connection& connection, const DebugSettings& settings) {
+  BindContext ctx;
+  ctx.tables = connection.tables;
+  ctx.separator = connection.separator;
+  ctx.hasRight = TableRightsCheck(connection);
+  ctx.unitDecimals = CompanyU16(connection, kCompanyUnitDecimalOffset);
+  ctx.qtyDecimals = CompanyU16(connection, kCompanyQtyDecimalOffset);
+  ctx.computedScale = connection.expressionScale;
+  ctx.useIndex = connection.useIndexes;
+  ctx.filterTable = settings.FilterTable();
+  ctx.conversion.code_page = CodePage::Find(connection.codePage).value_or(CodePage::Windows1252());
+  ctx.traceField = TraceIf(settings, TraceCategory::Field);
+  ctx.tracePrepare = TraceIf(settings, TraceCategory::Prepare);
+  return ctx;
+}
+
+}  // namespace corvant
