@@ -1,13 +1,14 @@
 // Walking records linked by record number (an item's next item, a split's next split, an
 // allocation's next allocation). A damaged file may link in a circle or point anywhere: the
-// walk ends at a link of 0, at a record that is not there, and after as many steps as the file
-// has records, since a chain that visits more records than that must repeat one.
+// walk ends at a link of 0, at a record that is not there, and at the first record it would
+// visit a second time (ChainGuard), so each record of the chain is visited once.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 #include <span>
 
+#include "files/chain_guard.h"
 #include "files/data_file.h"
 #include "files/record_field.h"
 
@@ -20,16 +21,15 @@ template <typename Visit>
 std::uint32_t WalkRecordChain(DataFile& file, std::uint32_t first, std::size_t next_offset, Visit visit) {
   FileHold hold(file, FileAccess::Read, FileSharing::DenyNone);
   if (!hold) return 0;
-  const std::uint32_t limit = RecordCount(file);
-  std::uint32_t visited = 0;
-  for (std::uint32_t n = first; n != 0 && visited < limit; ++visited) {
+  ChainGuard guard(RecordCount(file));
+  for (std::uint32_t n = first; guard.Visit(n);) {
     const std::span<const std::byte> record = ReadRecView(file, n);
-    if (record.empty()) break;
+    if (record.empty()) return guard.Steps() - 1;
     const std::uint32_t next = FieldU32(record, next_offset);
-    if (!visit(n, record)) return visited + 1;
+    if (!visit(n, record)) break;
     n = next;
   }
-  return visited;
+  return guard.Steps();
 }
 
 }  // namespace corvant
