@@ -11,7 +11,6 @@
 namespace corvant {
 namespace {
 
-constexpr std::uint16_t kDepartmentFileId = 19;
 constexpr std::uint16_t kFirstRecordNumberKey = 32768;
 
 // The files the computed columns of a table read, by the table's data file.
@@ -63,7 +62,7 @@ void PrepareStatementFiles(StatementExecution& ex) {
     add(t.table->dataFile);
     for (std::uint16_t id : CompanionsOf(t.table->dataFile)) add(id);
   }
-  add(kDepartmentFileId);
+  add(file_id::kDepartment);
   list.push_back({-1, FileAccess::Read, FileSharing::DenyWrite});
   if (!OpenFileGroup(c.files, list)) Fail(DiagCode::CannotOpenDataFile);
   ex.filesOpen = true;
