@@ -1,5 +1,8 @@
 #include "accounts/row_context.h"
 
+#include "accounts/computed_column.h"
+#include "accounts/record_preparation.h"
+
 #include <algorithm>
 #include <cstring>
 
@@ -69,6 +72,7 @@ WorkBufferPlan WorkBuffersOf(const CatalogTable& table) {
       plan.storesReportDates = true;
       break;
     case tn::kAuditJournal:
+    case tn::kAuditHistorySplit:
     case tn::kAuditHistoryJournal: plan.sizes[0] = 669; break;
     case tn::kAuditVat:
       plan.sizes[0] = 669;
@@ -109,6 +113,9 @@ void PrepareComputedField(TableContext& table, FieldContext& field) {
   if (c == 0) return;
   field.own.assign(std::max<std::size_t>(kFieldValueSize, field.column->length), std::byte{0});
   field.value = field.own.data();
+  const ComputationEntry* computation = FindComputation(c);
+  field.compute = computation != nullptr ? computation->compute : nullptr;
+  if (computation != nullptr) AddRecordNeeds(table, computation->needs);
   if (c >= 48 && c <= 50) {
     const std::uint16_t k = table.linkKind;
     table.state[0] = (k == 7 || k == 11 || k == 14) ? 0 : 1;
@@ -131,6 +138,8 @@ void PrepareTableContexts(std::span<TableContext> tables, std::span<FieldContext
     t.subRow = t.subRowCount = 0;
     t.state = {};
     t.itemKind = 0;
+    t.needs = TableRecordNeeds(*t.table, t.linkKind);
+    t.splitHeaderNumber = 0;
     t.record.assign(RecordBufferSize(t, fields, i), std::byte{0});
 
     const WorkBufferPlan plan = WorkBuffersOf(*t.table);

@@ -2,6 +2,7 @@
 
 #include <span>
 
+#include "accounts/computed_column.h"
 #include "catalog/file_registry.h"
 #include "catalog/work_files.h"
 #include "diag/error.h"
@@ -20,10 +21,12 @@ std::span<const std::uint16_t> CompanionsOf(std::uint16_t dataFile) {
   static constexpr std::uint16_t kHeaders[] = {36, 37, 11, 16, 10, 15};
   static constexpr std::uint16_t kSplits[] = {12, 37, 11, 16, 10, 15};
   static constexpr std::uint16_t kPurchaseItems[] = {83, 92, 85, 94, 6};
+  static constexpr std::uint16_t kHistorySplits[] = {131};
   switch (dataFile) {
     case 4: return kStock;
     case 12: return kHeaders;
     case 36: return kSplits;
+    case 132: return kHistorySplits;
     case 30: return kPurchaseItems;
     default: return {};
   }
@@ -62,6 +65,9 @@ void PrepareStatementFiles(StatementExecution& ex) {
     if (s.scanIndex != 0 && s.scanIndex < kFirstRecordNumberKey) add(s.scanIndex);
     add(t.table->dataFile);
     for (std::uint16_t id : CompanionsOf(t.table->dataFile)) add(id);
+  }
+  for (const FieldContext& f : ex.fields) {
+    for (std::uint16_t id : FilesReadBy(f.column->code)) add(id);
   }
   add(kDepartmentFileId);
   list.push_back({-1, FileAccess::Read, FileSharing::DenyWrite});
