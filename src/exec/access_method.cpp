@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "catalog/file_registry.h"
 #include "catalog/work_files.h"
 #include "exec/evaluate_value.h"
 #include "files/file_trace.h"
@@ -16,7 +17,6 @@ namespace corvant {
 namespace {
 
 constexpr std::uint16_t kRecordNumberScanFrom = 32768;
-constexpr std::uint16_t kChartFileId = 246;
 constexpr std::uint32_t kChartLinesPerTitle = 80;
 // Index entries an index scan reads ahead: first, and at most.
 constexpr std::size_t kFirstRun = 8;
@@ -24,7 +24,10 @@ constexpr std::size_t kLongestRun = 512;
 
 // Data files whose record 1 is a control record: the invoice, sales order and purchase
 // order item files.
-bool HasControlRecord(std::uint16_t dataFile) { return dataFile == 3 || dataFile == 27 || dataFile == 30; }
+bool HasControlRecord(std::uint16_t dataFile) {
+  return dataFile == file_id::kInvoiceItem || dataFile == file_id::kSalesOrderItem ||
+         dataFile == file_id::kPurchaseOrderItem;
+}
 
 DataFile& DataOf(StatementExecution& ex, std::size_t d) { return ex.connection().files[ex.tables[d].table->dataFile]; }
 
@@ -104,7 +107,7 @@ std::uint32_t ChartLines(StatementExecution& ex, std::size_t d, std::uint32_t n)
     return n >= s.chartEnd ? 0 : n;
   }
   const TableContext& parent = ex.tables[t.partner];
-  DataFile& file = ex.connection().files[kChartFileId];
+  DataFile& file = ex.connection().files[file_id::kChartLayout];
   if (parent.recordNumber != t.scratchA || !file.is_open()) {
     t.scratchA = parent.recordNumber;
     if (file.is_open()) Close(file);
@@ -156,10 +159,10 @@ void BuildIndexKey(IndexKeyType type, std::uint16_t indexFileId, const ValueReco
     std::string_view v = ValueText(value);
     if (cutAtWildcard) v = CutAtWildcard(v);
     text = UpperText(v);
-    if (indexFileId == kPriceListIndex || indexFileId == kPriceIndex) {
+    if (indexFileId == file_id::kPriceListIndex || indexFileId == file_id::kPriceIndex) {
       std::string composite = text.substr(0, 1);
       const std::string second = parts.second ? UpperText(ValueText(*parts.second)) : std::string();
-      if (indexFileId == kPriceListIndex) {
+      if (indexFileId == file_id::kPriceListIndex) {
         composite += second;
       } else {
         std::string part = second.substr(0, 8);
@@ -315,8 +318,8 @@ std::uint32_t IndexScan(StatementExecution& ex, std::size_t d, std::uint32_t n) 
   KeyParts parts;
   if (const ExprNode* c2 = KeyCondition(ex, d, 2)) parts.second = &c2->operand[1];
   if (const ExprNode* c3 = KeyCondition(ex, d, 3)) parts.third = &c3->operand[1];
-  const bool compositeComplete = s.scanIndex == kPriceListIndex ? parts.second != nullptr
-                                 : s.scanIndex == kPriceIndex   ? parts.second != nullptr && parts.third != nullptr
+  const bool compositeComplete = s.scanIndex == file_id::kPriceListIndex ? parts.second != nullptr
+                                 : s.scanIndex == file_id::kPriceIndex   ? parts.second != nullptr && parts.third != nullptr
                                                                 : true;
   bool fixed = false;
   IndexResult position{};

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "accounts/company_data.h"
+#include "accounts/compute_context.h"
 #include "accounts/row_context.h"
 #include "connect/connection.h"
 #include "conversion/conversion_context.h"
@@ -94,6 +95,7 @@ class StatementExecution {
   std::vector<FieldContext> fields;
   std::vector<std::vector<std::uint16_t>> fieldsOfTable;  // field indices by table
   std::vector<std::uint32_t> aggCopyLength;  // bytes each aggregation column copies
+  ComputeContext computations;               // what the computed columns read, per execution
 
   // The current row: the data area of a first-pass (or result-column) row and, kept apart so
   // that the bound indicators are aligned, its indicators.
