@@ -61,7 +61,13 @@ void PrepareStatementFiles(StatementExecution& ex) {
       s.noRows = true;
       continue;
     }
-    if (s.scanIndex != 0 && s.scanIndex < kFirstRecordNumberKey) add(s.scanIndex);
+    // A missing optional index file cannot be read: the table is read in record order, and
+    // its conditions, which every row is tested against, still select the same rows.
+    s.scanIndex = s.plannedScanIndex;
+    if (s.scanIndex != 0 && s.scanIndex < kFirstRecordNumberKey) {
+      if (Absent(c.files, s.scanIndex)) s.scanIndex = 0;
+      else add(s.scanIndex);
+    }
     add(t.table->dataFile);
     for (std::uint16_t id : CompanionsOf(t.table->dataFile)) add(id);
   }
