@@ -4,7 +4,8 @@
 set -euo pipefail
 
 packages=(cmake g++ make libgtest-dev unixodbc unixodbc-dev odbcinst python3 python3-pyodbc python3-pandas
-          libssl-dev g++-mingw-w64-i686 clang libclang-rt-14-dev sqlite3 libsqlite3-dev libsqliteodbc)
+          libssl-dev g++-mingw-w64-i686 clang libclang-rt-14-dev sqlite3 libsqlite3-dev libsqliteodbc
+          php-cli php-odbc libdbd-odbc-perl)
 win_packages=(wine wine32:i386)
 
 missing=()

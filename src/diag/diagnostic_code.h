@@ -96,6 +96,9 @@ enum class DiagCode : std::uint16_t {
   CannotUpdateRecordWithDuplicateKeyInTable = 188,  // 23000 "Cannot update record with duplicate key in table"
   SyntaxQueryCannotContainMixtureOfAggregateAndMemoValues = 189,  // 37000 "Syntax error: Query cannot contain mixture of aggregate and memo values"
   InternalException = 190,  // S1001 "Internal Exception"
+  // Conditions of the ODBC 3 interface of the Linux library.
+  TimeoutExpired = 201,  // S1T00 "Timeout expired"
+  NonCharacterDataSentInPieces = 202,  // S1019 "Non-character and non-binary data sent in pieces"
 };
 
 }  // namespace corvant

@@ -20,12 +20,14 @@ constexpr std::array kDiagnosticTable = {
     DiagnosticRow{DiagCode::InvalidStringOrBufferLength, "S1090", "Invalid string or buffer length"},
     DiagnosticRow{DiagCode::OptionOutOfRange, "S1092", "Option out of range"},
     DiagnosticRow{DiagCode::BadParameterNumber, "S1093", "Bad Parameter Number"},
+    DiagnosticRow{DiagCode::NonCharacterDataSentInPieces, "S1019", "Non-character and non-binary data sent in pieces"},
     DiagnosticRow{DiagCode::FetchTypeOutOfRange, "S1106", "Fetch type out of range"},
     DiagnosticRow{DiagCode::RowValueOutOfRange, "S1107", "Row value out of range"},
     DiagnosticRow{DiagCode::InvalidCursorPosition, "S1109", "Invalid cursor position"},
     DiagnosticRow{DiagCode::InvalidCursorPositionDeletedRecord, "S1109", "Invalid cursor position - deleted record"},
     DiagnosticRow{DiagCode::InvalidBookmark, "S1111", "Invalid bookmark"},
     DiagnosticRow{DiagCode::DriverNotCapable, "S1C00", "Driver not capable"},
+    DiagnosticRow{DiagCode::TimeoutExpired, "S1T00", "Timeout expired"},
     DiagnosticRow{DiagCode::TableNotFound, "S0002", "Table not found"},
     DiagnosticRow{DiagCode::ColumnNotFound, "S0022", "Column not found"},
     DiagnosticRow{DiagCode::FunctionNotSupported, "IM001", "Function not supported"},
@@ -96,7 +98,7 @@ constexpr std::array kDiagnosticTable = {
     DiagnosticRow{DiagCode::CannotSumOrAverageATextField, "X9999", "Cannot Sum or Average a Text field"},
     DiagnosticRow{DiagCode::CannotSumOrAverageADateTimeField, "X9999", "Cannot Sum or Average a Date/Time field"},
 };
-static_assert(kDiagnosticTable.size() == 88);
+static_assert(kDiagnosticTable.size() == 90);
 
 }  // namespace
 
