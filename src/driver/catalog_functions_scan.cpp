@@ -11,6 +11,7 @@
 #include "diag/trace.h"
 #include "driver/type_info_table.h"
 #include "files/data_file.h"
+#include "files/record_field.h"
 #include "sql/names.h"
 
 namespace corvant {
@@ -19,10 +20,6 @@ namespace {
 constexpr std::size_t kPatternLength = 64;
 constexpr std::uint16_t kItemTextCode = 43;  // the item texts of documents, read from the item-text memo
 constexpr std::int64_t kRadix = 10;
-
-std::uint16_t U16At(std::span<const std::uint8_t> record, std::size_t offset) {
-  return static_cast<std::uint16_t>(record[offset] | (record[offset + 1] << 8));
-}
 
 void TraceCatalog(std::string_view text) {
   if (Trace().On(TraceCategory::Catalog)) TraceWrite(text);
@@ -85,7 +82,8 @@ CompanyDecimals CurrentCompanyDecimals(Connection& connection) {
   std::array<std::uint8_t, kCompanyRecordSize> fresh{};
   const auto buffer = std::as_writable_bytes(std::span(fresh));
   if (ReadRec(connection.files[file_id::kSetup], 1, buffer) == buffer.size()) record = fresh;
-  return {U16At(record, kCompanyUnitDecimalOffset), U16At(record, kCompanyQtyDecimalOffset)};
+  const auto bytes = std::as_bytes(std::span(record));
+  return {FieldU16(bytes, kCompanyUnitDecimalOffset), FieldU16(bytes, kCompanyQtyDecimalOffset)};
 }
 
 // A table the catalog functions show: visible, named by the pattern, and readable by the

@@ -94,7 +94,9 @@ void TraceBrief(const StatementExecution& ex) {
 // limit planning chose, or, until it chooses one, the row limit itself.
 std::uint32_t ScanLimitOf(const StatementExecution& ex) {
   const PreparedStatement& s = ex.stmt;
-  if (s.scanLimit != 0) return s.scanLimit;
+  // An ORDER BY the plan left to the first table's index is not met in record order.
+  const bool orderLost = !s.sort.empty() && !ex.scans.empty() && ex.scans[0].scanIndex != ex.scans[0].plannedScanIndex;
+  if (s.scanLimit != 0) return orderLost ? 0 : s.scanLimit;
   if (ex.env.connection->useIndexes && !s.hasAggregates && s.sort.empty()) return s.rowLimit;
   return 0;
 }
@@ -151,10 +153,17 @@ StatementExecution::StatementExecution(PreparedStatement& statement, ExecuteEnvi
     tables[i].table = e.table;
     tables[i].linkKind = e.linkKind;
     tables[i].partner = e.joinPartner;
-    // A table the plan gives no key conditions is read in record order.
+    // A table planning gave no scan index (UseIndex off) is read in record order.
     const bool anyKey = std::any_of(e.keyConditions.begin(), e.keyConditions.end(),
                                     [](std::uint16_t k) { return k != kNoIndex; });
-    scans[i].scanIndex = (e.scanIndex == kNoIndex && !anyKey && e.inList == kNoIndex) ? 0 : e.scanIndex;
+    scans[i].plannedScanIndex = (e.scanIndex == kNoIndex && !anyKey && e.inList == kNoIndex) ? 0 : e.scanIndex;
+    scans[i].scanIndex = scans[i].plannedScanIndex;
+    for (std::size_t slot : {std::size_t{0}, std::size_t{1}}) {
+      const std::uint16_t k = e.keyConditions[slot];
+      if (k >= stmt.expressions.size()) continue;
+      const Op op = stmt.expressions[k].op;
+      if (op == Op::Equal || op == Op::LessEqual || op == Op::Less) scans[i].rangeEnds[scans[i].rangeEndCount++] = k;
+    }
   }
   // Until planning marks the heads of the condition sets, the first table of each set of an
   // ON condition heads it, so that a LEFT OUTER JOIN gives its NULL row.

@@ -4,6 +4,7 @@
 // execution of it; the bindings of the statement's values point into it, so it never moves.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -19,6 +20,7 @@
 #include "exec/cancel.h"
 #include "results/result_store.h"
 #include "files/file_group.h"
+#include "files/index_file.h"
 #include "sql/prepared_statement.h"
 
 namespace corvant {
@@ -31,13 +33,23 @@ struct ScanState {
   std::uint16_t inPosition = 0;
   bool useInList = false;
   bool inRange = true;
+  // The key conditions of slots 0 and 1 that end the key range (=, <= and <): their nodes'
+  // indices, taken from the plan once; rangeEndCount of them are set.
+  std::array<std::uint16_t, 2> rangeEnds{};
+  std::uint8_t rangeEndCount = 0;
   bool nullRow = false;
   std::uint16_t scanIndex = 0;          // 0 sequential, 1-32767 an index file, 32768+ record numbers
+  std::uint16_t plannedScanIndex = 0;   // the plan's; scanIndex differs when the index file is missing
   std::uint32_t readThisScan = 0;
   std::uint32_t chartEnd = 0;
   std::uint32_t chainSteps = 0;         // records followed along a chain in this scan
   std::uint32_t chainLimit = 0;         // records the chained file holds: no chain is longer
   std::vector<std::byte> key;           // the key buffer of the scan index
+  // The index entries read ahead by a scan stepping through its index: run[runAt] on are
+  // still to come; runEnded when the index ended with them.
+  std::vector<IndexResult> run;
+  std::size_t runAt = 0;
+  bool runEnded = false;
   bool noRows = false;                  // a report table without a file to read
   bool firstInSet = false;              // the first table of its condition set
   const ValueRecord* filter = nullptr;  // the truth of the table's pushed-down conditions

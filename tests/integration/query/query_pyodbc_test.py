@@ -108,6 +108,8 @@ class Queries(unittest.TestCase):
         self.assertEqual([tuple(r) for r in self.cursor.fetchall()], [("Abbey Garden Centres", 480.0)])
 
     def test_text_conditions_ignore_case(self):
+        # Without ORDER BY the rows come in account order (the ledger's key), not in the
+        # order the records were written (LEF007 before HIG008).
         cases = [
             ("NAME LIKE 'c%'", ["CAS003"]),
             ("NAME LIKE '%LTD'", ["DUN004"]),
@@ -117,8 +119,8 @@ class Queries(unittest.TestCase):
             ("NAME NOT LIKE '%e%'", []),
             ("NAME = 'CASTLE INTERIORS'", ["CAS003"]),
             ("ACCOUNT_REF = 'cas003'", ["CAS003"]),
-            ("ACCOUNT_REF <> 'Abb001'", ["BRI002", "CAS003", "DUN004", "ELM005", "FEN006", "LEF007", "HIG008"]),
-            ("NAME > 'elm'", ["ELM005", "FEN006", "LEF007", "HIG008"]),
+            ("ACCOUNT_REF <> 'Abb001'", ["BRI002", "CAS003", "DUN004", "ELM005", "FEN006", "HIG008", "LEF007"]),
+            ("NAME > 'elm'", ["ELM005", "FEN006", "HIG008", "LEF007"]),
             ("NAME BETWEEN 'c' AND 'e'", ["CAS003", "DUN004"]),
             ("ACCOUNT_REF IN ('abb001', 'HIG008')", ["ABB001", "HIG008"]),
         ]
@@ -270,10 +272,10 @@ class Queries(unittest.TestCase):
             ("DATE_ACCOUNT_OPENED < ?", datetime.date(2020, 1, 1), ["ABB001", "ELM005"]),
             ("DATE_ACCOUNT_OPENED < ?", datetime.datetime(2020, 1, 1, 12, 30), ["ABB001", "ELM005"]),
             ("DATE_ACCOUNT_OPENED < ?", "2020-01-01", ["ABB001", "ELM005"]),
-            ("DEPT_NUMBER = ?", "1", ["ABB001", "BRI002", "CAS003", "DUN004", "ELM005", "FEN006", "LEF007", "HIG008"]),
+            ("DEPT_NUMBER = ?", "1", ["ABB001", "BRI002", "CAS003", "DUN004", "ELM005", "FEN006", "HIG008", "LEF007"]),
             ("ACCOUNT_REF = ?", b"ABB001", ["ABB001"]),
             ("DATE_ACCOUNT_OPENED = ?", None, []),  # no stored date is NULL
-            ("? IS NULL", None, ["ABB001", "BRI002", "CAS003", "DUN004", "ELM005", "FEN006", "LEF007", "HIG008"]),
+            ("? IS NULL", None, ["ABB001", "BRI002", "CAS003", "DUN004", "ELM005", "FEN006", "HIG008", "LEF007"]),
         ]
         for condition, value, expected in cases:
             with self.subTest(condition=condition, value=value):
