@@ -6,6 +6,7 @@
 
 #include "catalog/file_registry.h"
 #include "connect/logon.h"
+#include "conversion/client_string.h"
 #include "driver/catalog_functions_templates.h"
 #include "diag/error.h"
 #include "diag/trace.h"
@@ -36,16 +37,9 @@ std::uint32_t ReportedLength(const CatalogColumn& column) {
 NamePattern NamePattern::From(const SQLCHAR* text, SQLSMALLINT length) {
   NamePattern pattern;
   if (text == nullptr) return pattern;
-  const char* chars = reinterpret_cast<const char*>(text);
-  std::size_t n = 0;
-  if (length == SQL_NTS) {
-    n = std::strlen(chars);
-  } else if (length < 0) {
-    Fail(DiagCode::InvalidStringOrBufferLength);
-  } else {
-    n = static_cast<std::size_t>(length);
-  }
-  pattern.text_.assign(chars, n < kPatternLength ? n : kPatternLength);
+  const std::optional<std::string_view> given = ClientString(text, length);
+  if (!given) Fail(DiagCode::InvalidStringOrBufferLength);
+  pattern.text_ = given->substr(0, kPatternLength);
   if (!pattern.text_.empty() && pattern.text_.back() == '%') {
     pattern.text_.pop_back();
     pattern.prefix_ = true;
@@ -61,8 +55,7 @@ bool NamePattern::Matches(std::string_view catalogName, char separator) const {
 
 bool TableTypeRequested(const SQLCHAR* types, SQLSMALLINT length) {
   if (types == nullptr) return true;
-  const char* chars = reinterpret_cast<const char*>(types);
-  const std::string_view list(chars, length == SQL_NTS ? std::strlen(chars) : length < 0 ? 0 : length);
+  const std::string_view list = ClientString(types, length).value_or(std::string_view{});
   if (list.find_first_not_of(" ") == std::string_view::npos || list == "%") return true;
   std::size_t start = 0;
   while (start <= list.size()) {
