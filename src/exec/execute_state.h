@@ -76,6 +76,15 @@ struct ExecuteEnvironment {
   std::size_t memoryBound = kDefaultResultMemoryBytes;
 };
 
+// Where a result column's value lies whenever a row is loaded: in the current row, or for a
+// value that is not taken from the rows (a literal, say) in its own value record.
+struct ResultSource {
+  std::int16_t sqlType = kSqlVarChar;
+  const std::byte* data = nullptr;
+  const std::uint32_t* indicator = nullptr;
+  std::uint32_t maxLength = 0;
+};
+
 class StatementExecution {
  public:
   StatementExecution(PreparedStatement& statement, ExecuteEnvironment environment, const ResultFilePaths& paths,
@@ -104,6 +113,7 @@ class StatementExecution {
   std::vector<std::byte> groupRow;   // the result-column row being built for a group
   std::vector<std::byte> rowBytes;   // a whole row as written to or read from a result file
   std::vector<RecordLocator> locators;
+  std::vector<ResultSource> resultSources;  // one per result column, set when a result is ready
 
   std::vector<FileListEntry> fileList;
   bool filesOpen = false;
@@ -125,8 +135,9 @@ class StatementExecution {
   std::uint32_t ResultRowLength() const {
     return stmt.resultRecordLength + 4 * static_cast<std::uint32_t>(stmt.resultColumns.size());
   }
-  // Packs the current row into rowBytes (first-pass form) and returns it.
-  const std::byte* PackCurrentRow();
+  // Appends the current row (first-pass form) to a result file: its data area, then its
+  // indicators, which the current row keeps in the same machine order as a row does.
+  void WriteCurrentRow(ResultFile& out);
   // Loads a row into the current row: a first-pass row, or a result-column row.
   void UnpackCurrentRow(const std::byte* row, bool resultForm = false);
 
