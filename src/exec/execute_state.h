@@ -16,6 +16,7 @@
 #include "connect/connection.h"
 #include "conversion/conversion_context.h"
 #include "exec/cancel.h"
+#include "files/chain_guard.h"
 #include "results/result_store.h"
 #include "files/file_group.h"
 #include "sql/prepared_statement.h"
@@ -34,8 +35,7 @@ struct ScanState {
   std::uint16_t scanIndex = 0;          // 0 sequential, 1-32767 an index file, 32768+ record numbers
   std::uint32_t readThisScan = 0;
   std::uint32_t chartEnd = 0;
-  std::uint32_t chainSteps = 0;         // records followed along a chain in this scan
-  std::uint32_t chainLimit = 0;         // records the chained file holds: no chain is longer
+  ChainGuard chain;                     // the records a linked table's chain has given in this scan
   std::vector<std::byte> key;           // the key buffer of the scan index
   bool noRows = false;                  // a report table without a file to read
   bool firstInSet = false;              // the first table of its condition set
