@@ -173,11 +173,17 @@ TEST_F(RowContextTest, ComputedFieldsGetTheirOwnStorageAndStateWords) {
   EXPECT_EQ(tables[1].state[2], 1);  // tax-rate analysis
 }
 
-TEST(ComputedColumns, TheCodesComputedSoFar) {
-  for (std::uint16_t code : {2, 3, 4, 23, 101, 102, 161, 162, 1, 5, 11, 132, 203, 211, 401}) {
-    EXPECT_TRUE(IsCodeComputed(code)) << code;
+TEST(ComputedColumns, EveryCodeOfTheCatalogHasItsComputation) {
+  for (const CatalogTable& table : CatalogTables()) {
+    for (const CatalogColumn& column : ColumnsOf(table)) {
+      if (!column.IsComputed()) continue;
+      const ComputationEntry* entry = FindComputation(column.code);
+      ASSERT_NE(entry, nullptr) << table.name << "." << column.name << " " << column.code;
+      EXPECT_NE(entry->compute, nullptr) << column.code;
+    }
   }
-  for (std::uint16_t code : {48, 59, 81, 110, 121, 310, 371}) EXPECT_FALSE(IsCodeComputed(code)) << code;
+  EXPECT_EQ(FindComputation(0), nullptr);
+  EXPECT_EQ(FindComputation(55), nullptr);  // no column carries it
 }
 
 }  // namespace
