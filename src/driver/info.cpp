@@ -85,7 +85,7 @@ SQLRETURN GetInfo(DbcRecord& dbc, SQLUSMALLINT fInfoType, SQLPOINTER rgbInfoValu
   const TextOut out(textUnit, rgbInfoValue, cbInfoValueMax, pcbInfoValue);
   if (!out.HasBuffer()) {
     // Nothing to copy into, but the client may be asking for the length.
-    out.ReportLength(SourceText(text.c_str(), kNullTerminated));
+    out.ReportLength(SourceText(text.c_str(), SQL_NTS));
     return SQL_SUCCESS;
   }
   return out.Copy(text) ? SQL_SUCCESS_WITH_INFO : SQL_SUCCESS;

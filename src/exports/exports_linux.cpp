@@ -8,6 +8,7 @@
 #include "driver/catalog_functions.h"
 #include "driver/connect_calls.h"
 #include "driver/diag_calls.h"
+#include "driver/diag_records.h"
 #include "driver/execute.h"
 #include "driver/handle_calls.h"
 #include "driver/info.h"
@@ -29,6 +30,14 @@ SQLSMALLINT* NoLength() { return nullptr; }
 
 // A SQLSTATE buffer: five characters and the terminator.
 constexpr SQLLEN kStateSize = 6;
+
+// SQLGetDiagRec and SQLGetDiagField read a handle's records in the turn of its connection, as
+// SQLError does.
+template <class Work>
+SQLRETURN DiagCall(SQLSMALLINT handleType, SQLHANDLE handle, const Entry& entry, Work&& work) noexcept {
+  const DiagHandle h = DiagHandleOf(handleType, handle);
+  return DiagnosticCall(h.env, h.dbc, h.stmt, entry, work);
+}
 
 }  // namespace
 
@@ -59,7 +68,7 @@ SQLRETURN SQL_API SQLFreeHandle(SQLSMALLINT HandleType, SQLHANDLE Handle) {
     case SQL_HANDLE_ENV:
       return EnvCall(Handle, entry, [&](EnvRecord& env) { return FreeEnv(env); });
     case SQL_HANDLE_DBC:
-      return DbcCall(Handle, entry, [&](DbcRecord& dbc) { return FreeConnect(dbc); });
+      return DbcFreeCall(Handle, entry, [&](DbcRecord& dbc) { return FreeConnect(dbc); });
     case SQL_HANDLE_STMT:
       return StmtCall(Handle, entry, [&](StmtRecord& s) { return FreeStmt(s, SQL_DROP); });
     default:
@@ -82,7 +91,7 @@ SQLRETURN SQL_API SQLGetEnvAttr(SQLHENV EnvironmentHandle, SQLINTEGER Attribute,
 SQLRETURN SQL_API SQLGetDiagRec(SQLSMALLINT HandleType, SQLHANDLE Handle, SQLSMALLINT RecNumber, SQLCHAR* Sqlstate,
                                 SQLINTEGER* NativeError, SQLCHAR* MessageText, SQLSMALLINT BufferLength,
                                 SQLSMALLINT* TextLength) {
-  return GuardedCall({"SQLGetDiagRec", C::Api}, [&] {
+  return DiagCall(HandleType, Handle, {"SQLGetDiagRec", C::Api}, [&] {
     if (BufferLength < 0) return SQLRETURN{SQL_ERROR};
     return GetDiagRec(HandleType, Handle, RecNumber, TextOut::Narrow(Sqlstate, kStateSize, NoLength()), NativeError,
                       TextOut::Narrow(MessageText, BufferLength, TextLength));
@@ -92,7 +101,7 @@ SQLRETURN SQL_API SQLGetDiagRec(SQLSMALLINT HandleType, SQLHANDLE Handle, SQLSMA
 SQLRETURN SQL_API SQLGetDiagRecW(SQLSMALLINT HandleType, SQLHANDLE Handle, SQLSMALLINT RecNumber, SQLWCHAR* Sqlstate,
                                  SQLINTEGER* NativeError, SQLWCHAR* MessageText, SQLSMALLINT BufferLength,
                                  SQLSMALLINT* TextLength) {
-  return GuardedCall({"SQLGetDiagRecW", C::Api}, [&] {
+  return DiagCall(HandleType, Handle, {"SQLGetDiagRecW", C::Api}, [&] {
     if (BufferLength < 0) return SQLRETURN{SQL_ERROR};
     return GetDiagRec(HandleType, Handle, RecNumber, TextOut(Unit::WideChars, Sqlstate, kStateSize, NoLength()),
                       NativeError, TextOut(Unit::WideChars, MessageText, BufferLength, TextLength));
@@ -102,7 +111,7 @@ SQLRETURN SQL_API SQLGetDiagRecW(SQLSMALLINT HandleType, SQLHANDLE Handle, SQLSM
 SQLRETURN SQL_API SQLGetDiagField(SQLSMALLINT HandleType, SQLHANDLE Handle, SQLSMALLINT RecNumber,
                                   SQLSMALLINT DiagIdentifier, SQLPOINTER DiagInfo, SQLSMALLINT BufferLength,
                                   SQLSMALLINT* StringLength) {
-  return GuardedCall({"SQLGetDiagField", C::Api}, [&] {
+  return DiagCall(HandleType, Handle, {"SQLGetDiagField", C::Api}, [&] {
     return GetDiagField(HandleType, Handle, RecNumber, DiagIdentifier, DiagInfo,
                         TextOut::Narrow(DiagInfo, BufferLength, StringLength));
   });
@@ -111,7 +120,7 @@ SQLRETURN SQL_API SQLGetDiagField(SQLSMALLINT HandleType, SQLHANDLE Handle, SQLS
 SQLRETURN SQL_API SQLGetDiagFieldW(SQLSMALLINT HandleType, SQLHANDLE Handle, SQLSMALLINT RecNumber,
                                    SQLSMALLINT DiagIdentifier, SQLPOINTER DiagInfo, SQLSMALLINT BufferLength,
                                    SQLSMALLINT* StringLength) {
-  return GuardedCall({"SQLGetDiagFieldW", C::Api}, [&] {
+  return DiagCall(HandleType, Handle, {"SQLGetDiagFieldW", C::Api}, [&] {
     return GetDiagField(HandleType, Handle, RecNumber, DiagIdentifier, DiagInfo,
                         TextOut(Unit::WideBytes, DiagInfo, BufferLength, StringLength));
   });
