@@ -18,10 +18,18 @@
 #include "conversion/conversion_context.h"
 #include "exec/cancel.h"
 #include "results/result_store.h"
+#include "files/chain_guard.h"
 #include "files/file_group.h"
 #include "sql/prepared_statement.h"
 
 namespace corvant {
+
+// How link kind 12 walks the journal of a nominal account.
+enum class JournalWalk : std::uint8_t {
+  OwnSplits,  // the account's chain of splits, as kinds 9 and 15
+  Headers,    // a bank or control account: every audit header in turn, each with its splits
+  WholeFile,  // another control-type account: every split of the file
+};
 
 // Scan state of one table beyond its working context.
 struct ScanState {
@@ -37,6 +45,10 @@ struct ScanState {
   std::uint32_t chartEnd = 0;
   std::uint32_t chainSteps = 0;         // records followed along a chain in this scan
   std::uint32_t chainLimit = 0;         // records the chained file holds: no chain is longer
+  JournalWalk journalWalk = JournalWalk::OwnSplits;  // link kind 12
+  std::uint32_t journalNextHeader = 0;  // the header after the one whose splits are walked
+  ChainGuard journalHeaders;            // the headers and splits a journal walk has visited
+  ChainGuard journalSplits;
   std::vector<std::byte> key;           // the key buffer of the scan index
   bool noRows = false;                  // a report table without a file to read
   bool firstInSet = false;              // the first table of its condition set
