@@ -7,6 +7,7 @@
 #include "accounts/computed_column.h"
 #include "accounts/documents.h"
 #include "accounts/vat_analysis.h"
+#include "catalog/file_registry.h"
 #include "files/record_field.h"
 
 namespace corvant {
@@ -14,8 +15,6 @@ namespace {
 
 namespace tn = table_number;
 
-constexpr std::uint16_t kHeaderFileId = 12;
-constexpr std::uint16_t kHistoryHeaderFileId = 131;
 constexpr std::size_t kSplitHeaderOffset = 175;
 
 bool IsSplitTable(std::uint16_t n) {
@@ -32,8 +31,8 @@ bool ReachedFromHeader(std::uint16_t linkKind) {
 }
 
 std::uint16_t HeaderFileOf(std::uint16_t tableNumber) {
-  return tableNumber == tn::kAuditHistorySplit || tableNumber == tn::kAuditHistoryJournal ? kHistoryHeaderFileId
-                                                                                          : kHeaderFileId;
+  return tableNumber == tn::kAuditHistorySplit || tableNumber == tn::kAuditHistoryJournal ? file_id::kHistoryHeader
+                                                                                          : file_id::kHeader;
 }
 
 // Reads the split's audit header into work buffer 1; the header of the previous split is kept

@@ -6,14 +6,13 @@
 #include <algorithm>
 #include <cstring>
 
+#include "catalog/file_registry.h"
+#include "files/memo_file.h"
+
 namespace corvant {
 namespace {
 
 namespace tn = table_number;
-
-constexpr std::uint16_t kMemoBuffer = 32768;
-constexpr std::uint16_t kAuditHeaderFileId = 12;
-constexpr std::uint16_t kAuditSplitFileId = 36;
 
 bool IsOneOf(std::uint16_t n, std::initializer_list<std::uint16_t> list) {
   return std::find(list.begin(), list.end(), n) != list.end();
@@ -24,12 +23,12 @@ CompanyDataNeeds NeedsOf(const CatalogTable& table) {
   const std::uint16_t file = table.dataFile;
   CompanyDataNeeds needs;
   const bool journalOrVat = IsOneOf(n, {tn::kAuditJournal, tn::kAuditHistoryJournal, tn::kAuditVat});
-  needs.controlAccounts = journalOrVat || file == kSetupFileId;
+  needs.controlAccounts = journalOrVat || file == file_id::kSetup;
   // POP_ITEM's texts read the tax code table too, so it refreshes the control record as well.
   needs.controlRecord = needs.controlAccounts ||
                         IsOneOf(n, {tn::kInvoiceItem, tn::kSopItem, tn::kPopItem, tn::kInvoice, tn::kSalesOrder,
                                     tn::kPurchaseOrder}) ||
-                        file == kAuditHeaderFileId || file == kAuditSplitFileId;
+                        file == file_id::kHeader || file == file_id::kSplit;
   return needs;
 }
 
@@ -58,7 +57,7 @@ WorkBufferPlan WorkBuffersOf(const CatalogTable& table) {
     case tn::kSopItem:
     case tn::kPopItem:
     case tn::kVatReturnReceipt:
-      plan.sizes[0] = kMemoBuffer;
+      plan.sizes[0] = kMemoBufferSize;
       plan.resetsMemo = true;
       break;
     case tn::kCategory: plan.sizes[0] = 798; break;

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <memory>
 
+#include "conversion/client_string.h"
 #include "driver/call_frame.h"
 #include "driver/catalog_functions_scan.h"
 #include "driver/catalog_functions_templates.h"
@@ -44,7 +45,8 @@ SQLRETURN FinishCatalogResult(StmtRecord& stmt, std::unique_ptr<CatalogResultSet
 }
 
 bool NullOrEmpty(const SQLCHAR* text, SQLSMALLINT length) {
-  return text == nullptr || length == 0 || (length == SQL_NTS && text[0] == '\0');
+  const std::optional<std::string_view> given = ClientString(text, length);
+  return text == nullptr || (given && given->empty());
 }
 
 bool BeginsWithPercent(const SQLCHAR* text, SQLSMALLINT length) {
@@ -54,8 +56,7 @@ bool BeginsWithPercent(const SQLCHAR* text, SQLSMALLINT length) {
 bool EmptyText(const SQLCHAR* text, SQLSMALLINT length) { return text != nullptr && NullOrEmpty(text, length); }
 
 bool IsAllTableTypes(const SQLCHAR* text, SQLSMALLINT length) {
-  return text != nullptr && (length == SQL_NTS ? std::strcmp(reinterpret_cast<const char*>(text), "%") == 0
-                                               : length == 1 && text[0] == '%');
+  return text != nullptr && ClientString(text, length) == std::string_view("%");
 }
 
 }  // namespace

@@ -118,13 +118,6 @@ bool AllBytes(const std::byte* at, std::size_t n, std::byte b) {
 
 }  // namespace
 
-// The ledgers' report passwords and the company's payment password are never readable: not
-// in the result, and not through a condition, an order or an aggregate over them either.
-bool IsPasswordColumn(const CatalogColumn& column) {
-  const std::string_view name = column.name;
-  return column.sqlType == kSqlVarChar && name.size() >= 8 && name.substr(name.size() - 8) == "PASSWORD";
-}
-
 bool IsStoredNull(const CatalogColumn& column, const std::byte* value, std::uint16_t tableNumber) {
   switch (column.sqlType) {
     case kSqlDate:

@@ -9,6 +9,7 @@
 #include "accounts/audit_trail.h"
 #include "accounts/record_preparation.h"
 #include "accounts/stock.h"
+#include "catalog/file_registry.h"
 #include "catalog/work_files.h"
 #include "diag/trace.h"
 #include "exec/access_method.h"
@@ -23,10 +24,6 @@ namespace {
 
 namespace tn = table_number;
 
-constexpr std::uint16_t kHeaderFileId = 12;
-constexpr std::uint16_t kSplitFileId = 36;
-constexpr std::uint16_t kCategoryTitleFileId = 17;
-constexpr std::uint16_t kChartFileId = 246;
 constexpr std::uint32_t kChartRecords = 720;
 
 bool IsSubRowTable(std::uint16_t n) {
@@ -176,9 +173,9 @@ std::uint32_t ScanTotal(StatementExecution& ex, std::size_t d) {
   const CatalogTable& table = *ex.tables[d].table;
   std::uint32_t records = 0;
   if (ex.scans[d].noRows) records = 0;
-  else if (table.dataFile == kHeaderFileId) records = ex.company().HeadersInUse();
-  else if (table.dataFile == kSplitFileId) records = ex.company().SplitsInUse();
-  else if (table.dataFile == kChartFileId) records = kChartRecords;
+  else if (table.dataFile == file_id::kHeader) records = ex.company().HeadersInUse();
+  else if (table.dataFile == file_id::kSplit) records = ex.company().SplitsInUse();
+  else if (table.dataFile == file_id::kChartLayout) records = kChartRecords;
   else records = RecordCount(ex.connection().files[table.dataFile]);
   return RowsPerRecord(table, records);
 }
@@ -189,9 +186,9 @@ namespace {
 // the limit. The audit files end at their records in use (0 there: the whole file).
 std::uint32_t LastReadableRecord(StatementExecution& ex, std::size_t d) {
   const std::uint16_t file = ex.tables[d].table->dataFile;
-  if (file == kHeaderFileId) return ex.company().HeadersInUse();
-  if (file == kSplitFileId) return ex.company().SplitsInUse();
-  if (file == kChartFileId) return kChartRecords;
+  if (file == file_id::kHeader) return ex.company().HeadersInUse();
+  if (file == file_id::kSplit) return ex.company().SplitsInUse();
+  if (file == file_id::kChartLayout) return kChartRecords;
   return 0;
 }
 
@@ -199,7 +196,7 @@ std::uint32_t LastReadableRecord(StatementExecution& ex, std::size_t d) {
 bool HasRecordRules(const TableContext& t) {
   const std::uint16_t number = t.table->tableNumber;
   if (IsSubRowTable(number) || IsItemTable(number) || number == tn::kCategory) return true;
-  if (t.table->dataFile == kCategoryTitleFileId) return true;
+  if (t.table->dataFile == file_id::kCategory) return true;
   if (HasRecordPreparation(t)) return true;
   switch (number) {
     case 111: case 112: case 113: case 121: case 122: case 123: return true;
@@ -251,7 +248,7 @@ bool FilterRecord(StatementExecution& ex, std::size_t d, bool recordStart) {
   // VAT rows of a split (AUDIT_VAT's rows), a document's totals, a credit note's lines.
   if (!PrepareRecord(ex.computations, t, recordStart)) return false;
   if (IsItemTable(number)) PrepareItem(t);
-  if (t.table->dataFile == kCategoryTitleFileId && FieldText(t.Record(), 0, t.record.size()) == "@@DELETED-CHART@@") {
+  if (t.table->dataFile == file_id::kCategory && FieldText(t.Record(), 0, t.record.size()) == kDeletedChartName) {
     return false;
   }
   if (number == tn::kCategory) {
@@ -268,14 +265,14 @@ bool FilterRecord(StatementExecution& ex, std::size_t d, bool recordStart) {
 
 bool EndOfFileHook(StatementExecution& ex, std::size_t d) {
   TableContext& t = ex.tables[d];
-  if (t.table->dataFile != kChartFileId || t.linkKind == 21) return false;
+  if (t.table->dataFile != file_id::kChartLayout || t.linkKind == 21) return false;
   Connection& c = ex.connection();
   if (t.partner < ex.tables.size() && t.report.currentChart >= ex.tables[t.partner].recordNumber &&
       t.linkKind != kNotLinked) {
     return false;
   }
   if (FindChartFile(c.files, c.dataPath, t.report) == 0) return false;
-  DataFile& file = c.files[kChartFileId];
+  DataFile& file = c.files[file_id::kChartLayout];
   if (file.is_open()) Close(file);
   PointChartSlot(c.files, c.dataPath, t.report.currentChart);
   return Open(file, FileAccess::Read, FileSharing::DenyWrite);

@@ -12,7 +12,6 @@
 namespace corvant {
 namespace {
 
-constexpr std::uint16_t kDepartmentFileId = 19;
 constexpr std::uint16_t kFirstRecordNumberKey = 32768;
 
 // The files the computed columns of a table read, by the table's data file.
@@ -62,14 +61,20 @@ void PrepareStatementFiles(StatementExecution& ex) {
       s.noRows = true;
       continue;
     }
-    if (s.scanIndex != 0 && s.scanIndex < kFirstRecordNumberKey) add(s.scanIndex);
+    // A missing optional index file cannot be read: the table is read in record order, and
+    // its conditions, which every row is tested against, still select the same rows.
+    s.scanIndex = s.plannedScanIndex;
+    if (s.scanIndex != 0 && s.scanIndex < kFirstRecordNumberKey) {
+      if (Absent(c.files, s.scanIndex)) s.scanIndex = 0;
+      else add(s.scanIndex);
+    }
     add(t.table->dataFile);
     for (std::uint16_t id : CompanionsOf(t.table->dataFile)) add(id);
   }
   for (const FieldContext& f : ex.fields) {
     for (std::uint16_t id : FilesReadBy(f.column->code)) add(id);
   }
-  add(kDepartmentFileId);
+  add(file_id::kDepartment);
   list.push_back({-1, FileAccess::Read, FileSharing::DenyWrite});
   if (!OpenFileGroup(c.files, list)) Fail(DiagCode::CannotOpenDataFile);
   ex.filesOpen = true;

@@ -34,7 +34,7 @@ void ResultFile::Clear() {
   spill_.Close();
 }
 
-void ResultFile::WriteResultRow(const std::byte* row) {
+void ResultFile::WriteResultRow(std::span<const std::byte> head, std::span<const std::byte> tail) {
   if (RowCount() == 0xFFFFFFFFu) Fail(DiagCode::DiskFullWritingResultFile);  // row numbers are 32-bit
   if (rowLength_ == 0) {
     ++memoryRows_;
@@ -60,12 +60,14 @@ void ResultFile::WriteResultRow(const std::byte* row) {
       }
     }
     if (!spill_.IsOpen()) {
-      std::memcpy(chunks_.back().get() + std::size_t{inChunk} * rowLength_, row, rowLength_);
+      std::byte* at = chunks_.back().get() + std::size_t{inChunk} * rowLength_;
+      std::memcpy(at, head.data(), head.size());
+      if (!tail.empty()) std::memcpy(at + head.size(), tail.data(), tail.size());
       ++memoryRows_;
       return;
     }
   }
-  spill_.Append({row, rowLength_});
+  spill_.Append(head, tail);
 }
 
 void ResultFile::TruncateResultFile() {

@@ -32,7 +32,10 @@ class ResultFile {
   void StartRows(std::uint32_t rowLength);
   // Appends one whole row of RowLength() bytes. Throws DriverError "Disk full, writing result
   // file" when it cannot be stored, "Cannot open result file" when the file cannot be opened.
-  void WriteResultRow(const std::byte* row);
+  void WriteResultRow(const std::byte* row) { WriteResultRow({row, rowLength_}, {}); }
+  // The same for a row given in two pieces (its data area and its indicators, say), which
+  // together are RowLength() bytes.
+  void WriteResultRow(std::span<const std::byte> head, std::span<const std::byte> tail);
   // Ends the pass: every row written is in place and the file ends after the last one.
   void TruncateResultFile();
   // Drops every row, returns the memory and empties the file on disk.

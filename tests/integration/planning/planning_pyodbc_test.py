@@ -121,6 +121,22 @@ class Planning(unittest.TestCase):
                 if "ORDER BY" in query:
                     self.assertEqual(planned, scanned)
 
+    def test_rows_without_order_by_come_in_key_order(self):
+        # The demo company writes LEF007 before HIG008: read through the ledger's index the
+        # rows come in account order, with UseIndex off in record order.
+        accounts = [r[0] for r in rows(self.planned, "SELECT ACCOUNT_REF FROM SALES_LEDGER")]
+        written = [r[0] for r in rows(self.scanned, "SELECT ACCOUNT_REF FROM SALES_LEDGER")]
+        self.assertEqual(accounts, sorted(accounts))
+        self.assertNotEqual(written, accounts)
+        self.assertEqual(sorted(written), accounts)
+        top = "SELECT TOP 7 ACCOUNT_REF FROM SALES_LEDGER"
+        self.assertEqual([r[0] for r in rows(self.planned, top)], accounts[:7])
+        self.assertEqual([r[0] for r in rows(self.scanned, top)], written[:7])
+        # Each inner record in key order too, for every outer one.
+        pairs = rows(self.planned, "SELECT C.NAME, L.ACCOUNT_REF FROM CURRENCY C, SALES_LEDGER L "
+                                   "WHERE C.NUMBER <= 2")
+        self.assertEqual([p[1] for p in pairs], accounts * 2)
+
     def test_key_conditions_with_parameters(self):
         for query, parameters in [
                 ("SELECT ACCOUNT_REF FROM SALES_LEDGER WHERE ACCOUNT_REF = ?", ["BRI002"]),
