@@ -29,9 +29,12 @@ void EmuMember(FieldComputation& c) { c.SetNumber(c.SourceByte() & 1); }
 void BaseCurrency(FieldComputation& c) { c.SetNumber((c.SourceByte() >> 1) & 1); }
 
 // The text read as a decimal integer: leading blanks and a sign allowed, up to the first
-// character that is not a digit, 0 without a number; held to the 32-bit range.
+// character that is not a digit, 0 without a number; held to the 32-bit range. The column is
+// an INTEGER over a longer text field: the text runs to its terminator.
 void LeadingNumber(FieldComputation& c) {
-  std::string_view text = c.SourceText();
+  const auto record = c.Record();
+  const std::size_t at = c.Column().offset;
+  std::string_view text = FieldText(record, at, record.size() > at ? record.size() - at : 0);
   while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
   bool negative = false;
   if (!text.empty() && (text.front() == '-' || text.front() == '+')) {

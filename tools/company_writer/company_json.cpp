@@ -150,15 +150,13 @@ void SetColumns(Record& record, const Node& node, const std::set<std::string>& h
         member.Fail(what);
       }
     } else if (key == "stored") {
-      member.Expect(JsonValue::Kind::Object);
-      for (const auto& [column, stored] : value.members()) {
-        Node field = member.At(stored, column);
+      member.ForEachMember([&](const std::string& column, const Node& field) {
         try {
           record.SetStoredValue(column, ToFieldValue(field));
         } catch (const WriterError& e) {
           field.Fail(e.what());
         }
-      }
+      });
     } else if (!helpers.contains(key)) {
       member.Fail("unknown member (column names are upper case)");
     }

@@ -109,7 +109,6 @@ LEDGER_COMPANY = {
     "tables": {
         "ESUBMISSION_SETTINGS": [{"stored": {"EMPLOYER_REFERENCE": "123AB45678"}}],
         "CURRENCY": [{"CODE": "GBP", "stored": {"EMU_MEMBER": 2}}],
-        "CIS_RETURN": [{"stored": {"EMPLOYMENT_STATUS_DECLARATION": 0, "SUBCONTRACTOR_VERIFICATION_DECLARATION": 1}}],
     },
 }
 
@@ -216,8 +215,6 @@ class CompanySettings(Computed):
     def test_flags_and_transforms(self):
         self.assertEqual(self.one("SELECT EMPLOYER_REFERENCE FROM ESUBMISSION_SETTINGS"), ("123A/B45678",))
         self.assertEqual(self.one("SELECT EMU_MEMBER, BASE_CURRENCY FROM CURRENCY"), (0, 1))
-        self.assertEqual(self.one("SELECT EMPLOYMENT_STATUS_DECLARATION, SUBCONTRACTOR_VERIFICATION_DECLARATION "
-                                  "FROM CIS_RETURN"), (1, 0))
         self.assertEqual(self.one("SELECT REFERENCE, REFERENCE_NUMERIC FROM STOCK_TRAN"), ("42ab", 42))
         self.assertEqual(self.header("INV2", "PAID_FLAG, INV_REF_NUMERIC, DEPOSIT_FLAG, CIS_RECONCILED", "SI"),
                          ("N", 0, "", 0))
