@@ -131,7 +131,7 @@ void PrepareTableContexts(std::span<TableContext> tables, std::span<FieldContext
   CompanyDataNeeds needs;
   for (std::size_t i = 0; i < tables.size(); ++i) {
     TableContext& t = tables[i];
-    t.scratchA = t.scratchB = 0;
+    t.itemMemoOffset = t.chartLayoutOf = 0;
     t.recordsRead = 0;
     t.recordNumber = 0;
     t.subRow = t.subRowCount = 0;

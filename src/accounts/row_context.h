@@ -65,8 +65,8 @@ struct TableContext {
   std::array<std::vector<std::byte>, 3> work;
   std::array<std::uint16_t, 3> state{};
   DataFile memo;                           // private record for memo texts
-  std::uint32_t scratchA = 0;
-  std::uint32_t scratchB = 0;
+  std::uint32_t itemMemoOffset = 0;  // item tables: the text item's memo offset (its locator's sub-row)
+  std::uint32_t chartLayoutOf = 0;   // chart lines: the chart record whose layout file is open
   double multiplier = 1.0;
   std::uint32_t recordsRead = 0;           // for the whole execution
   std::int8_t itemKind = 0;                // item tables: kind of the current item

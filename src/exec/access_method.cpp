@@ -159,10 +159,10 @@ std::uint32_t ChartLines(StatementExecution& ex, std::size_t d, std::uint32_t n)
   }
   const TableContext& parent = ex.tables[t.partner];
   DataFile& file = ex.connection().files[file_id::kChartLayout];
-  if (parent.recordNumber != t.scratchA || !file.is_open()) {
-    t.scratchA = parent.recordNumber;
+  if (parent.recordNumber != t.chartLayoutOf || !file.is_open()) {
+    t.chartLayoutOf = parent.recordNumber;
     if (file.is_open()) Close(file);
-    PointChartSlot(ex.connection().files, ex.connection().dataPath, t.scratchA);
+    PointChartSlot(ex.connection().files, ex.connection().dataPath, t.chartLayoutOf);
     if (!Open(file, FileAccess::Read, FileSharing::DenyWrite)) return 0;
   }
   n = parent.subRow * kChartLinesPerTitle + 1;

@@ -83,7 +83,7 @@ void PrepareItem(TableContext& t) {
       FillFF(t.record, 390, 4);
     }
   } else if (kind == 1 || kind == 2) {
-    t.scratchA = FieldU32(record, 312);
+    t.itemMemoOffset = FieldU32(record, 312);
   }
 }
 
@@ -310,7 +310,7 @@ bool NextSourceRecord(StatementExecution& ex, std::size_t d, std::uint32_t& n) {
   }
   if (ex.stmt.locatorRows) {
     const bool item = IsItemTable(t.table->tableNumber);
-    ex.locators[d] = {n, item ? t.scratchA : t.subRow};
+    ex.locators[d] = {n, item ? t.itemMemoOffset : t.subRow};
   }
   ++t.recordsRead;
   ++s.readThisScan;

@@ -14,7 +14,6 @@ import itertools
 import json
 import os
 import shutil
-import subprocess
 import sys
 import threading
 import unittest
@@ -22,13 +21,9 @@ import warnings
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
 
-try:
-    import pyodbc
-except ImportError:
-    print("pyodbc is not installed for this python3: skipped")
-    sys.exit(77)
+import odbc_env  # noqa: E402
 
-import odbc_env
+pyodbc = odbc_env.import_pyodbc()
 
 DRIVER, MKCOMPANY, WORK = sys.argv[1], sys.argv[2], sys.argv[3]
 COMPANY = os.path.join(WORK, "demo")
@@ -39,19 +34,16 @@ CONNECT = "DSN=Demo;UID=MANAGER;PWD="
 
 
 def setUpModule():
-    shutil.rmtree(WORK, ignore_errors=True)
-    os.makedirs(os.path.join(WORK, "config"))
-    os.environ["CORVANT_CONFIG_DIR"] = os.path.join(WORK, "config")
-    subprocess.run([MKCOMPANY, "demo", COMPANY, "--force"], check=True, stdout=subprocess.DEVNULL)
+    odbc_env.fresh_work(WORK)
+    odbc_env.make_company(MKCOMPANY, "demo", COMPANY, "--force")
     # One description, stored as Windows-1252 (the default) and as UTF-8 (code page 65001).
     customers = [{"ACCOUNT_REF": "CAF001", "NAME": "Café Noël €"}, {"ACCOUNT_REF": "PLA002", "NAME": "Plain Ltd"}]
     for company, settings in ((CP1252_COMPANY, {}), (UTF8_COMPANY, {"code_page": 65001})):
         fixture = company + ".json"
         with open(fixture, "w", encoding="utf-8") as f:
             json.dump({"settings": settings, "customers": customers}, f, ensure_ascii=False)
-        subprocess.run([MKCOMPANY, "from-json", fixture, company], check=True, stdout=subprocess.DEVNULL)
-    subprocess.run([MKCOMPANY, "synthetic", SYNTHETIC_COMPANY, "--splits", "50000"], check=True,
-                   stdout=subprocess.DEVNULL)
+        odbc_env.make_company(MKCOMPANY, "from-json", fixture, company)
+    odbc_env.make_company(MKCOMPANY, "synthetic", SYNTHETIC_COMPANY, "--splits", "50000")
     odbc_env.setup(os.path.join(WORK, "odbc"), DRIVER, {
         "Demo": {"DataPathname": COMPANY},
         "DemoTempInData": {"DataPathname": COMPANY, "UseDataPath": "Yes"},
