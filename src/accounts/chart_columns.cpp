@@ -20,7 +20,7 @@ std::uint32_t LineIndex(const FieldComputation& c) {
 // The chart being read: the chart title's when reached through it, else the chart file the
 // scan is in.
 void CategoryChart(FieldComputation& c) {
-  c.SetNumber(c.table.linkKind == kChartTitleLink ? c.table.scratchA : c.table.report.currentChart);
+  c.SetNumber(c.table.linkKind == kChartTitleLink ? c.table.chartLayoutOf : c.table.report.currentChart);
 }
 
 void CategoryNumber(FieldComputation& c) { c.SetNumber(LineIndex(c) / kLinesPerCategory + 1); }

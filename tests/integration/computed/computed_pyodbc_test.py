@@ -9,20 +9,14 @@ Usage: computed_pyodbc_test.py DRIVER_LIBRARY MKCOMPANY WORK_DIR
 
 import json
 import os
-import shutil
-import subprocess
 import sys
 import unittest
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
 
-try:
-    import pyodbc
-except ImportError:
-    print("pyodbc is not installed for this python3: skipped")
-    sys.exit(77)
+import odbc_env  # noqa: E402
 
-import odbc_env
+pyodbc = odbc_env.import_pyodbc()
 
 DRIVER, MKCOMPANY, WORK = sys.argv[1:4]
 LEDGERS = os.path.join(WORK, "ledgers")
@@ -124,13 +118,11 @@ def write_company(fixture, directory):
     path = directory + ".json"
     with open(path, "w") as f:
         json.dump(fixture, f)
-    subprocess.run([MKCOMPANY, "from-json", path, directory, "--force"], check=True, stdout=subprocess.DEVNULL)
+    odbc_env.make_company(MKCOMPANY, "from-json", path, directory, "--force")
 
 
 def setUpModule():
-    shutil.rmtree(WORK, ignore_errors=True)
-    os.makedirs(os.path.join(WORK, "config"))
-    os.environ["CORVANT_CONFIG_DIR"] = os.path.join(WORK, "config")
+    odbc_env.fresh_work(WORK)
     write_company(LEDGER_COMPANY, LEDGERS)
     write_company(LAYOUT_COMPANY, LAYOUT)
     odbc_env.setup(os.path.join(WORK, "odbc"), DRIVER, {})
