@@ -18,8 +18,8 @@
 #include "connect/connection.h"
 #include "conversion/conversion_context.h"
 #include "exec/cancel.h"
-#include "results/result_store.h"
 #include "files/chain_guard.h"
+#include "results/result_store.h"
 #include "files/file_group.h"
 #include "files/index_file.h"
 #include "sql/prepared_statement.h"
@@ -50,8 +50,7 @@ struct ScanState {
   std::uint16_t plannedScanIndex = 0;   // the plan's; scanIndex differs when the index file is missing
   std::uint32_t readThisScan = 0;
   std::uint32_t chartEnd = 0;
-  std::uint32_t chainSteps = 0;         // records followed along a chain in this scan
-  std::uint32_t chainLimit = 0;         // records the chained file holds: no chain is longer
+  ChainGuard chain;                     // the records a linked table's chain has given in this scan
   JournalWalk journalWalk = JournalWalk::OwnSplits;  // link kind 12
   std::uint32_t journalNextHeader = 0;  // the header after the one whose splits are walked
   ChainGuard journalHeaders;            // the headers and splits a journal walk has visited
