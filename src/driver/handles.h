@@ -7,6 +7,7 @@
 #include <atomic>
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -33,6 +34,10 @@ class EnvRecord {
   std::atomic<DiagCode> pending{DiagCode::None};  // 0 = none
 };
 
+// Every call on a connection or on one of its statements runs under the connection's call
+// lock, which the call frame takes (driver/call_frame.h): ODBC lets an application share a
+// connection between threads, and the connection's state (its file table above all) is shared
+// by its statements, so the calls take turns. SQLCancel alone does not wait for its turn.
 class DbcRecord {
  public:
   explicit DbcRecord(EnvRecord* environment) : env(environment) {}
@@ -50,6 +55,9 @@ class DbcRecord {
   std::size_t StatementCount() const { return statements_.size(); }
 
   EnvRecord* env;                     // the environment given to SQLAllocConnect
+  // Recursive: a progress callback or a pumped message may call back into the driver on the
+  // thread that holds it.
+  std::recursive_mutex callLock;
   DiagCode pending = DiagCode::None;  // 0 = none
 
   // Connection options.

@@ -194,16 +194,12 @@ std::uint32_t LinkedNext(StatementExecution& ex, std::size_t d, std::uint32_t n)
   }
   std::uint16_t first = 0, next = 0;
   if (!ChainOf(kind, first, next)) return 0;
-  ScanState& s = ex.scans[d];
-  if (n == 0) {
-    s.chainSteps = 0;
-    s.chainLimit = RecordCount(DataOf(ex, d));
-    return FieldU32(parent.Record(), first);
-  }
-  // A damaged chain that runs in a circle ends once it has visited as many records as the
-  // file holds.
-  if (++s.chainSteps >= s.chainLimit) return 0;
-  return FieldU32(t.Record(), next);
+  // A damaged chain that points back into itself ends before the first record it would give
+  // a second time; the records before the repeat stand.
+  ChainGuard& guard = ex.scans[d].chain;
+  if (n == 0) guard.Reset(RecordCount(DataOf(ex, d)));
+  const std::uint32_t record = n == 0 ? FieldU32(parent.Record(), first) : FieldU32(t.Record(), next);
+  return guard.Visit(record) ? record : 0;
 }
 
 std::uint32_t RecordNumberScan(StatementExecution& ex, std::size_t d, std::uint32_t n) {

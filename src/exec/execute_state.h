@@ -18,6 +18,7 @@
 #include "connect/connection.h"
 #include "conversion/conversion_context.h"
 #include "exec/cancel.h"
+#include "files/chain_guard.h"
 #include "results/result_store.h"
 #include "files/file_group.h"
 #include "files/index_file.h"
@@ -42,8 +43,7 @@ struct ScanState {
   std::uint16_t plannedScanIndex = 0;   // the plan's; scanIndex differs when the index file is missing
   std::uint32_t readThisScan = 0;
   std::uint32_t chartEnd = 0;
-  std::uint32_t chainSteps = 0;         // records followed along a chain in this scan
-  std::uint32_t chainLimit = 0;         // records the chained file holds: no chain is longer
+  ChainGuard chain;                     // the records a linked table's chain has given in this scan
   std::vector<std::byte> key;           // the key buffer of the scan index
   // The index entries read ahead by a scan stepping through its index: run[runAt] on are
   // still to come; runEnded when the index ended with them.
