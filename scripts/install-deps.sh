@@ -5,7 +5,7 @@ set -euo pipefail
 
 packages=(cmake g++ make libgtest-dev unixodbc unixodbc-dev odbcinst python3 python3-pyodbc python3-pandas
           libssl-dev g++-mingw-w64-i686 clang libclang-rt-14-dev sqlite3 libsqlite3-dev libsqliteodbc)
-win_packages=(wine wine32:i386)
+win_packages=(wine wine32:i386 xvfb xauth)
 
 missing=()
 for p in "${packages[@]}" "${win_packages[@]}"; do

@@ -1,7 +1,10 @@
 #include "connect/setup_dialog.h"
 
 #include <cstring>
+#include <utility>
+#include <vector>
 
+#include "connect/connect_settings.h"
 #include "connect/dialog_ids.h"
 #include "platform/ini_file.h"
 #include "platform/installer.h"
@@ -18,8 +21,6 @@ constexpr std::string_view kSetupKeys[kSetupKeyCount] = {"DSN", "DataPathname", 
 constexpr std::size_t kMaxSetupKey = 15;
 // The longest data source name the dialog takes.
 constexpr std::size_t kMaxDataSourceNameInDialog = 32;
-
-bool IsYes(std::string_view value) { return platform::EqualsNoCase(value, "Yes"); }
 
 std::string Cut(std::string_view text, std::size_t limit) { return std::string(text.substr(0, limit)); }
 
@@ -79,10 +80,20 @@ SetupBlock ParseSetupAttributes(const char* attributes) {
 bool WriteDataSource(platform::WindowHandle window, const SetupBlock& block) {
   const std::string& name = block[SetupKey::Dsn].value;
   if (block.adding && name.empty()) return false;
+  // Writing the data source replaces its entry (and a new name starts empty): the keys the
+  // setup does not change are carried over from the data source as it was.
+  std::vector<std::pair<std::string_view, std::string>> kept;
+  if (!block.firstName.empty()) {
+    for (std::string_view key : kDataSourceKeys) {
+      std::string value = platform::InstallerProfileString(block.firstName, key, kDataSourceFile);
+      if (!value.empty()) kept.emplace_back(key, std::move(value));
+    }
+  }
   if (!platform::InstallerWriteDataSource(name, block.driver)) {
     if (window != nullptr) WarnWriteFailed(window, name);
     return false;
   }
+  for (const auto& [key, value] : kept) platform::InstallerWriteProfileString(name, key, value, kDataSourceFile);
   if (window != nullptr || block[SetupKey::DataPathname].given) {
     platform::InstallerWriteProfileString(name, "DataPathname", block[SetupKey::DataPathname].value,
                                           kDataSourceFile);
