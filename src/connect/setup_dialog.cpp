@@ -80,11 +80,14 @@ SetupBlock ParseSetupAttributes(const char* attributes) {
 bool WriteDataSource(platform::WindowHandle window, const SetupBlock& block) {
   const std::string& name = block[SetupKey::Dsn].value;
   if (block.adding && name.empty()) return false;
-  // Writing the data source replaces its entry (and a new name starts empty): the keys the
-  // setup does not change are carried over from the data source as it was.
+  const bool writesPath = window != nullptr || block[SetupKey::DataPathname].given;
+  const bool writesUseDataPath = window != nullptr || block[SetupKey::UseDataPath].given;
+  // Writing the data source replaces its entry (and a new name starts empty): the keys this
+  // write does not set are carried over from the data source as it was.
   std::vector<std::pair<std::string_view, std::string>> kept;
   if (!block.firstName.empty()) {
     for (std::string_view key : kDataSourceKeys) {
+      if ((writesPath && key == "DataPathname") || (writesUseDataPath && key == "UseDataPath")) continue;
       std::string value = platform::InstallerProfileString(block.firstName, key, kDataSourceFile);
       if (!value.empty()) kept.emplace_back(key, std::move(value));
     }
@@ -94,11 +97,10 @@ bool WriteDataSource(platform::WindowHandle window, const SetupBlock& block) {
     return false;
   }
   for (const auto& [key, value] : kept) platform::InstallerWriteProfileString(name, key, value, kDataSourceFile);
-  if (window != nullptr || block[SetupKey::DataPathname].given) {
-    platform::InstallerWriteProfileString(name, "DataPathname", block[SetupKey::DataPathname].value,
-                                          kDataSourceFile);
+  if (writesPath) {
+    platform::InstallerWriteProfileString(name, "DataPathname", block[SetupKey::DataPathname].value, kDataSourceFile);
   }
-  if (window != nullptr || block[SetupKey::UseDataPath].given) {
+  if (writesUseDataPath) {
     platform::InstallerWriteProfileString(name, "UseDataPath", IsYes(block[SetupKey::UseDataPath].value) ? "Yes" : "No",
                                           kDataSourceFile);
   }
