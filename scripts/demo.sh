@@ -84,5 +84,5 @@ To use the data source yourself:
   export ODBCSYSINI=$ODBCSYSINI ODBCINSTINI=$ODBCINSTINI ODBCINI=$ODBCINI CORVANT_CONFIG_DIR=$CORVANT_CONFIG_DIR
   echo "$example" | isql -b CorvantDemo MANAGER
 or without a data source:
-  isql -k "DRIVER={$(readlink -f "$driver")};DIR=$company;UID=MANAGER"
+  isql -k "DRIVER={$(realpath -s "$driver")};DIR=$company;UID=MANAGER"
 EOF

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "catalog/file_registry.h"
 #include "diag/error.h"
 #include "files/record_field.h"
 #include "platform/profile.h"
@@ -21,7 +22,7 @@ void ReadFirstRecord(DataFile& file, std::span<std::uint8_t> dest) {
 }
 
 void LoadControlAccounts(Connection& connection, CompanyData& company) {
-  DataFile& nominal = connection.files[kNominalFileId];
+  DataFile& nominal = connection.files[file_id::kNominal];
   FileHold hold(nominal, FileAccess::Read, FileSharing::DenyWrite);
   if (!hold) Fail(DiagCode::CannotOpenDataFile);
   const auto control = Bytes(company.controlRecord.data(), company.controlRecord.size());
@@ -84,10 +85,10 @@ void LoadVatMode(const Connection& connection, CompanyData& company, const VatMo
 void RefreshCompanyData(Connection& connection, CompanyData& company, CompanyDataNeeds needs,
                         const VatModeSettings& settings) {
   if (needs.controlRecord || needs.controlAccounts) {
-    ReadFirstRecord(connection.files[kControlFileId], company.controlRecord);
+    ReadFirstRecord(connection.files[file_id::kAccount], company.controlRecord);
   }
   if (needs.controlAccounts) LoadControlAccounts(connection, company);
-  ReadFirstRecord(connection.files[kSetupFileId], connection.companyRecord);
+  ReadFirstRecord(connection.files[file_id::kSetup], connection.companyRecord);
   LoadVatMode(connection, company, settings);
 }
 

@@ -14,10 +14,6 @@
 
 namespace corvant {
 
-inline constexpr std::uint16_t kSetupFileId = 0;
-inline constexpr std::uint16_t kNominalFileId = 10;
-inline constexpr std::uint16_t kControlFileId = 18;
-
 inline constexpr std::size_t kControlRecordSize = 10467;
 inline constexpr std::size_t kControlAccountSlots = 15;
 inline constexpr std::size_t kTaxCodeCount = 100;

@@ -1,97 +1,286 @@
 #include "accounts/computed_column.h"
 
 #include <algorithm>
-#include <cstdio>
-#include <cstring>
-#include <string>
+#include <array>
 
-#include "accounts/computed_column_texts.h"
-#include "accounts/company_data.h"
+#include "accounts/aged_balances.h"
+#include "accounts/computations.h"
+#include "accounts/documents.h"
+#include "accounts/projects_assets.h"
+#include "accounts/stock.h"
+#include "accounts/vat_analysis.h"
 
 namespace corvant {
 namespace {
 
-constexpr std::uint32_t kNull = 0xFFFFFFFF;
+// Every computation code a column of the catalog carries: the code, its computation, and what
+// each record of its table must have prepared for it. In code order, one code a line.
+constexpr ComputationEntry kComputations[] = {
+    {1, CodedText},
+    {2, RecordNumber},
+    {3, RecordNumber16},
+    {4, DepartmentNumber},
+    {5, CodedText},
+    {8, ItemServiceFlag},
+    {9, ItemDescription},
+    {11, CodedText},
+    {12, CodedText},
+    {13, CodedText},
+    {14, CodedText},
+    {15, AccountStatusText},
+    {21, CategoryChart},
+    {22, CategoryNumber},
+    {23, SubRowPlusOne},
+    {24, CategoryTitle},
+    {25, CategoryAssetLiability},
+    {31, JournalNominalCode, kNeedsSplitHeader},
+    {35, JournalAmount},
+    {36, JournalAmount},
+    {41, ItemStoredField},
+    {43, ItemText},
+    {44, VatFlagColumn, kNeedsSplitHeader},
+    {45, HeaderBankFlag},
+    {46, YesNoFlag},
+    {47, HeaderPaidStatus, kNeedsAgedBalances},
+    {48, SplitHeaderInvRef, kNeedsSplitHeader},
+    {49, SplitHeaderAccountRef, kNeedsSplitHeader},
+    {50, SplitHeaderBankCode, kNeedsSplitHeader},
+    {51, SplitBankFlag, kNeedsSplitHeader},
+    {52, StatementText},
+    {53, YesBlankFlag},
+    {54, NoComputation},
+    {56, SplitPaidStatus, kNeedsAgedBalances},
+    {59, SplitSignedAmount},
+    {63, SplitGross},
+    {65, HeaderBankName},
+    {66, HeaderOutstanding},
+    {67, HeaderPayment},
+    {68, SplitOutstanding},
+    {69, SplitPayment, kNeedsSplitHeader},
+    {73, HeaderSignedAmount},
+    {77, HeaderGross},
+    {79, HeaderBankAmount},
+    {80, HeaderAccountRef},
+    {81, AgedBalanceColumn, kNeedsAgedBalances},
+    {82, AgedBalanceColumn, kNeedsAgedBalances},
+    {83, AgedBalanceColumn, kNeedsAgedBalances},
+    {91, AgedBalanceColumn, kNeedsAgedBalances},
+    {92, AgedBalanceColumn, kNeedsAgedBalances},
+    {93, AgedBalanceColumn, kNeedsAgedBalances},
+    {94, AgedBalanceColumn, kNeedsAgedBalances},
+    {95, AgedBalanceColumn, kNeedsAgedBalances},
+    {96, AgedBalanceColumn, kNeedsAgedBalances},
+    {97, AgedBalanceColumn, kNeedsAgedBalances},
+    {98, AgedBalanceColumn, kNeedsAgedBalances},
+    {101, SubRowTaxCode},
+    {102, SubRowNumber},
+    {103, TaxCodeRate},
+    {104, TaxCodeFlag},
+    {105, TaxCodeFlag},
+    {106, TaxCodeFlag},
+    {107, TaxCodeRelatedCode},
+    {108, TaxCodeRelatedRate},
+    {109, TaxCodeDescription},
+    {110, TaxCodeText},
+    {111, AssemblyCode},
+    {112, ComponentCode},
+    {113, ComponentCodeIndent},
+    {114, ComponentQuantity},
+    {115, ComponentLevel},
+    {116, HasNoComponent},
+    {118, QtyMakeupColumn},
+    {119, DepartmentName},
+    {121, CompactAddress},
+    {122, CompactAddress},
+    {123, CompactAddress},
+    {124, CompactAddress},
+    {125, CompactAddress},
+    {131, CodedText},
+    {132, CodedText},
+    {133, CodedText},
+    {134, CodedText},
+    {135, CodedText},
+    {136, CodedText},
+    {137, CodedText},
+    {138, CodedText},
+    {141, ItemForeignGross},
+    {142, DocumentTotal, kNeedsDocumentTotals},
+    {143, DocumentTotal, kNeedsDocumentTotals},
+    {144, DocumentTotal, kNeedsDocumentTotals},
+    {145, DocumentTotal, kNeedsDocumentTotals},
+    {146, DocumentTotal, kNeedsDocumentTotals},
+    {147, DocumentTotal, kNeedsDocumentTotals},
+    {148, DocumentTotal, kNeedsDocumentTotals},
+    {149, ItemGross},
+    {150, DocumentTotal, kNeedsDocumentTotals},
+    {151, DocumentTotal, kNeedsDocumentTotals},
+    {152, DocumentTotal, kNeedsDocumentTotals},
+    {153, DocumentTotal, kNeedsDocumentTotals},
+    {154, DocumentTotal, kNeedsDocumentTotals},
+    {155, DocumentTotal, kNeedsDocumentTotals},
+    {156, DocumentTotal, kNeedsDocumentTotals},
+    {161, SubRowNumber},
+    {162, PeriodDescription},
+    {163, HeaderDateFlag},
+    {164, ReportDateFrom},
+    {165, ReportDateTo},
+    {166, StockCategoryName},
+    {167, AverageCostPrice},
+    {168, SplitDateFlag},
+    {169, DateBroughtForward},
+    {171, EndOfReport},
+    {176, StartMonth},
+    {177, FinancialYear},
+    {181, CodedText},
+    {182, DepNextColumn},
+    {183, CurrencyNumber},
+    {201, VatRowAmount, kNeedsVatAnalysis},
+    {202, VatRowBox, kNeedsVatAnalysis},
+    {203, CodedText},
+    {204, VatRowCategory, kNeedsVatAnalysis},
+    {205, VatRowName, kNeedsVatAnalysis},
+    {206, VatRowCategoryAmount, kNeedsVatAnalysis},
+    {207, VatRowCategoryAmount, kNeedsVatAnalysis},
+    {208, VatRowCategoryAmount, kNeedsVatAnalysis},
+    {209, VatRowCategoryAmount, kNeedsVatAnalysis},
+    {210, VatRowInclude, kNeedsVatAnalysis},
+    {211, CodedText},
+    {212, CodedText},
+    {213, CodedText},
+    {214, CodedText},
+    {251, LayoutName},
+    {252, LayoutAddress},
+    {253, LayoutAddress},
+    {254, LayoutAddress},
+    {255, LayoutAddress},
+    {256, LayoutAddress},
+    {261, ItemForeignDiscountAmount},
+    {262, ItemDiscountRate},
+    {263, ItemDiscountAmount},
+    {271, StockTranQuantity},
+    {281, TaxRateAnalysisColumn, kNeedsTaxRateAnalysis},
+    {282, TaxRateAnalysisColumn, kNeedsTaxRateAnalysis},
+    {283, TaxRateAnalysisColumn, kNeedsTaxRateAnalysis},
+    {284, TaxRateAnalysisColumn, kNeedsTaxRateAnalysis},
+    {285, TaxRateAnalysisColumn, kNeedsTaxRateAnalysis},
+    {291, TaxRateAnalysisColumn, kNeedsTaxRateAnalysis},
+    {292, TaxRateAnalysisColumn, kNeedsTaxRateAnalysis},
+    {293, TaxRateAnalysisColumn, kNeedsTaxRateAnalysis},
+    {294, TaxRateAnalysisColumn, kNeedsTaxRateAnalysis},
+    {295, TaxRateAnalysisColumn, kNeedsTaxRateAnalysis},
+    {301, TaxRateAnalysisColumn, kNeedsTaxRateAnalysis},
+    {302, TaxRateAnalysisColumn, kNeedsTaxRateAnalysis},
+    {303, TaxRateAnalysisColumn, kNeedsTaxRateAnalysis},
+    {304, TaxRateAnalysisColumn, kNeedsTaxRateAnalysis},
+    {305, TaxRateAnalysisColumn, kNeedsTaxRateAnalysis},
+    {306, WithoutLeadingBlanks},
+    {307, FirstCharacter},
+    {308, HasBom},
+    {310, ControlAccountColumn},
+    {311, ControlAccountColumn},
+    {312, ControlAccountColumn},
+    {313, ControlAccountColumn},
+    {314, ControlAccountColumn},
+    {315, ControlAccountColumn},
+    {316, ControlAccountColumn},
+    {317, ControlAccountColumn},
+    {318, ControlAccountColumn},
+    {319, ControlAccountColumn},
+    {320, ControlAccountColumn},
+    {321, ControlAccountColumn},
+    {322, ControlAccountColumn},
+    {323, ControlAccountColumn},
+    {324, ControlAccountColumn},
+    {330, CourierName},
+    {350, EmuMember},
+    {351, BaseCurrency},
+    {352, HeaderForeignGross},
+    {353, SplitForeignGross},
+    {354, HeaderForeignBankAmount},
+    {360, AgedBalanceColumn, kNeedsAgedBalances},
+    {361, AgedBalanceColumn, kNeedsAgedBalances},
+    {362, AgedBalanceColumn, kNeedsAgedBalances},
+    {363, AgedBalanceColumn, kNeedsAgedBalances},
+    {364, AgedBalanceColumn, kNeedsAgedBalances},
+    {365, AgedBalanceColumn, kNeedsAgedBalances},
+    {366, AgedBalanceColumn, kNeedsAgedBalances},
+    {367, AgedBalanceColumn, kNeedsAgedBalances},
+    {368, AgedBalanceColumn, kNeedsAgedBalances},
+    {369, AgedBalanceColumn, kNeedsAgedBalances},
+    {370, AgedBalanceColumn, kNeedsAgedBalances},
+    {371, HeaderTranNumber},
+    {372, HeaderTranNumber},
+    {373, CodedText},
+    {374, CodedText},
+    {375, ProjectSignedAmount},
+    {376, BankStatementAmount},
+    {377, QtyCommittedToProject},
+    {378, ProjectReference},
+    {379, ProjectName},
+    {380, CostCodeReference},
+    {381, LeadingNumber},
+    {382, CisReconciled},
+    {383, CodedText},
+    {384, CodedText},
+    {385, CodedText},
+    {386, CodedText},
+    {387, CodedText},
+    {388, CodedText},
+    {389, InvertedFlag},
+    {390, EmployerReference},
+    {391, CodedText},
+    {392, TaxCodeReverseCharge},
+    {395, CodedText},
+    {396, CodedText},
+    {397, ReconciledFlag},
+    {398, WithoutBraces},
+    {399, CodedText},
+    {400, CodedText},
+    {401, CodedText},
+};
 
-void WriteText(FieldContext& field, std::string_view text) {
-  const std::size_t room = std::min<std::size_t>(field.column->length, field.own.size());
-  if (room == 0) return;
-  const std::size_t n = std::min(text.size(), room - 1);
-  std::memcpy(field.own.data(), text.data(), n);
-  std::memset(field.own.data() + n, 0, room - n);
-}
+// The files the look-ups and chains of a code read: one code a line.
+struct FilesRead {
+  std::uint16_t code;
+  std::array<std::uint16_t, 3> files;  // file ids, 0xFFFF past the last
+};
+constexpr std::uint16_t kEnd = 0xFFFF;
+constexpr FilesRead kFilesRead[] = {
+    {15, {49, kEnd, kEnd}},    // ACCSTAT.DTA
+    {65, {10, 15, kEnd}},      // NOMINAL.DTA through NOMINDEX.DTA
+    {166, {7, kEnd, kEnd}},    // STKCAT.DTA
+    {330, {50, kEnd, kEnd}},   // COURWWW.DTA
+    {371, {36, kEnd, kEnd}},   // SPLITS.DTA
+    {372, {132, kEnd, kEnd}},  // SPLITSHI.DTH
+    {376, {108, 36, 12}},      // SPLITIDX.DTA, SPLITS.DTA, HEADER.DTA
+};
 
-// A number in the storage form of the column's type.
-void WriteNumber(FieldContext& field, std::int64_t n) {
-  std::byte* out = field.own.data();
-  switch (field.column->sqlType) {
-    case kSqlTinyInt: out[0] = static_cast<std::byte>(n & 0xFF); break;
-    case kSqlSmallInt: {
-      const auto v = static_cast<std::uint16_t>(n);
-      std::memcpy(out, &v, 2);
-      break;
-    }
-    case kSqlDouble: {
-      const auto v = static_cast<double>(n);
-      std::memcpy(out, &v, 8);
-      break;
-    }
-    default: {
-      const auto v = static_cast<std::uint32_t>(n);
-      std::memcpy(out, &v, 4);
-      break;
-    }
+constexpr bool InCodeOrder() {
+  for (std::size_t i = 1; i < std::size(kComputations); ++i) {
+    if (kComputations[i - 1].code >= kComputations[i].code) return false;
   }
+  return true;
 }
-
-std::string PeriodText(const Connection& connection, std::uint32_t period) {
-  if (period == 0) return "Brought forward";
-  if (period > 12) return "Complete (all transactions)";
-  const CalendarMonth m = PeriodMonth(connection, static_cast<int>(period));
-  const std::string name(MonthNameText(m.month));
-  char text[64];
-  std::snprintf(text, sizeof text, "Month %u, %s %d", period, name.c_str(), m.year);
-  return text;
-}
+static_assert(InCodeOrder(), "the computations are listed in code order, each code once");
 
 }  // namespace
 
-bool IsCodeComputed(std::uint16_t code) {
-  switch (code) {
-    case 2: case 3: case 4: case 23: case 101: case 102: case 161: case 162: return true;
-    default: break;
-  }
-  const std::byte none[2]{};
-  return CodedColumnValue(code, none, {}, 0).kind != CodedValue::Kind::NotCoded;
+std::span<const ComputationEntry> Computations() { return kComputations; }
+
+const ComputationEntry* FindComputation(std::uint16_t code) {
+  const auto* end = std::end(kComputations);
+  const auto* at = std::lower_bound(std::begin(kComputations), end, code,
+                                    [](const ComputationEntry& e, std::uint16_t c) { return e.code < c; });
+  return at != end && at->code == code ? at : nullptr;
 }
 
-void ComputeField(const TableContext& table, FieldContext& field, const Connection& connection,
-                  const CompanyData& company) {
-  const std::uint16_t code = field.column->code;
-  const std::uint32_t n = table.recordNumber;
-  switch (code) {
-    case 2: WriteNumber(field, n); return;
-    case 3: WriteNumber(field, static_cast<std::uint16_t>(n)); return;
-    case 4: WriteNumber(field, static_cast<std::uint16_t>(n - 1)); return;
-    case 23: WriteNumber(field, table.subRow + 1); return;
-    case 102:
-    case 161: WriteNumber(field, table.subRow); return;
-    case 101: WriteText(field, "T" + std::to_string(table.subRow)); return;
-    case 162: WriteText(field, PeriodText(connection, table.subRow)); return;
-    default: break;
+std::span<const std::uint16_t> FilesReadBy(std::uint16_t code) {
+  for (const FilesRead& entry : kFilesRead) {
+    if (entry.code != code) continue;
+    const auto end = std::find(entry.files.begin(), entry.files.end(), kEnd);
+    return {entry.files.data(), static_cast<std::size_t>(end - entry.files.begin())};
   }
-  const std::span<const std::byte> record = table.Record();
-  const std::size_t offset = field.column->offset;
-  const std::span<const std::byte> source =
-      offset < record.size() ? record.subspan(offset, std::min<std::size_t>(field.column->length, record.size() - offset))
-                             : std::span<const std::byte>{};
-  const CodedValue value = CodedColumnValue(code, source, record, company.vatMode);
-  switch (value.kind) {
-    case CodedValue::Kind::Text: WriteText(field, value.text); return;
-    case CodedValue::Kind::Number: WriteNumber(field, value.number); return;
-    case CodedValue::Kind::Null:
-    case CodedValue::Kind::NotCoded: field.length = kNull; return;
-  }
+  return {};
 }
 
 }  // namespace corvant

@@ -1,26 +1,67 @@
-// The dispatch of the computed columns: a column whose catalog definition carries a
-// computation code gets its value for every row from here, written into the field's own
-// storage in the storage form of its SQL type. Computations report no errors.
+// The dispatch of the computed columns. A column whose catalog definition carries a
+// computation code gets its value for every row from the computation of that code, written
+// into the field's own storage in the storage form of its SQL type; computations report no
+// errors. The dispatch is one table, code -> computation (computed_column.cpp), and each
+// computation is a small function of its concern:
 //
-// Computed now: record and sub-row numbers, the period texts, and the columns that present a
-// coded value as a fixed text. Every other code delivers NULL until its computation is built;
-// a computed column never shows the record's raw bytes.
+//   computations.h      record numbers, charts, company settings, tax codes, look-ups, flags
+//                       and transforms, coded texts, and the audit trail's amounts, header
+//                       fields, journal lines and bank statement lines
+//   vat_analysis.h      the VAT analysis of audit splits (AUDIT_VAT, VAT_FLAG)
+//   aged_balances.h     aged balances, paid status and bank reconciliation flags
+//   documents.h         documents and their items
+//   stock.h             stock, assemblies and stock transactions
+//   projects_assets.h   project transactions, purchase order items' projects, fixed assets
+//
+// A field's computation is looked up once, when the statement's execution is prepared
+// (PrepareComputedField); the scan then calls it for every row of the field's table. What a
+// computation needs prepared for each record (the split's audit header, the aged balances,
+// the VAT rows, the document totals, the tax-rate analysis) is in its table row too, so that
+// a statement that uses none of those columns prepares none of it.
 #pragma once
 
 #include <cstdint>
+#include <span>
 
-#include "accounts/company_data.h"
+#include "accounts/compute_context.h"
 #include "accounts/row_context.h"
-#include "connect/connection.h"
 
 namespace corvant {
 
-// Computes the field of its table's current row. Sets the field's length indicator to NULL
-// when the computation has no value (or is not built yet); leaves it otherwise.
-void ComputeField(const TableContext& table, FieldContext& field, const Connection& connection,
-                  const CompanyData& company);
+// What a computation needs prepared for each record of its table (RecordNeeds).
+enum RecordNeed : std::uint8_t {
+  kNeedsNothing = 0,
+  kNeedsSplitHeader = 1,      // the split's audit header (split tables)
+  kNeedsAgedBalances = 2,     // the aged balances block (AUDIT_HEADER, AUDIT_SPLIT)
+  kNeedsVatAnalysis = 4,      // the VAT rows (AUDIT_VAT)
+  kNeedsDocumentTotals = 8,   // the document totals (INVOICE, SALES_ORDER, PURCHASE_ORDER)
+  kNeedsTaxRateAnalysis = 16, // the tax-rate analysis of the same
+};
 
-// Whether ComputeField produces the code's value (false: the column delivers NULL for now).
-bool IsCodeComputed(std::uint16_t code);
+struct ComputationEntry {
+  std::uint16_t code;
+  Computation compute;
+  std::uint8_t needs = kNeedsNothing;  // RecordNeed flags
+};
+
+// Every computation, in code order.
+std::span<const ComputationEntry> Computations();
+
+// The entry of a computation code; nullptr for a code that no column of the catalog carries.
+const ComputationEntry* FindComputation(std::uint16_t code);
+
+// The files a computation reads besides its table's own (look-ups, chains into other files),
+// which the statement holds open while it runs; empty for most codes.
+std::span<const std::uint16_t> FilesReadBy(std::uint16_t code);
+
+// Computes the field for its table's current row. A field without a computation is NULL.
+inline void ComputeField(ComputeContext& cx, FieldContext& field) {
+  if (field.compute == nullptr) {
+    field.length = kNullValue;
+    return;
+  }
+  FieldComputation c(cx, cx.tables[field.table], field);
+  field.compute(c);
+}
 
 }  // namespace corvant

@@ -2,6 +2,8 @@
 
 #include <optional>
 
+#include "accounts/computations.h"
+
 #include "enumtexts/enum_text.h"
 #include "files/record_field.h"
 
@@ -82,6 +84,21 @@ CodedValue CodedColumnValue(std::uint16_t code, std::span<const std::byte> sourc
     case 401: return Text(AddressTypeText(byte));
     default: return {};
   }
+}
+
+void CodedText(FieldComputation& c) {
+  const CodedValue value = CodedColumnValue(c.Code(), c.Source(), c.Record(), c.cx.company->vatMode);
+  switch (value.kind) {
+    case CodedValue::Kind::Text: c.SetText(value.text); return;
+    case CodedValue::Kind::Number: c.SetNumber(value.number); return;
+    case CodedValue::Kind::Null:
+    case CodedValue::Kind::NotCoded: c.SetNull(); return;
+  }
+}
+
+void StatementText(FieldComputation& c) {
+  c.SetText(LedgerText(c.Record().empty() ? 0 : std::to_integer<std::uint8_t>(c.Record()[0]),
+                       c.cx.connection->ledgerTexts));
 }
 
 }  // namespace corvant

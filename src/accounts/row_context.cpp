@@ -1,16 +1,18 @@
 #include "accounts/row_context.h"
 
+#include "accounts/computed_column.h"
+#include "accounts/record_preparation.h"
+
 #include <algorithm>
 #include <cstring>
+
+#include "catalog/file_registry.h"
+#include "files/memo_file.h"
 
 namespace corvant {
 namespace {
 
 namespace tn = table_number;
-
-constexpr std::uint16_t kMemoBuffer = 32768;
-constexpr std::uint16_t kAuditHeaderFileId = 12;
-constexpr std::uint16_t kAuditSplitFileId = 36;
 
 bool IsOneOf(std::uint16_t n, std::initializer_list<std::uint16_t> list) {
   return std::find(list.begin(), list.end(), n) != list.end();
@@ -21,12 +23,12 @@ CompanyDataNeeds NeedsOf(const CatalogTable& table) {
   const std::uint16_t file = table.dataFile;
   CompanyDataNeeds needs;
   const bool journalOrVat = IsOneOf(n, {tn::kAuditJournal, tn::kAuditHistoryJournal, tn::kAuditVat});
-  needs.controlAccounts = journalOrVat || file == kSetupFileId;
+  needs.controlAccounts = journalOrVat || file == file_id::kSetup;
   // POP_ITEM's texts read the tax code table too, so it refreshes the control record as well.
   needs.controlRecord = needs.controlAccounts ||
                         IsOneOf(n, {tn::kInvoiceItem, tn::kSopItem, tn::kPopItem, tn::kInvoice, tn::kSalesOrder,
                                     tn::kPurchaseOrder}) ||
-                        file == kAuditHeaderFileId || file == kAuditSplitFileId;
+                        file == file_id::kHeader || file == file_id::kSplit;
   return needs;
 }
 
@@ -55,7 +57,7 @@ WorkBufferPlan WorkBuffersOf(const CatalogTable& table) {
     case tn::kSopItem:
     case tn::kPopItem:
     case tn::kVatReturnReceipt:
-      plan.sizes[0] = kMemoBuffer;
+      plan.sizes[0] = kMemoBufferSize;
       plan.resetsMemo = true;
       break;
     case tn::kCategory: plan.sizes[0] = 798; break;
@@ -69,6 +71,7 @@ WorkBufferPlan WorkBuffersOf(const CatalogTable& table) {
       plan.storesReportDates = true;
       break;
     case tn::kAuditJournal:
+    case tn::kAuditHistorySplit:
     case tn::kAuditHistoryJournal: plan.sizes[0] = 669; break;
     case tn::kAuditVat:
       plan.sizes[0] = 669;
@@ -109,6 +112,9 @@ void PrepareComputedField(TableContext& table, FieldContext& field) {
   if (c == 0) return;
   field.own.assign(std::max<std::size_t>(kFieldValueSize, field.column->length), std::byte{0});
   field.value = field.own.data();
+  const ComputationEntry* computation = FindComputation(c);
+  field.compute = computation != nullptr ? computation->compute : nullptr;
+  if (computation != nullptr) AddRecordNeeds(table, computation->needs);
   if (c >= 48 && c <= 50) {
     const std::uint16_t k = table.linkKind;
     table.state[0] = (k == 7 || k == 11 || k == 14) ? 0 : 1;
@@ -125,12 +131,14 @@ void PrepareTableContexts(std::span<TableContext> tables, std::span<FieldContext
   CompanyDataNeeds needs;
   for (std::size_t i = 0; i < tables.size(); ++i) {
     TableContext& t = tables[i];
-    t.scratchA = t.scratchB = 0;
+    t.itemMemoOffset = t.chartLayoutOf = 0;
     t.recordsRead = 0;
     t.recordNumber = 0;
     t.subRow = t.subRowCount = 0;
     t.state = {};
     t.itemKind = 0;
+    t.needs = TableRecordNeeds(*t.table, t.linkKind);
+    t.splitHeaderNumber = 0;
     t.record.assign(RecordBufferSize(t, fields, i), std::byte{0});
 
     const WorkBufferPlan plan = WorkBuffersOf(*t.table);

@@ -20,6 +20,29 @@ namespace corvant {
 
 inline constexpr std::uint16_t kNotLinked = 0xFFFF;
 inline constexpr std::size_t kFieldValueSize = 131;
+inline constexpr std::uint32_t kNullValue = 0xFFFFFFFF;  // a field's length indicator for NULL
+
+class FieldComputation;
+// One computation of a computed column (accounts/computed_column.h).
+using Computation = void (*)(FieldComputation&);
+
+// Where the computed columns of a split table find the split's audit header.
+enum class SplitHeaderSource : std::uint8_t {
+  None,     // no used field and no table rule reads it
+  Partner,  // the split is reached from its header in the same statement: the partner's record
+  OwnRead,  // read into work buffer 1 at each split's first row
+};
+
+// What each record of a table needs prepared before its computed fields are computed; set
+// from the computations the statement's fields use (PrepareComputedField) and the table's own
+// rules, so that nothing is prepared for a column nobody asked for.
+struct RecordNeeds {
+  SplitHeaderSource splitHeader = SplitHeaderSource::None;
+  bool agedBalances = false;     // AUDIT_HEADER, AUDIT_SPLIT: the aged balances block (work buffer 2)
+  bool vatAnalysis = false;      // AUDIT_VAT: the VAT rows of each split (work buffer 2)
+  bool documentTotals = false;   // INVOICE, SALES_ORDER, PURCHASE_ORDER: the totals (work buffer 2)
+  bool taxRateAnalysis = false;  // the same: the tax-rate analysis of the items (work buffer 3)
+};
 
 // The work buffers a table needs (0: none) and what else it resets.
 struct WorkBufferPlan {
@@ -42,12 +65,14 @@ struct TableContext {
   std::array<std::vector<std::byte>, 3> work;
   std::array<std::uint16_t, 3> state{};
   DataFile memo;                           // private record for memo texts
-  std::uint32_t scratchA = 0;
-  std::uint32_t scratchB = 0;
+  std::uint32_t itemMemoOffset = 0;  // item tables: the text item's memo offset (its locator's sub-row)
+  std::uint32_t chartLayoutOf = 0;   // chart lines: the chart record whose layout file is open
   double multiplier = 1.0;
   std::uint32_t recordsRead = 0;           // for the whole execution
   std::int8_t itemKind = 0;                // item tables: kind of the current item
   ReportTableContext report;               // report tables: work-file and chart state
+  RecordNeeds needs;                       // what each record gets prepared
+  std::uint32_t splitHeaderNumber = 0;     // the header record work buffer 1 holds, 0: none
 
   std::span<const std::byte> Record() const { return record; }
 };
@@ -60,13 +85,14 @@ struct FieldContext {
   std::vector<std::byte> own;         // computed value storage
   std::uint32_t length = 0;           // length indicator, 0xFFFFFFFF = NULL
   bool password = false;              // a stored password: read as an empty text, never NULL
+  Computation compute = nullptr;      // a computed column's computation, set at preparation
 };
 
 // The number of rows `records` records stand for, for the scan's progress total.
 std::uint32_t RowsPerRecord(const CatalogTable& table, std::uint32_t records);
 
-// Switches a computed field to its own storage and notes in its table's state words what
-// must be prepared for each record.
+// Switches a computed field to its own storage, gives it its computation and notes in its
+// table's state words and record needs what must be prepared for each record.
 void PrepareComputedField(TableContext& table, FieldContext& field);
 
 // Sets up every table's working memory, refreshes the company data and points every field at

@@ -11,20 +11,9 @@
 #include <string_view>
 #include <vector>
 
-namespace corvant {
+#include "catalog/sql_types.h"
 
-// ODBC 2 SQL type codes used by the catalog.
-inline constexpr std::int16_t kSqlTinyInt = -6;       // one byte
-inline constexpr std::int16_t kSqlBinary = -2;        // raw bytes
-inline constexpr std::int16_t kSqlLongVarChar = -1;   // 32-bit offset into the table's memo file
-inline constexpr std::int16_t kSqlChar = 1;           // one character
-inline constexpr std::int16_t kSqlInteger = 4;        // 32-bit integer
-inline constexpr std::int16_t kSqlSmallInt = 5;       // 16-bit integer
-inline constexpr std::int16_t kSqlDouble = 8;         // IEEE 754 double
-inline constexpr std::int16_t kSqlDate = 9;           // u16 day number, 1 = 1970-01-01, 0 = no date
-inline constexpr std::int16_t kSqlTime = 10;          // u32 seconds since midnight
-inline constexpr std::int16_t kSqlTimestamp = 11;     // double, OLE Automation date
-inline constexpr std::int16_t kSqlVarChar = 12;       // NUL-terminated text in the field
+namespace corvant {
 
 // Scale values that stand for the company's decimal places (see ResolvedScale).
 inline constexpr std::uint16_t kScaleUnitPrice = 101;
@@ -205,6 +194,12 @@ constexpr std::uint32_t ColumnSize(const CatalogColumn& column) noexcept {
     return column.length == 0 ? 0u : column.length - 1u;
   }
   return column.length;
+}
+
+// The ledgers' report passwords and the company's payment password are never readable: not
+// in the result, and not through a condition, an order or an aggregate over them either.
+constexpr bool IsPasswordColumn(const CatalogColumn& column) noexcept {
+  return column.sqlType == kSqlVarChar && column.name.ends_with("PASSWORD");
 }
 
 }  // namespace corvant

@@ -24,12 +24,22 @@ inline constexpr std::uint8_t kKeyDouble = 3;
 
 // File ids other layers name.
 namespace file_id {
-inline constexpr std::uint16_t kSetup = 0;       // SETUP.DTA, the company record
-inline constexpr std::uint16_t kCategory = 17;   // CATEGORY.DTA, one record per chart
-inline constexpr std::uint16_t kAccount = 18;    // ACCOUNT.DTA, the control record
-inline constexpr std::uint16_t kAccess = 31;     // ACCESS.DTA, the user file
-inline constexpr std::uint16_t kQueue = 32;      // QUEUE.DTA
-inline constexpr std::uint16_t kItemText = 47;   // SRVTEXT.DTA, item-text memos
+inline constexpr std::uint16_t kSetup = 0;         // SETUP.DTA, the company record
+inline constexpr std::uint16_t kInvoiceItem = 3;   // INVITEM.DTA, record 1 a control record
+inline constexpr std::uint16_t kNominal = 10;      // NOMINAL.DTA
+inline constexpr std::uint16_t kHeader = 12;       // HEADER.DTA, the audit trail's headers
+inline constexpr std::uint16_t kCategory = 17;     // CATEGORY.DTA, one record per chart
+inline constexpr std::uint16_t kAccount = 18;      // ACCOUNT.DTA, the control record
+inline constexpr std::uint16_t kDepartment = 19;   // DEPARTM.DTA
+inline constexpr std::uint16_t kSalesOrderItem = 27;     // SAOITEM.DTA, record 1 a control record
+inline constexpr std::uint16_t kPurchaseOrderItem = 30;  // PUOITEM.DTA, record 1 a control record
+inline constexpr std::uint16_t kAccess = 31;       // ACCESS.DTA, the user file
+inline constexpr std::uint16_t kQueue = 32;        // QUEUE.DTA
+inline constexpr std::uint16_t kSplit = 36;        // SPLITS.DTA, the audit trail's splits
+inline constexpr std::uint16_t kItemText = 47;     // SRVTEXT.DTA, item-text memos
+inline constexpr std::uint16_t kPriceListIndex = 57;  // PRLSTIDX.DTA
+inline constexpr std::uint16_t kPriceIndex = 59;      // PRICEIDX.DTA
+inline constexpr std::uint16_t kHistoryHeader = 131;  // HEADERHI.DTH, the audit history's headers
 inline constexpr std::uint16_t kVatReturnMemo = 200;  // VATRTNMEMO.DTA
 inline constexpr std::uint16_t kRemittanceWork = 244;
 inline constexpr std::uint16_t kUpdateLedgerWork = 245;

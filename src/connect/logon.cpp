@@ -11,6 +11,7 @@
 
 #include "catalog/catalog.h"
 #include "catalog/file_registry.h"
+#include "files/record_field.h"
 #include "platform/ini_file.h"
 
 namespace corvant {
@@ -41,20 +42,12 @@ constexpr std::array<TableRight, 13> kTableRights = {{
 
 // NUL-terminated text within bytes [offset, end) of a record.
 std::string_view TextAt(std::span<const std::byte> record, std::size_t offset, std::size_t end) {
-  if (offset >= record.size()) return {};
-  end = std::min(end, record.size());
-  const char* start = reinterpret_cast<const char*>(record.data() + offset);
-  const std::size_t limit = end - offset;
-  return std::string_view(start, strnlen(start, limit));
+  return FieldText(record, offset, end - offset);
 }
 
 std::string_view WithoutTrailingBlanks(std::string_view text) {
   while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
   return text;
-}
-
-std::uint16_t U16At(std::span<const std::uint8_t> record, std::size_t offset) {
-  return static_cast<std::uint16_t>(record[offset] | (record[offset + 1] << 8));
 }
 
 bool ReadCompanyRecord(Connection& connection) {
@@ -106,8 +99,8 @@ bool DnmLogon(Connection& connection, std::string_view userName, std::string_vie
   connection.rights.fill(0xFF);
   bool accepted = false;
   if (ReadCompanyRecord(connection)) {
-    const std::uint16_t accessSwitch = U16At(connection.companyRecord, kAccessSwitchOffset);
     const auto company = std::as_bytes(std::span(connection.companyRecord));
+    const std::uint16_t accessSwitch = FieldU16(company, kAccessSwitchOffset);
     if (platform::EqualsNoCase(userName, "MANAGER") || (userName.empty() && accessSwitch == 0)) {
       const std::string_view managerPassword = TextAt(company, kManagerPasswordOffset, kCompanyRecordSize);
       accepted = PasswordMatches(cipher, password, managerPassword);

@@ -166,6 +166,15 @@ std::string Utf8ToStored(std::string_view utf8, const CodePage& code_page) {
   return out;
 }
 
+std::optional<char32_t> FirstUnmappable(std::string_view utf8, const CodePage& code_page) {
+  if (code_page.stores_utf8()) return std::nullopt;
+  for (std::size_t i = 0; i < utf8.size();) {
+    const auto cp = NextUtf8(utf8, i);
+    if (cp && !code_page.FromUnicode(*cp)) return cp;
+  }
+  return std::nullopt;
+}
+
 std::string StoredToUtf16le(std::string_view stored, const CodePage& code_page) {
   std::string out;
   out.reserve(stored.size() * 2);

@@ -6,6 +6,7 @@
 #include <limits>
 #include <variant>
 
+#include "conversion/client_string.h"
 #include "conversion/codepage.h"
 #include "conversion/conversion.h"
 #include "conversion/conversion_number.h"
@@ -33,13 +34,7 @@ T ReadAs(const void* data) {
   return value;
 }
 
-std::size_t NarrowLength(const ClientValue& s) {
-  const auto* text = static_cast<const char*>(s.data);
-  if (s.length == SQL_NTS) return std::strlen(text);
-  const auto n = static_cast<std::size_t>(s.length);
-  const void* nul = std::memchr(text, '\0', n);
-  return nul ? static_cast<std::size_t>(static_cast<const char*>(nul) - text) : n;
-}
+std::size_t NarrowLength(const ClientValue& s) { return ClientStringToNul(s.data, s.length).size(); }
 
 std::size_t WideLength(const ClientValue& s) {
   const auto* bytes = static_cast<const unsigned char*>(s.data);

@@ -13,13 +13,6 @@ constexpr std::int64_t kOleEpochFromUnix = -25569;
 constexpr double kOleMin = -657434.0;         // 1 January 100
 constexpr double kOleMaxExclusive = 2958466.0;  // 1 January 10000
 
-bool IsDayNumberLeap(int year) { return year % 4 == 0; }
-
-int DayNumberMonthLength(int month, int year) {
-  static constexpr int kLengths[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-  return month == 2 && IsDayNumberLeap(year) ? 29 : kLengths[month - 1];
-}
-
 // The formula before it wraps: 1 January 1970 gives 1.
 std::int64_t LinearDayNumber(int day, int month, int year) {
   const std::int64_t raw = (275 * month / 9) - (kDaysPerWeekCycle * (year + 1 + (month - 9) / 7)) / 4 +
@@ -64,18 +57,31 @@ std::optional<std::uint16_t> DayNumberInRange(const CivilDate& date) {
 }
 
 CivilDate SplitDayNumber(std::uint16_t n) {
-  int rest = n;
-  int year = 1970;
-  while (rest > (IsDayNumberLeap(year) ? 366 : 365)) {
-    rest -= IsDayNumberLeap(year) ? 366 : 365;
-    ++year;
+  if (n == 0) return {1970, 1, 0};
+  // Every fourth year is a leap year, so the days fall into cycles of four years that begin
+  // with a leap year; 1968, the leap year before 1970, begins the first of them.
+  constexpr int kCycleDays = 4 * 365 + 1;
+  constexpr int kDaysFrom1968 = 366 + 365;
+  const int days = n - 1 + kDaysFrom1968;
+  const int cycle = days / kCycleDays;
+  int rest = days % kCycleDays;
+  int yearInCycle = 0;
+  if (rest >= 366) {
+    yearInCycle = 1 + (rest - 366) / 365;
+    rest = (rest - 366) % 365;
   }
-  int month = 1;
-  while (rest > DayNumberMonthLength(month, year)) {
-    rest -= DayNumberMonthLength(month, year);
-    ++month;
-  }
-  return {year, month, rest};
+  const int year = 1968 + 4 * cycle + yearInCycle;
+  const bool leap = yearInCycle == 0;
+  // The first day of each month within the year, from 0; the thirteenth entry ends December.
+  static constexpr int kMonthStarts[2][13] = {
+      {0, 31, 59, 90, 120, 151, 181, 212, 243, 273, 304, 334, 365},
+      {0, 31, 60, 91, 121, 152, 182, 213, 244, 274, 305, 335, 366},
+  };
+  const int* starts = kMonthStarts[leap ? 1 : 0];
+  // An estimate from the average month length is never more than one month short.
+  int month = rest / 32;
+  if (rest >= starts[month + 1]) ++month;
+  return {year, month + 1, rest - starts[month] + 1};
 }
 
 TimeOfDay SplitSeconds(std::uint32_t seconds) {

@@ -1,5 +1,6 @@
 #include "diag/debug_settings.h"
 
+#include <atomic>
 #include <mutex>
 #include <string_view>
 
@@ -28,6 +29,9 @@ bool ReadSwitch(const std::string& file, std::string_view section, std::string_v
 
 DebugSettings g_settings;
 std::once_flag g_loaded;
+// Set once the settings are in place: every later use is one load of this flag, not the
+// once-call (which costs thread-local look-ups on every call).
+std::atomic<bool> g_ready{false};
 
 }  // namespace
 
@@ -54,11 +58,15 @@ DebugSettings ReadDebugSettings(const std::string& directory) {
 }
 
 void LoadDebugSettings() {
-  std::call_once(g_loaded, [] { g_settings = ReadDebugSettingsFile(kSettingsFile); });
+  if (g_ready.load(std::memory_order_acquire)) return;
+  std::call_once(g_loaded, [] {
+    g_settings = ReadDebugSettingsFile(kSettingsFile);
+    g_ready.store(true, std::memory_order_release);
+  });
 }
 
 const DebugSettings& Trace() {
-  LoadDebugSettings();
+  if (!g_ready.load(std::memory_order_acquire)) LoadDebugSettings();
   return g_settings;
 }
 

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 
+#include "conversion/to_client_routine.h"
 #include "driver/odbc_api.h"
 
 namespace corvant {
@@ -13,6 +14,7 @@ struct BoundColumn {
   SQLPOINTER target = nullptr;  // the client's buffer
   SQLLEN bufferLength = 0;      // its size in bytes
   SQLLEN* indicator = nullptr;  // length or SQL_NULL_DATA out
+  ToClientChoice conversion;    // chosen at the first transfer
 };
 
 // One entry of the rowset's status array (SQLExtendedFetch).

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <memory>
 
+#include "conversion/client_string.h"
 #include "driver/call_frame.h"
 #include "driver/catalog_functions_scan.h"
 #include "driver/catalog_functions_templates.h"
@@ -24,9 +25,7 @@ Connection& ConnectionOf(StmtRecord& stmt) {
 // earlier result and its cursor.
 std::unique_ptr<CatalogResultSet> SetupCatalogResult(StmtRecord& stmt, std::span<const CatalogColumnTemplate> columns) {
   stmt.result.Discard();
-  stmt.ResetParseState();
   stmt.files.Reset();
-  stmt.resultColumnCount = 0;
   stmt.rowCount = 0;
   stmt.positionedCount = 0;
   stmt.currentRow = 0;
@@ -38,13 +37,13 @@ std::unique_ptr<CatalogResultSet> SetupCatalogResult(StmtRecord& stmt, std::span
 SQLRETURN FinishCatalogResult(StmtRecord& stmt, std::unique_ptr<CatalogResultSet> rows) {
   rows->Finish();
   stmt.rowCount = rows->RowCount();
-  stmt.resultColumnCount = rows->VisibleColumns();
   stmt.result.Install(std::move(rows), ConversionContextFor(ConnectionOf(stmt).codePage));
   return SQL_SUCCESS;
 }
 
 bool NullOrEmpty(const SQLCHAR* text, SQLSMALLINT length) {
-  return text == nullptr || length == 0 || (length == SQL_NTS && text[0] == '\0');
+  const std::optional<std::string_view> given = ClientString(text, length);
+  return text == nullptr || (given && given->empty());
 }
 
 bool BeginsWithPercent(const SQLCHAR* text, SQLSMALLINT length) {
@@ -54,8 +53,7 @@ bool BeginsWithPercent(const SQLCHAR* text, SQLSMALLINT length) {
 bool EmptyText(const SQLCHAR* text, SQLSMALLINT length) { return text != nullptr && NullOrEmpty(text, length); }
 
 bool IsAllTableTypes(const SQLCHAR* text, SQLSMALLINT length) {
-  return text != nullptr && (length == SQL_NTS ? std::strcmp(reinterpret_cast<const char*>(text), "%") == 0
-                                               : length == 1 && text[0] == '%');
+  return text != nullptr && ClientString(text, length) == std::string_view("%");
 }
 
 }  // namespace

@@ -6,11 +6,13 @@
 
 #include "catalog/file_registry.h"
 #include "connect/logon.h"
+#include "conversion/client_string.h"
 #include "driver/catalog_functions_templates.h"
 #include "diag/error.h"
 #include "diag/trace.h"
 #include "driver/type_info_table.h"
 #include "files/data_file.h"
+#include "files/record_field.h"
 #include "sql/names.h"
 
 namespace corvant {
@@ -19,10 +21,6 @@ namespace {
 constexpr std::size_t kPatternLength = 64;
 constexpr std::uint16_t kItemTextCode = 43;  // the item texts of documents, read from the item-text memo
 constexpr std::int64_t kRadix = 10;
-
-std::uint16_t U16At(std::span<const std::uint8_t> record, std::size_t offset) {
-  return static_cast<std::uint16_t>(record[offset] | (record[offset + 1] << 8));
-}
 
 void TraceCatalog(std::string_view text) {
   if (Trace().On(TraceCategory::Catalog)) TraceWrite(text);
@@ -39,16 +37,9 @@ std::uint32_t ReportedLength(const CatalogColumn& column) {
 NamePattern NamePattern::From(const SQLCHAR* text, SQLSMALLINT length) {
   NamePattern pattern;
   if (text == nullptr) return pattern;
-  const char* chars = reinterpret_cast<const char*>(text);
-  std::size_t n = 0;
-  if (length == SQL_NTS) {
-    n = std::strlen(chars);
-  } else if (length < 0) {
-    Fail(DiagCode::InvalidStringOrBufferLength);
-  } else {
-    n = static_cast<std::size_t>(length);
-  }
-  pattern.text_.assign(chars, n < kPatternLength ? n : kPatternLength);
+  const std::optional<std::string_view> given = ClientString(text, length);
+  if (!given) Fail(DiagCode::InvalidStringOrBufferLength);
+  pattern.text_ = given->substr(0, kPatternLength);
   if (!pattern.text_.empty() && pattern.text_.back() == '%') {
     pattern.text_.pop_back();
     pattern.prefix_ = true;
@@ -64,8 +55,7 @@ bool NamePattern::Matches(std::string_view catalogName, char separator) const {
 
 bool TableTypeRequested(const SQLCHAR* types, SQLSMALLINT length) {
   if (types == nullptr) return true;
-  const char* chars = reinterpret_cast<const char*>(types);
-  const std::string_view list(chars, length == SQL_NTS ? std::strlen(chars) : length < 0 ? 0 : length);
+  const std::string_view list = ClientString(types, length).value_or(std::string_view{});
   if (list.find_first_not_of(" ") == std::string_view::npos || list == "%") return true;
   std::size_t start = 0;
   while (start <= list.size()) {
@@ -85,7 +75,8 @@ CompanyDecimals CurrentCompanyDecimals(Connection& connection) {
   std::array<std::uint8_t, kCompanyRecordSize> fresh{};
   const auto buffer = std::as_writable_bytes(std::span(fresh));
   if (ReadRec(connection.files[file_id::kSetup], 1, buffer) == buffer.size()) record = fresh;
-  return {U16At(record, kCompanyUnitDecimalOffset), U16At(record, kCompanyQtyDecimalOffset)};
+  const auto bytes = std::as_bytes(std::span(record));
+  return {FieldU16(bytes, kCompanyUnitDecimalOffset), FieldU16(bytes, kCompanyQtyDecimalOffset)};
 }
 
 // A table the catalog functions show: visible, named by the pattern, and readable by the

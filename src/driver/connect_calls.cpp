@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "connect/internal_connect.h"
+#include "conversion/client_string.h"
 #include "driver/call_frame.h"
 #include "driver/copy_out.h"
 #include "diag/error.h"
@@ -17,13 +18,7 @@ bool ValidLength(SQLSMALLINT length) { return length >= 0 || length == SQL_NTS; 
 
 // The text of an argument: up to its NUL for SQL_NTS, else its length (cut at a NUL
 // inside it). A null pointer is empty. Blanks are kept: they may belong to a password.
-std::string_view ArgumentText(const SQLCHAR* text, SQLSMALLINT length) {
-  if (text == nullptr) return {};
-  const char* chars = reinterpret_cast<const char*>(text);
-  if (length == SQL_NTS) return std::string_view(chars);
-  const std::string_view given(chars, static_cast<std::size_t>(length));
-  return given.substr(0, given.find('\0'));
-}
+std::string_view ArgumentText(const SQLCHAR* text, SQLSMALLINT length) { return ClientStringToNul(text, length); }
 
 // The connection options a connect sets, whatever its outcome.
 void ResetConnectOptions(DbcRecord& dbc) {

@@ -3,13 +3,13 @@
 
 #include "connect/logon.h"
 #include "diag/trace.h"
+#include "files/record_field.h"
 
 namespace corvant {
 namespace {
 
 std::uint16_t CompanyU16(const Connection& connection, std::size_t offset) {
-  if (offset + 1 >= connection.companyRecord.size()) return 0;
-  return static_cast<std::uint16_t>(connection.companyRecord[offset] | (connection.companyRecord[offset + 1] << 8));
+  return FieldU16(std::as_bytes(std::span(connection.companyRecord)), offset);
 }
 
 TraceLine TraceIf(const DebugSettings& settings, TraceCategory category) {

@@ -9,8 +9,6 @@
 
 namespace corvant {
 
-inline constexpr long long kNullTerminated = -3;  // SQL_NTS
-
 // The text a (pointer, length) pair stands for: length SQL_NTS means NUL-terminated, any
 // other length is cut at a NUL inside it; trailing blanks and NULs are dropped. A null
 // pointer or a negative length other than SQL_NTS is empty.

@@ -6,8 +6,11 @@
 // replacing under it.
 #include "driver/execute.h"
 
+#include <chrono>
 #include <cstdint>
 #include <new>
+#include <optional>
+#include <thread>
 
 #include "driver/call_frame.h"
 #include "diag/debug_settings.h"
@@ -98,9 +101,18 @@ SQLRETURN Cancel(StmtRecord& stmt) {
   const std::uint32_t bits = HandleBits(&stmt);
   if (cancelTrace) TracePrintf("\r\n{SQLCancel %04x:%04x ", bits >> 16, bits & 0xFFFF);
   StatementCancel cancel(stmt);
-  const CancelOutcome outcome = RequestCancel(cancel, [cancelTrace](const char* text) {
+  const auto trace = [cancelTrace](const char* text) {
     if (cancelTrace) TraceWrite(text);
-  });
+  };
+  // Nothing executing: the cancel closes the cursor, an ordinary call that needs the
+  // connection's turn. While another call holds the turn, the statement may begin to execute
+  // (that call may be its SQLExecute), and then the cancel stops it instead.
+  CancelOutcome outcome = RequestCancel(cancel, trace);
+  std::optional<ConnectionTurn> turn;
+  while (outcome == CancelOutcome::NotExecuting && !(turn = ConnectionTurn::TryTake(stmt.dbc))) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    outcome = RequestCancel(cancel, trace);
+  }
   if (cancelTrace) TraceWrite("  SQLCancel}");
   if (outcome == CancelOutcome::NotExecuting) {
     stmt.ClearPending();

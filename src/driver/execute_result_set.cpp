@@ -2,38 +2,22 @@
 
 #include <cstring>
 
+#include "catalog/memo_source.h"
 #include "diag/debug_settings.h"
 #include "diag/error.h"
-#include "files/memo_file.h"
 #include "driver/connection_binding.h"
 #include "sql/prepare.h"
 
 namespace corvant {
 namespace {
 
-constexpr std::int32_t kNoMemoFile = -1;
-
-// The memo file a LONG VARCHAR column's offsets point into.
-std::int32_t MemoFileOf(const PreparedStatement& s, const ValueRecord& column) {
+// The table column a result column shows, also through its aggregation column; nullptr for
+// any other value.
+const FieldEntry* ShownField(const PreparedStatement& s, const ValueRecord& column) {
   const ValueRecord* v = &column;
   if (v->kind == ValueKind::ColAgg && v->index < s.aggColumns.size()) v = &s.aggColumns[v->index];
-  if (v->kind != ValueKind::Field || v->index >= s.fields.size()) return kNoMemoFile;
-  const TableEntry& table = s.tables[s.fields[v->index].table];
-  switch (table.table->tableNumber) {
-    case table_number::kInvoiceItem:
-    case table_number::kSopItem:
-    case table_number::kPopItem: return kItemTextMemoFileId;
-    case table_number::kVatReturnReceipt: return kVatReturnMemoFileId;
-    default: return kNoMemoFile;
-  }
-}
-
-bool IsPasswordColumn(const PreparedStatement& s, const ValueRecord& column) {
-  const ValueRecord* v = &column;
-  if (v->kind == ValueKind::ColAgg && v->index < s.aggColumns.size()) v = &s.aggColumns[v->index];
-  if (v->kind != ValueKind::Field || v->index >= s.fields.size()) return false;
-  const std::string_view name = s.fields[v->index].column->name;
-  return name.size() >= 8 && name.substr(name.size() - 8) == "PASSWORD";
+  if (v->kind != ValueKind::Field || v->index >= s.fields.size()) return nullptr;
+  return &s.fields[v->index];
 }
 
 }  // namespace
@@ -51,9 +35,11 @@ SelectResultSet::SelectResultSet(PreparedStatement statement, StmtRecord& stmt)
     c.length = v.maxLength;
     c.scale = v.scale;
     c.nullable = v.nullable;
-    c.concealed = IsPasswordColumn(s, v);
+    const FieldEntry* field = ShownField(s, v);
+    c.concealed = field != nullptr && IsPasswordColumn(*field->column);
     columns_.push_back(std::move(c));
-    memoFiles_.push_back(v.sqlType == kSqlLongVarChar ? MemoFileOf(s, v) : kNoMemoFile);
+    const bool memo = field != nullptr && v.sqlType == kSqlLongVarChar;
+    memoSources_.push_back(memo ? MemoSourceOf(s.tables[field->table].table->tableNumber) : std::nullopt);
   }
 }
 
@@ -88,11 +74,12 @@ StoredValue SelectResultSet::Value(std::size_t column) {
   if (out.is_null) return out;
   if (v.sqlType == kSqlLongVarChar) {
     memoText_.clear();
-    if (memoFiles_[column] != kNoMemoFile && v.data != nullptr) {
+    const std::optional<MemoSource>& source = memoSources_[column];
+    if (source && v.data != nullptr) {
       std::uint32_t offset = 0;
       std::memcpy(&offset, v.data, sizeof offset);
-      DataFile* memo = ex->connection().files.Find(memoFiles_[column]);
-      if (memo != nullptr) memoText_ = ReadMemo(*memo, offset, 0, MemoStyleOf(memoFiles_[column]));
+      DataFile* memo = ex->connection().files.Find(source->fileId);
+      if (memo != nullptr) memoText_ = ReadMemo(*memo, offset, 0, source->style);
     }
     out.bytes = memoText_;
     return out;

@@ -4,10 +4,12 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "accounts/company_data.h"
+#include "catalog/memo_source.h"
 #include "driver/handles.h"
 #include "driver/retrieval_result_set.h"
 #include "exec/execute_runtime.h"
@@ -43,7 +45,7 @@ class SelectResultSet : public ResultSet {
   StatementRuntime runtime_;
   CompanyData company_;
   std::vector<ResultColumn> columns_;
-  std::vector<std::int32_t> memoFiles_;  // per column: the memo file of a LONG VARCHAR, or -1
+  std::vector<std::optional<MemoSource>> memoSources_;  // per column: the memo file of a LONG VARCHAR
   std::uint16_t visible_ = 0;
   std::string memoText_;
 };

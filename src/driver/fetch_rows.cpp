@@ -21,6 +21,7 @@ struct BoundAddress {
 };
 
 BoundAddress AddressFor(const StmtRecord& stmt, const BoundColumn& binding, SQLSMALLINT sqlType, std::size_t i) {
+  if (i == 0) return {binding.target, binding.indicator};
   auto* value = static_cast<unsigned char*>(binding.target);
   auto* length = reinterpret_cast<unsigned char*>(binding.indicator);
   const SQLULEN rowSize = stmt.options.bindType;
@@ -44,12 +45,19 @@ BoundAddress AddressFor(const StmtRecord& stmt, const BoundColumn& binding, SQLS
 SQLRETURN TransferBoundColumns(StmtRecord& stmt, std::size_t i) {
   ResultSet& rows = *stmt.result.get();
   const auto columns = rows.Columns();
+  const std::uint16_t visible = rows.VisibleColumns();
   SQLRETURN outcome = SQL_SUCCESS;
-  for (const BoundColumn& binding : stmt.boundColumns) {
-    if (binding.target == nullptr || binding.column > rows.VisibleColumns()) continue;
+  for (BoundColumn& binding : stmt.boundColumns) {
+    if (binding.target == nullptr || binding.column > visible) continue;
     const SQLSMALLINT sqlType = binding.column == 0 ? SQL_INTEGER : columns[binding.column - 1u].sqlType;
     const BoundAddress at = AddressFor(stmt, binding, sqlType, i);
-    const SQLRETURN rc = TransferValue(stmt, binding.column, binding.cType, at.value, binding.bufferLength, at.length);
+    // The row is loaded and the column is in the select list: only the bookmark column needs
+    // SQLGetData's own checks.
+    const SQLRETURN rc =
+        binding.column == 0
+            ? TransferValue(stmt, 0, binding.cType, at.value, binding.bufferLength, at.length)
+            : TransferColumn(stmt, columns[binding.column - 1u], binding.column - 1u,
+                             {binding.cType, at.value, binding.bufferLength, at.length}, binding.conversion);
     if (rc == SQL_SUCCESS_WITH_INFO) ++stmt.repeatCount;
     if (rc == SQL_SUCCESS || rc == SQL_NO_DATA_FOUND) continue;
     outcome = rc;
@@ -92,7 +100,7 @@ SQLRETURN BindCol(StmtRecord& stmt, SQLUSMALLINT icol, SQLSMALLINT fCType, SQLPO
     if (!bindings.EnsureCapacity(bindings.count + 1u)) return PostError(stmt, DiagCode::OutOfMemory);
     found = &bindings[bindings.count++];
   }
-  *found = BoundColumn{icol, fCType, rgbValue, cbValueMax, pcbValue};
+  *found = BoundColumn{icol, fCType, rgbValue, cbValueMax, pcbValue, {}};
   return SQL_SUCCESS;
 }
 

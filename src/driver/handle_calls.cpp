@@ -59,7 +59,6 @@ void CloseCursor(StmtRecord& stmt) {
   for (std::size_t i = 0; i < stmt.rowStatus.capacity(); ++i) stmt.rowStatus[i] = RowStatusEntry{};
   stmt.result.CloseCursor();
   stmt.files.Reset();
-  stmt.resultColumnCount = 0;
   stmt.rowCount = 0;
   stmt.positionedCount = 0;
   stmt.affectedRows = 0;
@@ -103,7 +102,6 @@ SQLRETURN FreeStmt(StmtRecord& stmt, SQLUSMALLINT option) {
       stmt.boundColumns.Release();
       stmt.parameters.Release();
       CloseCursor(stmt);
-      stmt.ResetParseState();
       // Dropping destroys the record and, with it, deletes the four files.
       DbcRecord* dbc = stmt.dbc;
       if (dbc != nullptr) dbc->Drop(stmt);

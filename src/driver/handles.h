@@ -7,6 +7,7 @@
 #include <atomic>
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -33,6 +34,10 @@ class EnvRecord {
   std::atomic<DiagCode> pending{DiagCode::None};  // 0 = none
 };
 
+// Every call on a connection or on one of its statements runs under the connection's call
+// lock, which the call frame takes (driver/call_frame.h): ODBC lets an application share a
+// connection between threads, and the connection's state (its file table above all) is shared
+// by its statements, so the calls take turns. SQLCancel alone does not wait for its turn.
 class DbcRecord {
  public:
   explicit DbcRecord(EnvRecord* environment) : env(environment) {}
@@ -50,6 +55,9 @@ class DbcRecord {
   std::size_t StatementCount() const { return statements_.size(); }
 
   EnvRecord* env;                     // the environment given to SQLAllocConnect
+  // Recursive: a progress callback or a pumped message may call back into the driver on the
+  // thread that holds it.
+  std::recursive_mutex callLock;
   DiagCode pending = DiagCode::None;  // 0 = none
 
   // Connection options.
@@ -101,7 +109,6 @@ class StmtRecord {
   DbcRecord* dbc;                     // the owning connection
   DiagCode pending = DiagCode::None;  // 0 = none
   std::uint16_t repeatCount = 0;      // further times SQLError reports the same code
-  std::uint16_t expressionCounter = 1000;  // numbers unnamed expressions ("Expr%04d")
 
   StmtOptions options;
   ProgressCallback progressCallback = nullptr;  // driver option 3156
@@ -111,11 +118,6 @@ class StmtRecord {
   std::atomic<std::uint16_t> executing{0};    // non-zero while the statement executes
   ReportValues reportValues;                  // copied from the connection at allocation
 
-  // The statement's parse state (tables, fields, expressions, conditions, plan) and its
-  // execution state (source tables, result records) are added here by the SQL and the
-  // execution layers; ResetParseState clears them.
-
-  std::uint16_t resultColumnCount = 0;  // columns of the current result
   std::uint32_t rowCount = 0;           // rows in the result
   std::uint32_t positionedCount = 0;    // row count when the rowset was last positioned
   std::uint32_t affectedRows = 0;       // rows changed by a statement without a result set
@@ -134,12 +136,6 @@ class StmtRecord {
   // prepare and execution) or the rows of a catalog function. Declared after the files so
   // that it lets go of them before they are deleted.
   StatementResult result;
-
-  // Returns the parse state to what allocation left (expression counter 1000).
-  void ResetParseState();
 };
-
-// Clears a statement's pending diagnostic; the repeat count is left alone.
-inline void ClearPendingError(StmtRecord& stmt) { stmt.ClearPending(); }
 
 }  // namespace corvant

@@ -84,7 +84,7 @@ SQLRETURN GetInfo(DbcRecord& dbc, SQLUSMALLINT fInfoType, SQLPOINTER rgbInfoValu
   if (row->kind == InfoKind::DriverVersion && traceApi) TraceWrite(text);
   if (rgbInfoValue == nullptr || cbInfoValueMax <= 0) {
     // Nothing to copy into, but the client may be asking for the length.
-    if (pcbInfoValue) *pcbInfoValue = static_cast<SQLSMALLINT>(SourceText(text.c_str(), kNullTerminated).size());
+    if (pcbInfoValue) *pcbInfoValue = static_cast<SQLSMALLINT>(SourceText(text.c_str(), SQL_NTS).size());
     return SQL_SUCCESS;
   }
   const int cut = CopyOutString(static_cast<char*>(rgbInfoValue), cbInfoValueMax, pcbInfoValue, text);

@@ -16,9 +16,9 @@ constexpr SQLUSMALLINT kCallbackValue = 3157;
 constexpr SQLUSMALLINT kBfcfDate = 3158;
 constexpr SQLUSMALLINT kAgedDate = 3159;
 constexpr SQLUSMALLINT kPymtDate = 3160;
-constexpr SQLUSMALLINT kDriverOption3161 = 3161;
+constexpr SQLUSMALLINT kFixedAnswerOption = 3161;  // read on a connection or a statement; never set
 constexpr SQLUSMALLINT kUfid = 3162;
-constexpr std::uint32_t kOption3161Answer = 32;
+constexpr std::uint32_t kFixedAnswer = 32;         // what kFixedAnswerOption always reads
 constexpr SQLULEN kHighestConcurrency = 4;  // SQL_CONCUR_VALUES
 
 void TraceOptionCall(SQLUSMALLINT fOption, SQLULEN vParam) {
@@ -81,8 +81,8 @@ SQLRETURN GetConnectOption(DbcRecord& dbc, SQLUSMALLINT fOption, SQLPOINTER pvPa
     case SQL_TXN_ISOLATION:
       Write32(pvParam, dbc.isolation);
       return SQL_SUCCESS;
-    case kDriverOption3161:
-      Write32(pvParam, kOption3161Answer);
+    case kFixedAnswerOption:
+      Write32(pvParam, kFixedAnswer);
       return SQL_SUCCESS;
     default:
       return PostError(dbc, DiagCode::OptionOutOfRange);
@@ -193,7 +193,7 @@ SQLRETURN GetStmtOption(StmtRecord& stmt, SQLUSMALLINT fOption, SQLPOINTER pvPar
       break;
     case SQL_ROW_NUMBER: WriteLen(pvParam, stmt.currentRow); break;
     case kProgressBlockAddress: WriteLen(pvParam, reinterpret_cast<SQLULEN>(&stmt.progress)); break;
-    case kDriverOption3161: WriteLen(pvParam, kOption3161Answer); break;
+    case kFixedAnswerOption: WriteLen(pvParam, kFixedAnswer); break;
     default:
       return PostError(stmt, DiagCode::OptionOutOfRange);
   }

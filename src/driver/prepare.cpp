@@ -6,6 +6,7 @@
 #include <cstring>
 #include <string_view>
 
+#include "conversion/client_string.h"
 #include "driver/call_frame.h"
 #include "diag/debug_settings.h"
 #include "driver/execute_result_set.h"
@@ -20,15 +21,14 @@ SQLRETURN Prepare(StmtRecord& stmt, SQLCHAR* szSqlStr, SQLINTEGER cbSqlStr) {
                 static_cast<std::uint32_t>(reinterpret_cast<std::uintptr_t>(&stmt)),
                 static_cast<std::uint32_t>(reinterpret_cast<std::uintptr_t>(stmt.dbc)));
     if (text != nullptr) {
-      const std::size_t shown = cbSqlStr == SQL_NTS ? std::strlen(text) : cbSqlStr > 0 ? static_cast<std::size_t>(cbSqlStr) : 0;
-      TraceWrite(std::string_view(text, shown));
+      TraceWrite(ClientString(text, cbSqlStr).value_or(std::string_view{}));
     }
   }
   stmt.ClearPending();
   if (text == nullptr) return PostError(stmt, DiagCode::NullPointer);
-  const SQLINTEGER length = cbSqlStr == SQL_NTS ? static_cast<SQLINTEGER>(std::strlen(text)) : cbSqlStr;
-  if (length < 1) return PostError(stmt, DiagCode::InvalidStringOrBufferLength);
-  PrepareSelect(stmt, std::string_view(text, static_cast<std::size_t>(length)));
+  const std::optional<std::string_view> statement = ClientString(text, cbSqlStr);
+  if (!statement || statement->empty()) return PostError(stmt, DiagCode::InvalidStringOrBufferLength);
+  PrepareSelect(stmt, *statement);
   return SQL_SUCCESS;
 }
 

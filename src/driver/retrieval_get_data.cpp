@@ -50,30 +50,39 @@ SQLRETURN TransferValue(StmtRecord& stmt, SQLUSMALLINT icol, SQLSMALLINT fCType,
     return TransferBookmark(stmt, fCType, rgbValue, cbValueMax, pcbValue);
   }
   if (icol > rows.VisibleColumns()) return PostError(stmt, DiagCode::BadColumnNumber);
-  if (cbValueMax < 0) return PostError(stmt, DiagCode::InvalidStringOrBufferLength);
-
   const std::size_t column = icol - 1u;
-  const ResultColumn& description = rows.Columns()[column];
-  StoredValue value = description.concealed ? StoredValue{SQL_VARCHAR, {}, false, -1} : rows.Value(column);
+  return TransferColumn(stmt, rows.Columns()[column], column, {fCType, rgbValue, cbValueMax, pcbValue},
+                        stmt.result.Conversion(column));
+}
+
+SQLRETURN TransferColumn(StmtRecord& stmt, const ResultColumn& description, std::size_t column,
+                         const ClientBuffer& target, ToClientChoice& choice) {
+  if (target.size < 0) return PostError(stmt, DiagCode::InvalidStringOrBufferLength);
+  StoredValue value = description.concealed ? StoredValue{SQL_VARCHAR, {}, false, -1} : stmt.result->Value(column);
   // A number's own decimal places go with it to SQL_C_NUMERIC.
   if (value.scale < 0 && description.scale > 0 && IsNumberType(value.sql_type)) value.scale = description.scale;
 
-  if (pcbValue) *pcbValue = 0;
-  const ClientBuffer target{fCType, rgbValue, cbValueMax, pcbValue};
+  if (target.length) *target.length = 0;
+  const ToClientRoutine convert = choice.For(target.c_type, value.sql_type);
+  const auto icol = static_cast<SQLUSMALLINT>(column + 1);
+  ToClientStatus status = ToClientStatus::Success;
   try {
-    switch (ConvertToClient(value, target, stmt.result.PieceOffset(column), stmt.result.conversion)) {
-      case ToClientStatus::Success:
-        return SQL_SUCCESS;
-      case ToClientStatus::Truncated:
-        TraceFailure(icol, fCType);
-        return SQL_SUCCESS_WITH_INFO;
-      case ToClientStatus::NoData:
-        TraceFailure(icol, fCType);
-        return SQL_NO_DATA_FOUND;
-    }
+    status = convert(value, target, stmt.result.PieceOffset(column), stmt.result.conversion);
   } catch (const DriverError& e) {
-    TraceFailure(icol, fCType);
+    stmt.result.NotePiece(column);
+    TraceFailure(icol, target.c_type);
     return PostError(stmt, e.code());
+  }
+  stmt.result.NotePiece(column);
+  switch (status) {
+    case ToClientStatus::Success:
+      return SQL_SUCCESS;
+    case ToClientStatus::Truncated:
+      TraceFailure(icol, target.c_type);
+      return SQL_SUCCESS_WITH_INFO;
+    case ToClientStatus::NoData:
+      TraceFailure(icol, target.c_type);
+      return SQL_NO_DATA_FOUND;
   }
   return SQL_SUCCESS;
 }

@@ -2,6 +2,8 @@
 // every bound column when a row is fetched.
 #pragma once
 
+#include "conversion/conversion.h"
+#include "conversion/to_client_routine.h"
 #include "driver/handles.h"
 
 namespace corvant {
@@ -19,6 +21,12 @@ inline constexpr SQLSMALLINT kCVarBookmark = SQL_C_BINARY;
 // failure posted on the statement.
 SQLRETURN TransferValue(StmtRecord& stmt, SQLUSMALLINT icol, SQLSMALLINT fCType, SQLPOINTER rgbValue,
                         SQLLEN cbValueMax, SQLLEN* pcbValue);
+
+// The same for result column `column` (from 0) of a loaded row, once the caller has checked
+// that there is such a row and that the column is one of the select list; the conversion is
+// the one `choice` remembers (a bound column's, or SQLGetData's for the column).
+SQLRETURN TransferColumn(StmtRecord& stmt, const ResultColumn& description, std::size_t column,
+                         const ClientBuffer& target, ToClientChoice& choice);
 
 // Bytes one value of the C type takes in a buffer when the type has a fixed size (numbers,
 // dates, bookmarks), 0 for the character and binary types. SQL_C_DEFAULT stands for the

@@ -7,6 +7,8 @@ void StatementResult::Install(std::unique_ptr<ResultSet> set, const ConversionCo
   conversion = context;
   onRow = false;
   pieceOffsets_.assign(set_ ? set_->Columns().size() : 0, 0);
+  piecesTaken_ = false;
+  conversions_.assign(pieceOffsets_.size(), ToClientChoice{});
 }
 
 void StatementResult::CloseCursor() noexcept {
@@ -18,10 +20,13 @@ void StatementResult::Discard() noexcept {
   set_.reset();
   onRow = false;
   pieceOffsets_.clear();
+  piecesTaken_ = false;
+  conversions_.clear();
 }
 
-void StatementResult::ResetPieces() {
+void StatementResult::ResetPieceOffsets() {
   for (SQLLEN& offset : pieceOffsets_) offset = 0;
+  piecesTaken_ = false;
 }
 
 }  // namespace corvant

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "conversion/conversion_context.h"
+#include "conversion/to_client_routine.h"
 #include "driver/retrieval_result_set.h"
 
 namespace corvant {
@@ -29,15 +30,27 @@ class StatementResult {
   bool HasRows() const { return set_ != nullptr && set_->HasRows(); }
 
   // After every fetch of a row each column's pieces start again from the beginning.
-  void ResetPieces();
+  void ResetPieces() {
+    if (piecesTaken_) ResetPieceOffsets();
+  }
   SQLLEN& PieceOffset(std::size_t column) { return pieceOffsets_[column]; }
+  // After a conversion moved the column's piece offset: the next ResetPieces resets it.
+  void NotePiece(std::size_t column) {
+    if (pieceOffsets_[column] != 0) piecesTaken_ = true;
+  }
+  // SQLGetData's conversion of each column, chosen again when its C type changes.
+  ToClientChoice& Conversion(std::size_t column) { return conversions_[column]; }
 
   bool onRow = false;  // a row is loaded and SQLGetData may read it
   ConversionContext conversion;
 
  private:
   std::unique_ptr<ResultSet> set_;
+  void ResetPieceOffsets();
+
   std::vector<SQLLEN> pieceOffsets_;
+  bool piecesTaken_ = false;  // a piece offset may be other than 0
+  std::vector<ToClientChoice> conversions_;
 };
 
 }  // namespace corvant

@@ -2,8 +2,18 @@
 
 #include <array>
 
+#include "catalog/sql_types.h"
+
 namespace corvant {
 namespace {
+
+// The engine's type codes are the ODBC headers' numbers.
+static_assert(kSqlTinyInt == SQL_TINYINT && kSqlBinary == SQL_BINARY && kSqlLongVarChar == SQL_LONGVARCHAR &&
+              kSqlChar == SQL_CHAR && kSqlInteger == SQL_INTEGER && kSqlSmallInt == SQL_SMALLINT &&
+              kSqlDouble == SQL_DOUBLE && kSqlDate == SQL_DATE && kSqlTime == SQL_TIME &&
+              kSqlTimestamp == SQL_TIMESTAMP && kSqlVarChar == SQL_VARCHAR && kSqlBit == SQL_BIT &&
+              kSqlNumeric == SQL_NUMERIC && kSqlDecimal == SQL_DECIMAL && kSqlFloat == SQL_FLOAT &&
+              kSqlReal == SQL_REAL);
 
 constexpr std::uint32_t L = kFromColumnLength;
 

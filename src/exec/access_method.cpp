@@ -6,8 +6,10 @@
 #include <string>
 #include <vector>
 
+#include "catalog/file_registry.h"
 #include "catalog/work_files.h"
 #include "exec/evaluate_value.h"
+#include "files/file_trace.h"
 #include "files/index_file.h"
 #include "files/record_field.h"
 
@@ -15,12 +17,17 @@ namespace corvant {
 namespace {
 
 constexpr std::uint16_t kRecordNumberScanFrom = 32768;
-constexpr std::uint16_t kChartFileId = 246;
 constexpr std::uint32_t kChartLinesPerTitle = 80;
+// Index entries an index scan reads ahead: first, and at most.
+constexpr std::size_t kFirstRun = 8;
+constexpr std::size_t kLongestRun = 512;
 
 // Data files whose record 1 is a control record: the invoice, sales order and purchase
 // order item files.
-bool HasControlRecord(std::uint16_t dataFile) { return dataFile == 3 || dataFile == 27 || dataFile == 30; }
+bool HasControlRecord(std::uint16_t dataFile) {
+  return dataFile == file_id::kInvoiceItem || dataFile == file_id::kSalesOrderItem ||
+         dataFile == file_id::kPurchaseOrderItem;
+}
 
 DataFile& DataOf(StatementExecution& ex, std::size_t d) { return ex.connection().files[ex.tables[d].table->dataFile]; }
 
@@ -100,11 +107,11 @@ std::uint32_t ChartLines(StatementExecution& ex, std::size_t d, std::uint32_t n)
     return n >= s.chartEnd ? 0 : n;
   }
   const TableContext& parent = ex.tables[t.partner];
-  DataFile& file = ex.connection().files[kChartFileId];
-  if (parent.recordNumber != t.scratchA || !file.is_open()) {
-    t.scratchA = parent.recordNumber;
+  DataFile& file = ex.connection().files[file_id::kChartLayout];
+  if (parent.recordNumber != t.chartLayoutOf || !file.is_open()) {
+    t.chartLayoutOf = parent.recordNumber;
     if (file.is_open()) Close(file);
-    PointChartSlot(ex.connection().files, ex.connection().dataPath, t.scratchA);
+    PointChartSlot(ex.connection().files, ex.connection().dataPath, t.chartLayoutOf);
     if (!Open(file, FileAccess::Read, FileSharing::DenyWrite)) return 0;
   }
   n = parent.subRow * kChartLinesPerTitle + 1;
@@ -152,10 +159,10 @@ void BuildIndexKey(IndexKeyType type, std::uint16_t indexFileId, const ValueReco
     std::string_view v = ValueText(value);
     if (cutAtWildcard) v = CutAtWildcard(v);
     text = UpperText(v);
-    if (indexFileId == kPriceListIndex || indexFileId == kPriceIndex) {
+    if (indexFileId == file_id::kPriceListIndex || indexFileId == file_id::kPriceIndex) {
       std::string composite = text.substr(0, 1);
       const std::string second = parts.second ? UpperText(ValueText(*parts.second)) : std::string();
-      if (indexFileId == kPriceListIndex) {
+      if (indexFileId == file_id::kPriceListIndex) {
         composite += second;
       } else {
         std::string part = second.substr(0, 8);
@@ -187,16 +194,12 @@ std::uint32_t LinkedNext(StatementExecution& ex, std::size_t d, std::uint32_t n)
   }
   std::uint16_t first = 0, next = 0;
   if (!ChainOf(kind, first, next)) return 0;
-  ScanState& s = ex.scans[d];
-  if (n == 0) {
-    s.chainSteps = 0;
-    s.chainLimit = RecordCount(DataOf(ex, d));
-    return FieldU32(parent.Record(), first);
-  }
-  // A damaged chain that runs in a circle ends once it has visited as many records as the
-  // file holds.
-  if (++s.chainSteps >= s.chainLimit) return 0;
-  return FieldU32(t.Record(), next);
+  // A damaged chain that points back into itself ends before the first record it would give
+  // a second time; the records before the repeat stand.
+  ChainGuard& guard = ex.scans[d].chain;
+  if (n == 0) guard.Reset(RecordCount(DataOf(ex, d)));
+  const std::uint32_t record = n == 0 ? FieldU32(parent.Record(), first) : FieldU32(t.Record(), next);
+  return guard.Visit(record) ? record : 0;
 }
 
 std::uint32_t RecordNumberScan(StatementExecution& ex, std::size_t d, std::uint32_t n) {
@@ -260,19 +263,45 @@ std::uint32_t InListScan(StatementExecution& ex, std::size_t d) {
   return 0;
 }
 
+namespace {
+
+// Reads the next index entries of table d's scan ahead; false when there are none. A scan
+// that ends soon after it starts (a key range) reads few entries ahead, one that goes on
+// more at a time.
+bool ReadRunAhead(StatementExecution& ex, std::size_t d) {
+  ScanState& s = ex.scans[d];
+  if (s.runEnded) return false;
+  DataFile& index = ex.connection().files[s.scanIndex];
+  // Under the Read trace one entry at a time, so that the trace shows the entries the scan
+  // uses and no others.
+  const std::size_t longest = RecordReadsTraced() ? 1 : kLongestRun;
+  const std::size_t want = std::clamp<std::size_t>(s.run.size() * 2, std::min(kFirstRun, longest), longest);
+  s.run.resize(want);
+  index.set_index_position(s.indexPosition);
+  s.run.resize(IndexNextRun(index, s.run, &DataOf(ex, d)));
+  s.runAt = 0;
+  s.runEnded = s.run.size() < want;
+  return !s.run.empty();
+}
+
+}  // namespace
+
 std::uint32_t IndexScan(StatementExecution& ex, std::size_t d, std::uint32_t n) {
   ScanState& s = ex.scans[d];
-  DataFile& index = ex.connection().files[s.scanIndex];
-  DataFile& data = DataOf(ex, d);
   if (n != 0) {
     if (s.useInList) return InListScan(ex, d);
     if (!s.inRange) return 0;
-    index.set_index_position(s.indexPosition);
-    const IndexResult next = IndexNext(index, s.key, &data);
+    if (s.runAt == s.run.size() && !ReadRunAhead(ex, d)) return 0;
+    const IndexResult next = s.run[s.runAt++];
     s.indexPosition = next.position;
-    if (next.record == 0 || next.position > s.rangeHigh) return 0;
+    if (next.position > s.rangeHigh) return 0;
     return next.record;
   }
+  DataFile& index = ex.connection().files[s.scanIndex];
+  DataFile& data = DataOf(ex, d);
+  s.run.clear();
+  s.runAt = 0;
+  s.runEnded = false;
   s.useInList = false;
   s.inPosition = 0;
   s.rangeLow = 0;
@@ -285,8 +314,8 @@ std::uint32_t IndexScan(StatementExecution& ex, std::size_t d, std::uint32_t n) 
   KeyParts parts;
   if (const ExprNode* c2 = KeyCondition(ex, d, 2)) parts.second = &c2->operand[1];
   if (const ExprNode* c3 = KeyCondition(ex, d, 3)) parts.third = &c3->operand[1];
-  const bool compositeComplete = s.scanIndex == kPriceListIndex ? parts.second != nullptr
-                                 : s.scanIndex == kPriceIndex   ? parts.second != nullptr && parts.third != nullptr
+  const bool compositeComplete = s.scanIndex == file_id::kPriceListIndex ? parts.second != nullptr
+                                 : s.scanIndex == file_id::kPriceIndex   ? parts.second != nullptr && parts.third != nullptr
                                                                 : true;
   bool fixed = false;
   IndexResult position{};
@@ -358,17 +387,12 @@ void CheckKeyRange(StatementExecution& ex, std::size_t d) {
   // A sequential scan has no key range (and MayDescend does not ask for it). An IN list is
   // looked up in list order, not key order: an item whose record is past a bound says
   // nothing about the next item.
-  if (s.scanIndex == 0 || s.scanIndex == 0xFFFF || s.useInList) return;
-  int conditions = 0;
-  int falseOnes = 0;
-  for (std::size_t slot : {std::size_t{0}, std::size_t{1}}) {
-    const ExprNode* node = KeyCondition(ex, d, slot);
-    if (node == nullptr) continue;
-    if (node->op != Op::Equal && node->op != Op::LessEqual && node->op != Op::Less) continue;
-    ++conditions;
-    if (!ValueTruth(node->result)) ++falseOnes;
+  if (s.rangeEndCount == 0 || s.scanIndex == 0 || s.scanIndex == 0xFFFF || s.useInList) return;
+  // With one such condition the range ends when it is false, with two when both are.
+  for (std::uint8_t i = 0; i < s.rangeEndCount; ++i) {
+    if (ValueTruth(ex.stmt.expressions[s.rangeEnds[i]].result)) return;
   }
-  if ((conditions == 1 && falseOnes == 1) || (conditions == 2 && falseOnes == 2)) s.inRange = false;
+  s.inRange = false;
 }
 
 bool MayDescend(const StatementExecution& ex, std::size_t d) {

@@ -12,10 +12,6 @@
 
 namespace corvant {
 
-// Index files whose keys are made of several parts.
-inline constexpr std::uint16_t kPriceListIndex = 57;
-inline constexpr std::uint16_t kPriceIndex = 59;
-
 std::uint32_t AdvanceCursor(StatementExecution& ex, std::size_t d, std::uint32_t n);
 std::uint32_t LinkedNext(StatementExecution& ex, std::size_t d, std::uint32_t n);
 std::uint32_t RecordNumberScan(StatementExecution& ex, std::size_t d, std::uint32_t n);

@@ -113,11 +113,15 @@ void AccumulateRow(StatementExecution& ex) {
   PreparedStatement& s = ex.stmt;
   if (!s.hasAggregates) {
     if (s.locatorRows) ex.results.WriteRecordNumbers(ex.locators);
-    ex.results.Output().WriteResultRow(s.materializeRows ? ex.PackCurrentRow() : nullptr);
+    if (s.materializeRows) {
+      ex.WriteCurrentRow(ex.results.Output());
+    } else {
+      ex.results.Output().WriteResultRow(nullptr);
+    }
     return;
   }
   if (!s.group.empty()) {
-    ex.results.Output().WriteResultRow(ex.PackCurrentRow());
+    ex.WriteCurrentRow(ex.results.Output());
     return;
   }
   AccumulateAggregates(ex);

@@ -118,13 +118,6 @@ bool AllBytes(const std::byte* at, std::size_t n, std::byte b) {
 
 }  // namespace
 
-// The ledgers' report passwords and the company's payment password are never readable: not
-// in the result, and not through a condition, an order or an aggregate over them either.
-bool IsPasswordColumn(const CatalogColumn& column) {
-  const std::string_view name = column.name;
-  return column.sqlType == kSqlVarChar && name.size() >= 8 && name.substr(name.size() - 8) == "PASSWORD";
-}
-
 bool IsStoredNull(const CatalogColumn& column, const std::byte* value, std::uint16_t tableNumber) {
   switch (column.sqlType) {
     case kSqlDate:
@@ -148,6 +141,7 @@ void LockDataPointer(StatementExecution& ex) {
     today = DayNumber(date.day, date.month, date.year);
   }
   PrepareTableContexts(ex.tables, ex.fields, ex.connection(), ex.company(), ex.env.vat, today);
+  ex.computations.Begin(ex.tables, ex.connection(), ex.company());
   for (FieldContext& f : ex.fields) f.password = IsPasswordColumn(*f.column);
 
   for (std::size_t i = 0; i < s.expressions.size(); ++i) {
@@ -205,7 +199,7 @@ void LoadFieldValues(StatementExecution& ex, std::size_t d) {
   for (std::uint16_t index : ex.fieldsOfTable[d]) {
     FieldContext& f = ex.fields[index];
     f.length = f.column->length;
-    if (f.column->IsComputed()) ComputeField(t, f, ex.connection(), ex.company());
+    if (f.column->IsComputed()) ComputeField(ex.computations, f);
     if (f.password) {
       *reinterpret_cast<char*>(f.value) = '\0';
       if (f.length == kNullLength) f.length = f.column->length;

@@ -94,7 +94,9 @@ void TraceBrief(const StatementExecution& ex) {
 // limit planning chose, or, until it chooses one, the row limit itself.
 std::uint32_t ScanLimitOf(const StatementExecution& ex) {
   const PreparedStatement& s = ex.stmt;
-  if (s.scanLimit != 0) return s.scanLimit;
+  // An ORDER BY the plan left to the first table's index is not met in record order.
+  const bool orderLost = !s.sort.empty() && !ex.scans.empty() && ex.scans[0].scanIndex != ex.scans[0].plannedScanIndex;
+  if (s.scanLimit != 0) return orderLost ? 0 : s.scanLimit;
   if (ex.env.connection->useIndexes && !s.hasAggregates && s.sort.empty()) return s.rowLimit;
   return 0;
 }
@@ -133,6 +135,29 @@ void GroupingPass(StatementExecution& ex) {
   ex.results.SelectInput(DataFileId::Second);
 }
 
+// The place of every result column's value, fixed for the whole result: rows are loaded
+// into the current row, and the values of other kinds never move.
+void SetResultSources(StatementExecution& ex) {
+  const PreparedStatement& s = ex.stmt;
+  ex.resultSources.resize(s.resultColumns.size());
+  for (std::size_t column = 0; column < s.resultColumns.size(); ++column) {
+    const ValueRecord& col = s.resultColumns[column];
+    ResultSource& source = ex.resultSources[column];
+    source.sqlType = col.sqlType;
+    source.maxLength = col.maxLength;
+    if (ex.finalIsResultForm) {
+      source.data = ex.currentRow.data() + col.recordOffset;
+      source.indicator = &ex.currentIndicators[column];
+    } else if (col.kind == ValueKind::ColAgg && col.index < s.aggColumns.size()) {
+      source.data = ex.currentRow.data() + s.aggColumns[col.index].recordOffset;
+      source.indicator = &ex.currentIndicators[col.index];
+    } else {
+      source.data = ValueData(col);
+      source.indicator = col.lengthIndicator != nullptr ? col.lengthIndicator : &col.length;
+    }
+  }
+}
+
 }  // namespace
 
 StatementExecution::StatementExecution(PreparedStatement& statement, ExecuteEnvironment environment,
@@ -151,10 +176,17 @@ StatementExecution::StatementExecution(PreparedStatement& statement, ExecuteEnvi
     tables[i].table = e.table;
     tables[i].linkKind = e.linkKind;
     tables[i].partner = e.joinPartner;
-    // A table the plan gives no key conditions is read in record order.
+    // A table planning gave no scan index (UseIndex off) is read in record order.
     const bool anyKey = std::any_of(e.keyConditions.begin(), e.keyConditions.end(),
                                     [](std::uint16_t k) { return k != kNoIndex; });
-    scans[i].scanIndex = (e.scanIndex == kNoIndex && !anyKey && e.inList == kNoIndex) ? 0 : e.scanIndex;
+    scans[i].plannedScanIndex = (e.scanIndex == kNoIndex && !anyKey && e.inList == kNoIndex) ? 0 : e.scanIndex;
+    scans[i].scanIndex = scans[i].plannedScanIndex;
+    for (std::size_t slot : {std::size_t{0}, std::size_t{1}}) {
+      const std::uint16_t k = e.keyConditions[slot];
+      if (k >= stmt.expressions.size()) continue;
+      const Op op = stmt.expressions[k].op;
+      if (op == Op::Equal || op == Op::LessEqual || op == Op::Less) scans[i].rangeEnds[scans[i].rangeEndCount++] = k;
+    }
   }
   // Until planning marks the heads of the condition sets, the first table of each set of an
   // ON condition heads it, so that a LEFT OUTER JOIN gives its NULL row.
@@ -184,19 +216,17 @@ StatementExecution::StatementExecution(PreparedStatement& statement, ExecuteEnvi
 
 StatementExecution::~StatementExecution() { ReleaseStatementFiles(*this); }
 
-const std::byte* StatementExecution::PackCurrentRow() {
-  std::memcpy(rowBytes.data(), currentRow.data(), stmt.aggRecordLength);
-  for (std::size_t k = 0; k < stmt.aggColumns.size(); ++k) {
-    StoreU32(rowBytes.data() + stmt.aggRecordLength + 4 * k, currentIndicators[k]);
-  }
-  return rowBytes.data();
+void StatementExecution::WriteCurrentRow(ResultFile& out) {
+  static_assert(sizeof(std::uint32_t) == 4);
+  out.WriteResultRow({currentRow.data(), stmt.aggRecordLength},
+                     std::as_bytes(std::span(currentIndicators.data(), stmt.aggColumns.size())));
 }
 
 void StatementExecution::UnpackCurrentRow(const std::byte* row, bool resultForm) {
   const std::uint32_t length = resultForm ? stmt.resultRecordLength : stmt.aggRecordLength;
   const std::size_t count = resultForm ? stmt.resultColumns.size() : stmt.aggColumns.size();
   std::memcpy(currentRow.data(), row, length);
-  for (std::size_t k = 0; k < count; ++k) currentIndicators[k] = LoadU32(row + length + 4 * k);
+  std::memcpy(currentIndicators.data(), row + length, 4 * count);
 }
 
 void ExecuteStatement(StatementExecution& ex) {
@@ -265,6 +295,7 @@ void ExecuteStatement(StatementExecution& ex) {
     if (traceTime) TracePrintf("\r\nTime taken: %ld msec", static_cast<long>(platform::TickCount() - started));
     TraceWrite("\r\nPass SQLExecute}");
   }
+  SetResultSources(ex);
   ex.executed = true;
 }
 
@@ -295,7 +326,7 @@ bool BuildResultRecord(StatementExecution& ex, std::uint32_t row) {
     std::memcpy(t.record.data(), record.data(), std::min(record.size(), t.record.size()));
     // The same preparation as a scanned record, so that both show the same values.
     FilterRecord(ex, d, true);
-    if (item) t.scratchA = loc.subRow;
+    if (item) t.itemMemoOffset = loc.subRow;
   }
   for (std::size_t d = 0; d < ex.tables.size(); ++d) {
     EvaluateRow(ex, d, ex.locators[d].record != kNullRecord);
@@ -320,36 +351,6 @@ std::optional<std::uint32_t> ResultBookmark(StatementExecution& ex, std::uint32_
   const std::optional<IndexEntry> entry = ex.results.ReadIndexEntry(position);
   if (!entry) return std::nullopt;
   return entry->bookmark;
-}
-
-std::string_view ResultValue::Bytes() const {
-  if (data == nullptr || IsNull()) return {};
-  const char* text = reinterpret_cast<const char*>(data);
-  if (sqlType == kSqlVarChar || sqlType == kSqlChar) {
-    const void* nul = std::memchr(text, 0, maxLength);
-    return {text, nul != nullptr ? static_cast<std::size_t>(static_cast<const char*>(nul) - text) : maxLength};
-  }
-  return {text, maxLength};
-}
-
-ResultValue ResultColumnValue(const StatementExecution& ex, std::size_t column) {
-  const PreparedStatement& s = ex.stmt;
-  ResultValue v;
-  if (column >= s.resultColumns.size()) return v;
-  const ValueRecord& col = s.resultColumns[column];
-  v.sqlType = col.sqlType;
-  v.maxLength = col.maxLength;
-  if (ex.finalIsResultForm) {
-    v.data = ex.currentRow.data() + col.recordOffset;
-    v.indicator = ex.currentIndicators[column];
-  } else if (col.kind == ValueKind::ColAgg && col.index < s.aggColumns.size()) {
-    v.data = ex.currentRow.data() + s.aggColumns[col.index].recordOffset;
-    v.indicator = ex.currentIndicators[col.index];
-  } else {
-    v.data = ValueData(col);
-    v.indicator = ValueIndicator(col);
-  }
-  return v;
 }
 
 void CloseResult(StatementExecution& ex) {

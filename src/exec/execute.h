@@ -14,6 +14,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <optional>
 #include <string_view>
 
@@ -43,9 +44,21 @@ struct ResultValue {
   std::uint32_t indicator = 0xFFFFFFFF;  // the length, or 0xFFFFFFFF for NULL
   bool IsNull() const { return indicator == 0xFFFFFFFF; }
   // The stored bytes: texts up to their NUL, other types their full width.
-  std::string_view Bytes() const;
+  std::string_view Bytes() const {
+    if (data == nullptr || IsNull()) return {};
+    const char* text = reinterpret_cast<const char*>(data);
+    if (sqlType == kSqlVarChar || sqlType == kSqlChar) {
+      const void* nul = std::memchr(text, 0, maxLength);
+      return {text, nul != nullptr ? static_cast<std::size_t>(static_cast<const char*>(nul) - text) : maxLength};
+    }
+    return {text, maxLength};
+  }
 };
-ResultValue ResultColumnValue(const StatementExecution& ex, std::size_t column);
+inline ResultValue ResultColumnValue(const StatementExecution& ex, std::size_t column) {
+  if (column >= ex.resultSources.size()) return {};
+  const ResultSource& source = ex.resultSources[column];
+  return {source.sqlType, source.data, source.maxLength, *source.indicator};
+}
 
 // Rebuilds first-pass row r from the source records its record numbers name, as they are now.
 bool BuildResultRecord(StatementExecution& ex, std::uint32_t row);

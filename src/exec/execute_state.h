@@ -4,6 +4,7 @@
 // execution of it; the bindings of the statement's values point into it, so it never moves.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -12,12 +13,15 @@
 #include <vector>
 
 #include "accounts/company_data.h"
+#include "accounts/compute_context.h"
 #include "accounts/row_context.h"
 #include "connect/connection.h"
 #include "conversion/conversion_context.h"
 #include "exec/cancel.h"
+#include "files/chain_guard.h"
 #include "results/result_store.h"
 #include "files/file_group.h"
+#include "files/index_file.h"
 #include "sql/prepared_statement.h"
 
 namespace corvant {
@@ -30,13 +34,22 @@ struct ScanState {
   std::uint16_t inPosition = 0;
   bool useInList = false;
   bool inRange = true;
+  // The key conditions of slots 0 and 1 that end the key range (=, <= and <): their nodes'
+  // indices, taken from the plan once; rangeEndCount of them are set.
+  std::array<std::uint16_t, 2> rangeEnds{};
+  std::uint8_t rangeEndCount = 0;
   bool nullRow = false;
   std::uint16_t scanIndex = 0;          // 0 sequential, 1-32767 an index file, 32768+ record numbers
+  std::uint16_t plannedScanIndex = 0;   // the plan's; scanIndex differs when the index file is missing
   std::uint32_t readThisScan = 0;
   std::uint32_t chartEnd = 0;
-  std::uint32_t chainSteps = 0;         // records followed along a chain in this scan
-  std::uint32_t chainLimit = 0;         // records the chained file holds: no chain is longer
+  ChainGuard chain;                     // the records a linked table's chain has given in this scan
   std::vector<std::byte> key;           // the key buffer of the scan index
+  // The index entries read ahead by a scan stepping through its index: run[runAt] on are
+  // still to come; runEnded when the index ended with them.
+  std::vector<IndexResult> run;
+  std::size_t runAt = 0;
+  bool runEnded = false;
   bool noRows = false;                  // a report table without a file to read
   bool firstInSet = false;              // the first table of its condition set
   const ValueRecord* filter = nullptr;  // the truth of the table's pushed-down conditions
@@ -63,6 +76,15 @@ struct ExecuteEnvironment {
   std::size_t memoryBound = kDefaultResultMemoryBytes;
 };
 
+// Where a result column's value lies whenever a row is loaded: in the current row, or for a
+// value that is not taken from the rows (a literal, say) in its own value record.
+struct ResultSource {
+  std::int16_t sqlType = kSqlVarChar;
+  const std::byte* data = nullptr;
+  const std::uint32_t* indicator = nullptr;
+  std::uint32_t maxLength = 0;
+};
+
 class StatementExecution {
  public:
   StatementExecution(PreparedStatement& statement, ExecuteEnvironment environment, const ResultFilePaths& paths,
@@ -82,6 +104,7 @@ class StatementExecution {
   std::vector<FieldContext> fields;
   std::vector<std::vector<std::uint16_t>> fieldsOfTable;  // field indices by table
   std::vector<std::uint32_t> aggCopyLength;  // bytes each aggregation column copies
+  ComputeContext computations;               // what the computed columns read, per execution
 
   // The current row: the data area of a first-pass (or result-column) row and, kept apart so
   // that the bound indicators are aligned, its indicators.
@@ -90,6 +113,7 @@ class StatementExecution {
   std::vector<std::byte> groupRow;   // the result-column row being built for a group
   std::vector<std::byte> rowBytes;   // a whole row as written to or read from a result file
   std::vector<RecordLocator> locators;
+  std::vector<ResultSource> resultSources;  // one per result column, set when a result is ready
 
   std::vector<FileListEntry> fileList;
   bool filesOpen = false;
@@ -111,8 +135,9 @@ class StatementExecution {
   std::uint32_t ResultRowLength() const {
     return stmt.resultRecordLength + 4 * static_cast<std::uint32_t>(stmt.resultColumns.size());
   }
-  // Packs the current row into rowBytes (first-pass form) and returns it.
-  const std::byte* PackCurrentRow();
+  // Appends the current row (first-pass form) to a result file: its data area, then its
+  // indicators, which the current row keeps in the same machine order as a row does.
+  void WriteCurrentRow(ResultFile& out);
   // Loads a row into the current row: a first-pass row, or a result-column row.
   void UnpackCurrentRow(const std::byte* row, bool resultForm = false);
 

@@ -6,6 +6,9 @@
 #include <cstring>
 #include <string>
 
+#include "accounts/record_preparation.h"
+#include "accounts/stock.h"
+#include "catalog/file_registry.h"
 #include "catalog/work_files.h"
 #include "diag/trace.h"
 #include "exec/access_method.h"
@@ -20,13 +23,7 @@ namespace {
 
 namespace tn = table_number;
 
-constexpr std::uint16_t kHeaderFileId = 12;
-constexpr std::uint16_t kSplitFileId = 36;
-constexpr std::uint16_t kCategoryTitleFileId = 17;
-constexpr std::uint16_t kHistoryHeaderFileId = 131;
-constexpr std::uint16_t kChartFileId = 246;
 constexpr std::uint32_t kChartRecords = 720;
-constexpr std::uint32_t kSplitHeaderOffset = 175;
 
 bool IsSubRowTable(std::uint16_t n) {
   switch (n) {
@@ -79,15 +76,6 @@ std::uint32_t ComponentSlots(std::span<const std::byte> record) {
   return n;
 }
 
-// Reads the split's audit header into work buffer 1.
-void ReadSplitHeader(StatementExecution& ex, TableContext& t, std::uint16_t headerFile) {
-  if (t.work[0].empty()) return;
-  const std::uint32_t header = FieldU32(t.Record(), kSplitHeaderOffset);
-  std::span<const std::byte> record = ReadRecView(ex.connection().files[headerFile], header);
-  std::fill(t.work[0].begin(), t.work[0].end(), std::byte{0});
-  std::memcpy(t.work[0].data(), record.data(), std::min(record.size(), t.work[0].size()));
-}
-
 // The item rule: the item's kind, message lines without amounts, the memo offset of texts.
 void PrepareItem(TableContext& t) {
   std::span<const std::byte> record = t.Record();
@@ -102,7 +90,7 @@ void PrepareItem(TableContext& t) {
       FillFF(t.record, 390, 4);
     }
   } else if (kind == 1 || kind == 2) {
-    t.scratchA = FieldU32(record, 312);
+    t.itemMemoOffset = FieldU32(record, 312);
   }
 }
 
@@ -192,9 +180,9 @@ std::uint32_t ScanTotal(StatementExecution& ex, std::size_t d) {
   const CatalogTable& table = *ex.tables[d].table;
   std::uint32_t records = 0;
   if (ex.scans[d].noRows) records = 0;
-  else if (table.dataFile == kHeaderFileId) records = ex.company().HeadersInUse();
-  else if (table.dataFile == kSplitFileId) records = ex.company().SplitsInUse();
-  else if (table.dataFile == kChartFileId) records = kChartRecords;
+  else if (table.dataFile == file_id::kHeader) records = ex.company().HeadersInUse();
+  else if (table.dataFile == file_id::kSplit) records = ex.company().SplitsInUse();
+  else if (table.dataFile == file_id::kChartLayout) records = kChartRecords;
   else records = RecordCount(ex.connection().files[table.dataFile]);
   return RowsPerRecord(table, records);
 }
@@ -205,9 +193,9 @@ namespace {
 // the limit. The audit files end at their records in use (0 there: the whole file).
 std::uint32_t LastReadableRecord(StatementExecution& ex, std::size_t d) {
   const std::uint16_t file = ex.tables[d].table->dataFile;
-  if (file == kHeaderFileId) return ex.company().HeadersInUse();
-  if (file == kSplitFileId) return ex.company().SplitsInUse();
-  if (file == kChartFileId) return kChartRecords;
+  if (file == file_id::kHeader) return ex.company().HeadersInUse();
+  if (file == file_id::kSplit) return ex.company().SplitsInUse();
+  if (file == file_id::kChartLayout) return kChartRecords;
   return 0;
 }
 
@@ -215,8 +203,8 @@ std::uint32_t LastReadableRecord(StatementExecution& ex, std::size_t d) {
 bool HasRecordRules(const TableContext& t) {
   const std::uint16_t number = t.table->tableNumber;
   if (IsSubRowTable(number) || IsItemTable(number) || number == tn::kCategory) return true;
-  if (t.table->dataFile == kCategoryTitleFileId) return true;
-  if (t.state[0] == 1 && (number == tn::kAuditSplit || number == tn::kAuditHistoryJournal)) return true;
+  if (t.table->dataFile == file_id::kCategory) return true;
+  if (HasRecordPreparation(t)) return true;
   switch (number) {
     case 111: case 112: case 113: case 121: case 122: case 123: return true;
     default: return false;
@@ -233,8 +221,7 @@ bool RecordLimit(StatementExecution& ex, std::size_t d, std::uint32_t n) {
 bool RepeatRecord(StatementExecution& ex, std::size_t d) {
   TableContext& t = ex.tables[d];
   if (!IsSubRowTable(t.table->tableNumber)) return false;
-  // STOCK_COMP steps through its component slots; the explosion into sub-assemblies comes
-  // with the stock computations.
+  if (t.table->tableNumber == tn::kStockComp) return NextComponentRow(ex.computations, t);
   ++t.subRow;
   if (t.subRow < t.subRowCount) return true;
   t.subRow = 0;
@@ -256,10 +243,6 @@ bool FilterRecord(StatementExecution& ex, std::size_t d, bool recordStart) {
         t.subRowCount = JournalLines(t.record.empty() ? 0 : std::to_integer<std::uint8_t>(t.record[0]));
       }
       break;
-    case tn::kAuditVat:
-      // The VAT analysis of the split decides its rows; until it is built, one row per split.
-      if (recordStart) t.subRowCount = 1;
-      break;
     case tn::kStockComp:
       if (recordStart) {
         t.subRowCount = ComponentSlots(t.Record());
@@ -268,16 +251,11 @@ bool FilterRecord(StatementExecution& ex, std::size_t d, bool recordStart) {
       break;
     default: break;
   }
-  // The split's audit header, when a computed column takes it from there.
-  if (recordStart && t.state[0] == 1) {
-    if (number == tn::kAuditSplit || number == tn::kAuditJournal || number == tn::kAuditVat) {
-      ReadSplitHeader(ex, t, kHeaderFileId);
-    } else if (number == tn::kAuditHistoryJournal) {
-      ReadSplitHeader(ex, t, kHistoryHeaderFileId);
-    }
-  }
+  // What the computed columns need of the record: the split's header, the aged balances, the
+  // VAT rows of a split (AUDIT_VAT's rows), a document's totals, a credit note's lines.
+  if (!PrepareRecord(ex.computations, t, recordStart)) return false;
   if (IsItemTable(number)) PrepareItem(t);
-  if (t.table->dataFile == kCategoryTitleFileId && FieldText(t.Record(), 0, t.record.size()) == "@@DELETED-CHART@@") {
+  if (t.table->dataFile == file_id::kCategory && FieldText(t.Record(), 0, t.record.size()) == kDeletedChartName) {
     return false;
   }
   if (number == tn::kCategory) {
@@ -289,21 +267,19 @@ bool FilterRecord(StatementExecution& ex, std::size_t d, bool recordStart) {
       break;
     default: break;
   }
-  // Per-record preparations of later computations (aged balances of headers and splits,
-  // credit notes, document totals and tax-rate analysis of documents) run here once built.
   return true;
 }
 
 bool EndOfFileHook(StatementExecution& ex, std::size_t d) {
   TableContext& t = ex.tables[d];
-  if (t.table->dataFile != kChartFileId || t.linkKind == 21) return false;
+  if (t.table->dataFile != file_id::kChartLayout || t.linkKind == 21) return false;
   Connection& c = ex.connection();
   if (t.partner < ex.tables.size() && t.report.currentChart >= ex.tables[t.partner].recordNumber &&
       t.linkKind != kNotLinked) {
     return false;
   }
   if (FindChartFile(c.files, c.dataPath, t.report) == 0) return false;
-  DataFile& file = c.files[kChartFileId];
+  DataFile& file = c.files[file_id::kChartLayout];
   if (file.is_open()) Close(file);
   PointChartSlot(c.files, c.dataPath, t.report.currentChart);
   return Open(file, FileAccess::Read, FileSharing::DenyWrite);
@@ -341,7 +317,7 @@ bool NextSourceRecord(StatementExecution& ex, std::size_t d, std::uint32_t& n) {
   }
   if (ex.stmt.locatorRows) {
     const bool item = IsItemTable(t.table->tableNumber);
-    ex.locators[d] = {n, item ? t.scratchA : t.subRow};
+    ex.locators[d] = {n, item ? t.itemMemoOffset : t.subRow};
   }
   ++t.recordsRead;
   ++s.readThisScan;

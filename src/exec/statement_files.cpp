@@ -2,6 +2,7 @@
 
 #include <span>
 
+#include "accounts/computed_column.h"
 #include "catalog/file_registry.h"
 #include "catalog/work_files.h"
 #include "diag/error.h"
@@ -11,7 +12,6 @@
 namespace corvant {
 namespace {
 
-constexpr std::uint16_t kDepartmentFileId = 19;
 constexpr std::uint16_t kFirstRecordNumberKey = 32768;
 
 // The files the computed columns of a table read, by the table's data file.
@@ -20,10 +20,12 @@ std::span<const std::uint16_t> CompanionsOf(std::uint16_t dataFile) {
   static constexpr std::uint16_t kHeaders[] = {36, 37, 11, 16, 10, 15};
   static constexpr std::uint16_t kSplits[] = {12, 37, 11, 16, 10, 15};
   static constexpr std::uint16_t kPurchaseItems[] = {83, 92, 85, 94, 6};
+  static constexpr std::uint16_t kHistorySplits[] = {131};
   switch (dataFile) {
     case 4: return kStock;
     case 12: return kHeaders;
     case 36: return kSplits;
+    case 132: return kHistorySplits;
     case 30: return kPurchaseItems;
     default: return {};
   }
@@ -59,11 +61,20 @@ void PrepareStatementFiles(StatementExecution& ex) {
       s.noRows = true;
       continue;
     }
-    if (s.scanIndex != 0 && s.scanIndex < kFirstRecordNumberKey) add(s.scanIndex);
+    // A missing optional index file cannot be read: the table is read in record order, and
+    // its conditions, which every row is tested against, still select the same rows.
+    s.scanIndex = s.plannedScanIndex;
+    if (s.scanIndex != 0 && s.scanIndex < kFirstRecordNumberKey) {
+      if (Absent(c.files, s.scanIndex)) s.scanIndex = 0;
+      else add(s.scanIndex);
+    }
     add(t.table->dataFile);
     for (std::uint16_t id : CompanionsOf(t.table->dataFile)) add(id);
   }
-  add(kDepartmentFileId);
+  for (const FieldContext& f : ex.fields) {
+    for (std::uint16_t id : FilesReadBy(f.column->code)) add(id);
+  }
+  add(file_id::kDepartment);
   list.push_back({-1, FileAccess::Read, FileSharing::DenyWrite});
   if (!OpenFileGroup(c.files, list)) Fail(DiagCode::CannotOpenDataFile);
   ex.filesOpen = true;

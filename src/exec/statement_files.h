@@ -9,7 +9,8 @@ namespace corvant {
 
 // Builds the file list (once per execution: nothing while the files are open) and opens it.
 // A report table without a file to read, and a table whose optional data file does not exist,
-// has no rows and is left out. Throws DriverError "Cannot open data file".
+// has no rows and is left out; a table whose optional index file does not exist is read in
+// record order. Throws DriverError "Cannot open data file".
 void PrepareStatementFiles(StatementExecution& ex);
 
 // Closes the files PrepareStatementFiles opened; nothing when none are open.

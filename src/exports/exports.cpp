@@ -70,9 +70,11 @@ SQLRETURN SQL_API SQLDisconnect(SQLHDBC hdbc) {
 
 SQLRETURN SQL_API SQLError(SQLHENV henv, SQLHDBC hdbc, SQLHSTMT hstmt, SQLCHAR* szSqlState, SQLINTEGER* pfNativeError,
                            SQLCHAR* szErrorMsg, SQLSMALLINT cbErrorMsgMax, SQLSMALLINT* pcbErrorMsg) {
-  return GuardedCall({"SQLError", C::None}, [&] {
-    return Error(static_cast<EnvRecord*>(henv), static_cast<DbcRecord*>(hdbc), static_cast<StmtRecord*>(hstmt),
-                 szSqlState, pfNativeError, szErrorMsg, cbErrorMsgMax, pcbErrorMsg);
+  auto* env = static_cast<EnvRecord*>(henv);
+  auto* dbc = static_cast<DbcRecord*>(hdbc);
+  auto* stmt = static_cast<StmtRecord*>(hstmt);
+  return DiagnosticCall(env, dbc, stmt, {"SQLError", C::None}, [&] {
+    return Error(env, dbc, stmt, szSqlState, pfNativeError, szErrorMsg, cbErrorMsgMax, pcbErrorMsg);
   });
 }
 
@@ -89,7 +91,7 @@ SQLRETURN SQL_API SQLFetch(SQLHSTMT hstmt) {
 }
 
 SQLRETURN SQL_API SQLFreeConnect(SQLHDBC hdbc) {
-  return DbcCall(hdbc, {"SQLFreeConnect", C::Connect}, [&](DbcRecord& d) { return FreeConnect(d); });
+  return DbcFreeCall(hdbc, {"SQLFreeConnect", C::Connect}, [&](DbcRecord& d) { return FreeConnect(d); });
 }
 
 SQLRETURN SQL_API SQLFreeEnv(SQLHENV henv) {

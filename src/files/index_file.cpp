@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "files/file_trace.h"
 #include "files/record_field.h"
 
 namespace corvant {
@@ -35,6 +36,12 @@ Entry ReadEntry(DataFile& index, std::uint32_t n) {
 void CopyKey(std::span<const std::byte> from, std::span<std::byte> to) {
   const std::size_t n = std::min(from.size(), to.size());
   if (n != 0) std::memcpy(to.data(), from.data(), n);  // an empty span may have no storage at all
+}
+
+// IsIndexEndKey, with the number keys a run steps through most often decided here.
+bool IsEndEntry(IndexKeyType type, std::span<const std::byte> key) {
+  if (type == IndexKeyType::U32) return FieldU32(key, 0) == 0xFFFFFFFF;
+  return IsIndexEndKey(type, key);
 }
 
 // An entry is usable when it names a record that can be there.
@@ -128,12 +135,51 @@ IndexResult IndexNext(DataFile& index, std::span<std::byte> key_out, DataFile* d
   const std::uint32_t cursor = index.index_position();
   IndexResult result;
   if (cursor != 0 && HasEntries(index)) {
-    FileHold hold(index, FileAccess::Read, FileSharing::DenyNone);
-    // No count needed: an entry past the end of the file simply is not there.
-    if (hold) result = SettleForward(index, cursor + 1, UINT32_MAX, key_out, data);
+    // No count needed: an entry past the end of the file simply is not there. A scan holds
+    // its index open already; a hold of our own per step would cost more than the step.
+    if (index.open_count() >= 1 && index.is_open()) {
+      result = SettleForward(index, cursor + 1, UINT32_MAX, key_out, data);
+    } else if (FileHold hold(index, FileAccess::Read, FileSharing::DenyNone); hold) {
+      result = SettleForward(index, cursor + 1, UINT32_MAX, key_out, data);
+    }
   }
   index.set_index_position(result.position);
   return result;
+}
+
+std::size_t IndexNextRun(DataFile& index, std::span<IndexResult> out, DataFile* data) {
+  const std::uint32_t cursor = index.index_position();
+  std::size_t found = 0;
+  FileHold hold(index, FileAccess::Read, FileSharing::DenyNone);
+  if (cursor != 0 && HasEntries(index) && hold) {
+    const std::uint32_t length = index.record_length();
+    const std::size_t key_length = KeyLength(index);
+    const IndexKeyType type = index.key_type();
+    // One look at the data file's size serves the whole run.
+    const std::uint32_t records = data != nullptr ? RecordCount(*data) : UINT32_MAX;
+    const bool traced = RecordReadsTraced();
+    std::uint32_t n = cursor + 1;
+    bool ended = false;
+    while (found < out.size() && !ended) {
+      // The entries still wanted, in one view; unusable ones may leave room for more after.
+      const std::span<const std::byte> bytes =
+          ReadBytes(index, std::uint64_t{n - 1} * length, (out.size() - found) * std::size_t{length});
+      const std::size_t entries = bytes.size() / length;
+      if (entries == 0) break;
+      for (std::size_t i = 0; i < entries && found < out.size(); ++i, ++n) {
+        const std::span<const std::byte> entry = bytes.subspan(i * length, length);
+        if (traced) TraceRecordRead(index.path(), n);
+        if (IsEndEntry(type, entry.first(key_length))) {
+          ended = true;
+          break;
+        }
+        const std::uint32_t record = FieldU32(entry, key_length);
+        if (record != 0 && record <= records) out[found++] = {record, n};
+      }
+    }
+  }
+  index.set_index_position(found != 0 ? out[found - 1].position : 0);
+  return found;
 }
 
 IndexResult IndexFindRead(DataFile& data, DataFile& index, std::span<const std::byte> key,

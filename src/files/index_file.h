@@ -94,6 +94,12 @@ IndexResult IndexFind(DataFile& index, std::span<const std::byte> key, DataFile*
 // end entry, at the last entry, or when the cursor is 0.
 IndexResult IndexNext(DataFile& index, std::span<std::byte> key_out, DataFile* data = nullptr);
 
+// The usable entries after the cursor, as many as out holds, as IndexNext would give them one
+// by one (without their keys): for a scan that steps through a run of entries. Returns how
+// many it found, fewer than out holds when the index ended; the cursor holds the last one
+// (0 when none). Under the Read trace every entry looked at is traced, as by IndexNext.
+std::size_t IndexNextRun(DataFile& index, std::span<IndexResult> out, DataFile* data = nullptr);
+
 // IndexFind, then the data file's record into record; record 0 when either fails.
 IndexResult IndexFindRead(DataFile& data, DataFile& index, std::span<const std::byte> key,
                           std::span<std::byte> record);

@@ -10,9 +10,6 @@
 
 namespace corvant {
 
-inline constexpr std::int32_t kItemTextMemoFileId = 47;   // item texts of invoices and orders
-inline constexpr std::int32_t kVatReturnMemoFileId = 200;  // VAT return memos
-
 // A memo piece and its terminator fit this buffer: at most kMemoBufferSize - 1 bytes of text.
 inline constexpr std::uint32_t kMemoBufferSize = 32768;
 inline constexpr std::uint32_t kNoMemo = 0xFFFFFFFF;
@@ -31,10 +28,5 @@ enum class MemoStyle {
 // file give an empty text (just "* " when flagged); a text running past the end is cut there.
 std::string ReadMemo(DataFile& memo, std::uint32_t stored_offset, std::uint32_t delivered,
                      MemoStyle style);
-
-// The style of a memo file id: flagged for the item-text memo file, plain otherwise.
-inline MemoStyle MemoStyleOf(std::int32_t file_id) {
-  return file_id == kItemTextMemoFileId ? MemoStyle::FlaggedItemText : MemoStyle::Plain;
-}
 
 }  // namespace corvant

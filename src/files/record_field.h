@@ -41,4 +41,12 @@ inline std::uint16_t FieldU16(std::span<const std::byte> record, std::size_t off
   return static_cast<std::uint16_t>(static_cast<unsigned>(b[0]) | static_cast<unsigned>(b[1]) << 8);
 }
 
+// A little-endian IEEE double; 0 when the field lies outside.
+inline double FieldDouble(std::span<const std::byte> record, std::size_t offset) {
+  std::span<const std::byte> b = FieldBytes(record, offset, 8);
+  double v = 0;
+  if (b.size() == 8) std::memcpy(&v, b.data(), 8);
+  return v;
+}
+
 }  // namespace corvant

@@ -10,7 +10,6 @@ namespace corvant {
 namespace {
 
 constexpr std::size_t kMaxChunkBytes = std::size_t{1} << 20;
-constexpr std::size_t kIoBlockBytes = std::size_t{256} << 10;
 
 }  // namespace
 
@@ -32,39 +31,16 @@ void ResultFile::Clear() {
   budget_.ReleaseRows(reservedBytes_);
   reservedBytes_ = 0;
   memoryRows_ = 0;
-  rowCount_ = 0;
-  pending_.clear();
-  pending_.shrink_to_fit();
-  pendingRows_ = 0;
-  fileRows_ = 0;
-  cache_.clear();
-  cache_.shrink_to_fit();
-  cacheRows_ = 0;
-  lastRead_ = 0xFFFFFFFF;
-  spilled_ = false;
-  // Give the disk space back: the next result may be small. A file is only written while it
-  // is open, and never reopened here, so a file already deleted stays deleted.
-  if (fileDirty_ && io_.IsOpen()) io_.Truncate(0);
-  fileDirty_ = false;
-  io_.Close();
+  spill_.Close();
 }
 
-void ResultFile::OpenSpillFile() {
-  if (!io_.OpenEmpty(path_)) Fail(DiagCode::CannotOpenResultFile);
-  fileDirty_ = true;
-  spilled_ = true;
-  const std::size_t rowsPerBlock = std::max<std::size_t>(kIoBlockBytes / std::max<std::uint32_t>(rowLength_, 1), 1);
-  pending_.resize(rowsPerBlock * rowLength_);
-}
-
-void ResultFile::WriteResultRow(const std::byte* row) {
-  if (rowCount_ == 0xFFFFFFFFu) Fail(DiagCode::DiskFullWritingResultFile);  // row numbers are 32-bit
+void ResultFile::WriteResultRow(std::span<const std::byte> head, std::span<const std::byte> tail) {
+  if (RowCount() == 0xFFFFFFFFu) Fail(DiagCode::DiskFullWritingResultFile);  // row numbers are 32-bit
   if (rowLength_ == 0) {
-    ++rowCount_;
     ++memoryRows_;
     return;
   }
-  if (!spilled_) {
+  if (!spill_.IsOpen()) {
     const std::uint32_t inChunk = memoryRows_ % rowsPerChunk_;
     if (inChunk == 0) {
       const std::size_t bytes = std::size_t{rowsPerChunk_} * rowLength_;
@@ -80,70 +56,31 @@ void ResultFile::WriteResultRow(const std::byte* row) {
         chunks_.push_back(std::move(chunk));
         reservedBytes_ += bytes;
       } else {
-        OpenSpillFile();
+        spill_.Open(path_, rowLength_);
       }
     }
-    if (!spilled_) {
-      std::memcpy(chunks_.back().get() + std::size_t{inChunk} * rowLength_, row, rowLength_);
+    if (!spill_.IsOpen()) {
+      std::byte* at = chunks_.back().get() + std::size_t{inChunk} * rowLength_;
+      std::memcpy(at, head.data(), head.size());
+      if (!tail.empty()) std::memcpy(at + head.size(), tail.data(), tail.size());
       ++memoryRows_;
-      ++rowCount_;
       return;
     }
   }
-  std::memcpy(pending_.data() + std::size_t{pendingRows_} * rowLength_, row, rowLength_);
-  ++pendingRows_;
-  ++rowCount_;
-  if (std::size_t{pendingRows_} * rowLength_ == pending_.size()) FlushPending();
-}
-
-void ResultFile::FlushPending() {
-  if (pendingRows_ == 0) return;
-  const std::size_t bytes = std::size_t{pendingRows_} * rowLength_;
-  const std::uint64_t at = std::uint64_t{fileRows_} * rowLength_;
-  const std::size_t written = io_.WriteAt(at, pending_.data(), bytes);
-  // Whole rows that did reach the file stay; the pass fails.
-  const auto whole = static_cast<std::uint32_t>(written / rowLength_);
-  fileRows_ += whole;
-  if (written != bytes) {
-    rowCount_ -= pendingRows_ - whole;
-    pendingRows_ = 0;
-    Fail(DiagCode::DiskFullWritingResultFile);
-  }
-  pendingRows_ = 0;
+  spill_.Append(head, tail);
 }
 
 void ResultFile::TruncateResultFile() {
-  if (!spilled_) return;
-  FlushPending();
-  if (!io_.Truncate(std::uint64_t{fileRows_} * rowLength_)) Fail(DiagCode::DiskFullWritingResultFile);
+  if (spill_.IsOpen()) spill_.Finish();
 }
 
 const std::byte* ResultFile::RowAt(std::uint32_t r) {
-  if (r >= rowCount_) return nullptr;
+  if (r >= RowCount()) return nullptr;
   if (rowLength_ == 0) return reinterpret_cast<const std::byte*>(this);  // an empty row
   if (r < memoryRows_) {
     return chunks_[r / rowsPerChunk_].get() + std::size_t{r % rowsPerChunk_} * rowLength_;
   }
-  return SpilledRowAt(r - memoryRows_);
-}
-
-const std::byte* ResultFile::SpilledRowAt(std::uint32_t r) {
-  if (r >= fileRows_) FlushPending();
-  const bool sequential = r == lastRead_ + 1;
-  lastRead_ = r;
-  if (r >= cacheFirst_ && r - cacheFirst_ < cacheRows_) {
-    return cache_.data() + std::size_t{r - cacheFirst_} * rowLength_;
-  }
-  // In-order reads fetch a block ahead; a jump fetches the one row.
-  const std::uint32_t blockRows = static_cast<std::uint32_t>(std::max<std::size_t>(kIoBlockBytes / rowLength_, 1));
-  const std::uint32_t want = sequential ? std::min(blockRows, fileRows_ - r) : 1;
-  const std::size_t bytes = std::size_t{want} * rowLength_;
-  if (cache_.size() < bytes) cache_.resize(sequential ? std::size_t{blockRows} * rowLength_ : bytes);
-  const std::size_t got = io_.ReadAt(std::uint64_t{r} * rowLength_, cache_.data(), bytes);
-  cacheFirst_ = r;
-  cacheRows_ = static_cast<std::uint32_t>(got / rowLength_);
-  if (cacheRows_ == 0) return nullptr;
-  return cache_.data();
+  return spill_.RecordAt(r - memoryRows_);
 }
 
 bool ResultFile::ReadRow(std::uint32_t r, std::span<std::byte> out) {
@@ -157,9 +94,7 @@ ResultFileIo& ResultFile::LendFile() {
   const std::uint32_t length = rowLength_;
   Clear();
   rowLength_ = length;
-  if (!io_.IsOpen() && !io_.OpenEmpty(path_)) Fail(DiagCode::CannotOpenResultFile);
-  fileDirty_ = true;
-  return io_;
+  return spill_.Lend(path_);
 }
 
 }  // namespace corvant

@@ -13,8 +13,8 @@
 #include <string>
 #include <vector>
 
-#include "results/result_file_io.h"
 #include "results/result_memory_budget.h"
+#include "results/spill_file.h"
 
 namespace corvant {
 
@@ -32,17 +32,20 @@ class ResultFile {
   void StartRows(std::uint32_t rowLength);
   // Appends one whole row of RowLength() bytes. Throws DriverError "Disk full, writing result
   // file" when it cannot be stored, "Cannot open result file" when the file cannot be opened.
-  void WriteResultRow(const std::byte* row);
+  void WriteResultRow(const std::byte* row) { WriteResultRow({row, rowLength_}, {}); }
+  // The same for a row given in two pieces (its data area and its indicators, say), which
+  // together are RowLength() bytes.
+  void WriteResultRow(std::span<const std::byte> head, std::span<const std::byte> tail);
   // Ends the pass: every row written is in place and the file ends after the last one.
   void TruncateResultFile();
   // Drops every row, returns the memory and empties the file on disk.
   void Clear();
 
-  std::uint32_t RowCount() const { return rowCount_; }
+  std::uint32_t RowCount() const { return memoryRows_ + spill_.Count(); }
   std::uint32_t RowLength() const { return rowLength_; }
   std::uint32_t RowsInMemory() const { return memoryRows_; }
-  bool Spilled() const { return spilled_; }
-  std::uint16_t TraceHandle() const { return io_.TraceHandle(); }
+  bool Spilled() const { return spill_.IsOpen(); }
+  std::uint16_t TraceHandle() const { return spill_.TraceHandle(); }
 
   // Row r, valid until the next call on this file; nullptr when there is no such row or it
   // cannot be read whole.
@@ -54,33 +57,19 @@ class ResultFile {
   ResultFileIo& LendFile();
 
  private:
-  void FlushPending();
-  void OpenSpillFile();
-  const std::byte* SpilledRowAt(std::uint32_t r);
-
   std::string path_;
   MemoryBudget& budget_;
-  ResultFileIo io_;
 
   std::uint32_t rowLength_ = 0;
-  std::uint32_t rowCount_ = 0;
 
   // Rows in memory: chunks of rowsPerChunk_ rows, each chunk held against the budget.
   std::vector<std::unique_ptr<std::byte[]>> chunks_;
   std::size_t reservedBytes_ = 0;
   std::uint32_t rowsPerChunk_ = 1;
-  std::uint32_t memoryRows_ = 0;
+  std::uint32_t memoryRows_ = 0;  // rows of no length are only counted here
 
-  // Rows on disk: written through a buffer, read through a read-ahead cache.
-  bool spilled_ = false;
-  bool fileDirty_ = false;       // the file on disk holds bytes that Clear must remove
-  std::vector<std::byte> pending_;
-  std::uint32_t pendingRows_ = 0;
-  std::uint32_t fileRows_ = 0;   // rows already written to the file
-  std::vector<std::byte> cache_;
-  std::uint32_t cacheFirst_ = 0;
-  std::uint32_t cacheRows_ = 0;
-  std::uint32_t lastRead_ = 0xFFFFFFFF;
+  // Rows past the memory chunks, open once the first row did not fit.
+  SpillFile spill_;
 };
 
 }  // namespace corvant

@@ -13,8 +13,8 @@
 #include <string>
 #include <vector>
 
-#include "results/result_file_io.h"
 #include "results/result_memory_budget.h"
+#include "results/spill_file.h"
 
 namespace corvant {
 
@@ -46,7 +46,7 @@ class RowIndex {
   std::uint32_t Count() const { return count_; }
   bool OnFile() const { return mode_ == Mode::File; }
   bool HoldsRows() const { return rowLength_ > 0; }
-  std::uint16_t TraceHandle() const { return io_.TraceHandle(); }
+  std::uint16_t TraceHandle() const { return file_.TraceHandle(); }
 
   // Entry p; nothing when there is no such entry or it cannot be read.
   std::optional<IndexEntry> ReadIndexEntry(std::uint32_t p);
@@ -56,29 +56,18 @@ class RowIndex {
 
  private:
   enum class Mode { Identity, Memory, File };
-  void FlushPending();
-  const std::byte* RecordAt(std::uint32_t p);  // File mode: entry p and its row
 
   std::string path_;
   MemoryBudget& budget_;
-  ResultFileIo io_;
   Mode mode_ = Mode::Identity;
   std::uint32_t count_ = 0;
   std::uint32_t written_ = 0;
-  bool fileDirty_ = false;
 
   std::vector<IndexEntry> entries_;  // Memory mode
   BudgetReservation entriesMemory_;
   // File mode: records of an entry and, with rows, the row's bytes.
   std::uint32_t rowLength_ = 0;
-  std::size_t recordLength_ = sizeof(IndexEntry);
-  std::vector<std::byte> pending_;  // records not yet written
-  std::uint32_t pendingRecords_ = 0;
-  std::uint32_t fileEntries_ = 0;
-  std::vector<std::byte> cache_;    // read-ahead
-  std::uint32_t cacheFirst_ = 0;
-  std::uint32_t cacheRecords_ = 0;
-  std::uint32_t lastRead_ = 0xFFFFFFFF;
+  SpillFile file_;
 };
 
 }  // namespace corvant

@@ -3,23 +3,11 @@
 #include <cmath>
 #include <cstring>
 
+#include "catalog/sql_types.h"
 #include "results/result_row.h"
 
 namespace corvant {
 namespace {
-
-// SQL type codes of the values that reach a result row.
-constexpr std::int16_t kTinyInt = -6;
-constexpr std::int16_t kChar = 1;
-constexpr std::int16_t kInteger = 4;
-constexpr std::int16_t kSmallInt = 5;
-constexpr std::int16_t kFloat = 6;
-constexpr std::int16_t kReal = 7;
-constexpr std::int16_t kDouble = 8;
-constexpr std::int16_t kDate = 9;
-constexpr std::int16_t kTime = 10;
-constexpr std::int16_t kTimestamp = 11;
-constexpr std::int16_t kVarChar = 12;
 
 template <typename T>
 T Load(const std::byte* at) {
@@ -82,17 +70,17 @@ int CompareValues(std::int16_t sqlType, std::uint16_t maxLength, const std::byte
   const bool nullB = bIndicator == kNullIndicator;
   if (nullA || nullB) return static_cast<int>(nullB) - static_cast<int>(nullA);
   switch (sqlType) {
-    case kTinyInt: return Order(Load<std::int8_t>(a), Load<std::int8_t>(b));
-    case kChar:
-    case kVarChar: return OrderText(a, TextLength(maxLength, aIndicator), b, TextLength(maxLength, bIndicator));
-    case kInteger: return Order(Load<std::int32_t>(a), Load<std::int32_t>(b));
-    case kSmallInt: return Order(Load<std::int16_t>(a), Load<std::int16_t>(b));
-    case kFloat:
-    case kReal: return OrderDouble(Load<float>(a), Load<float>(b));
-    case kDouble:
-    case kTimestamp: return OrderDouble(Load<double>(a), Load<double>(b));
-    case kDate: return Order(Load<std::uint16_t>(a), Load<std::uint16_t>(b));
-    case kTime:
+    case kSqlTinyInt: return Order(Load<std::int8_t>(a), Load<std::int8_t>(b));
+    case kSqlChar:
+    case kSqlVarChar: return OrderText(a, TextLength(maxLength, aIndicator), b, TextLength(maxLength, bIndicator));
+    case kSqlInteger: return Order(Load<std::int32_t>(a), Load<std::int32_t>(b));
+    case kSqlSmallInt: return Order(Load<std::int16_t>(a), Load<std::int16_t>(b));
+    case kSqlFloat:
+    case kSqlReal: return OrderDouble(Load<float>(a), Load<float>(b));
+    case kSqlDouble:
+    case kSqlTimestamp: return OrderDouble(Load<double>(a), Load<double>(b));
+    case kSqlDate: return Order(Load<std::uint16_t>(a), Load<std::uint16_t>(b));
+    case kSqlTime:
       // Stored times are 32-bit seconds; an 8-byte time is a double.
       if (maxLength >= 8) return OrderDouble(Load<double>(a), Load<double>(b));
       return Order(Load<std::uint32_t>(a), Load<std::uint32_t>(b));

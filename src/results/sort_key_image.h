@@ -19,6 +19,7 @@
 #include <span>
 #include <vector>
 
+#include "catalog/sql_types.h"
 #include "results/result_row.h"
 #include "results/sort_compare.h"
 
@@ -123,7 +124,7 @@ class KeyImageLayout {
 
   // Values map to 1 and up, except texts, whose empty value shares 0 with NULL (a tie that the
   // full comparison settles).
-  static bool IsText(std::int16_t sqlType) { return sqlType == 1 || sqlType == 12; }  // CHAR, VARCHAR
+  static bool IsText(std::int16_t sqlType) { return sqlType == kSqlChar || sqlType == kSqlVarChar; }
   static unsigned char Fold(std::byte b) {
     const auto c = static_cast<unsigned char>(b);
     return (c >= 'A' && c <= 'Z') ? static_cast<unsigned char>(c + 32) : c;
@@ -131,8 +132,8 @@ class KeyImageLayout {
 
   static std::uint64_t ValuePrefix(const SortKey& key, const std::byte* v, std::uint32_t indicator, std::size_t skip) {
     switch (key.sqlType) {
-      case 1:     // CHAR
-      case 12: {  // VARCHAR: up to eight characters, letters folded to lower case, big-endian
+      case kSqlChar:
+      case kSqlVarChar: {  // up to eight characters, letters folded to lower case, big-endian
         const std::size_t end = std::min<std::size_t>(indicator, key.length);
         const std::size_t length = end > skip ? std::min<std::size_t>(end - skip, 8) : 0;
         std::uint64_t p = 0;
@@ -144,14 +145,14 @@ class KeyImageLayout {
         }
         return i == 0 ? 0 : p << (8 * (8 - i));
       }
-      case -6: return std::uint64_t{static_cast<std::uint8_t>(Load<std::uint8_t>(v) ^ 0x80u)} + 1;     // TINYINT
-      case 5: return std::uint64_t{static_cast<std::uint16_t>(Load<std::uint16_t>(v) ^ 0x8000u)} + 1;  // SMALLINT
-      case 4: return std::uint64_t{Load<std::uint32_t>(v) ^ 0x80000000u} + 1;                          // INTEGER
-      case 9: return std::uint64_t{Load<std::uint16_t>(v)} + 1;                                        // DATE
-      case 6:
-      case 7: return DoublePrefix(Load<float>(v));  // FLOAT, REAL
-      case 8:
-      case 11: return DoublePrefix(Load<double>(v));  // DOUBLE, TIMESTAMP
+      case kSqlTinyInt: return std::uint64_t{static_cast<std::uint8_t>(Load<std::uint8_t>(v) ^ 0x80u)} + 1;
+      case kSqlSmallInt: return std::uint64_t{static_cast<std::uint16_t>(Load<std::uint16_t>(v) ^ 0x8000u)} + 1;
+      case kSqlInteger: return std::uint64_t{Load<std::uint32_t>(v) ^ 0x80000000u} + 1;
+      case kSqlDate: return std::uint64_t{Load<std::uint16_t>(v)} + 1;
+      case kSqlFloat:
+      case kSqlReal: return DoublePrefix(Load<float>(v));
+      case kSqlDouble:
+      case kSqlTimestamp: return DoublePrefix(Load<double>(v));
       default: return 0;
     }
   }

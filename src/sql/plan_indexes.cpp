@@ -387,9 +387,9 @@ void FinishKeyConditions(PreparedStatement& stmt) {
     auto& slots = t.keyConditions;
     if (slots[0] == kNoIndex) slots[0] = slots[1];
     if (slots[1] == slots[0]) slots[1] = kNoIndex;
-    // Nothing positions the table: it is read in record order, as with UseIndex off, which
-    // reads no index entries and gives the rows in the same order either way.
-    if (t.scanIndex == kNoIndex) t.scanIndex = 0;
+    // Nothing positions the table: it is read in the order of its own key (record order when
+    // it has no index), so that rows without ORDER BY come in key order.
+    if (t.scanIndex == 0 || t.scanIndex == kNoIndex) t.scanIndex = t.table != nullptr ? t.table->indexFile : 0;
   }
 }
 

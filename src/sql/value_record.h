@@ -40,11 +40,6 @@ enum class AggKind : std::uint16_t {
   None = 0xFFFF,
 };
 
-inline constexpr std::int16_t kSqlFloat = 6;
-inline constexpr std::int16_t kSqlReal = 7;
-inline constexpr std::int16_t kSqlNumeric = 2;
-inline constexpr std::int16_t kSqlDecimal = 3;
-inline constexpr std::int16_t kSqlBit = -7;
 // Comparison type recorded in the result of AND and OR.
 inline constexpr std::int16_t kLogicalType = 100;
 // C type of literal text.

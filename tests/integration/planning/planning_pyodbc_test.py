@@ -7,20 +7,14 @@ Usage: planning_pyodbc_test.py DRIVER_LIBRARY MKCOMPANY WORK_DIR
 
 import json
 import os
-import shutil
-import subprocess
 import sys
 import unittest
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
 
-try:
-    import pyodbc
-except ImportError:
-    print("pyodbc is not installed for this python3: skipped")
-    sys.exit(77)
+import odbc_env  # noqa: E402
 
-import odbc_env
+pyodbc = odbc_env.import_pyodbc()
 
 DRIVER, MKCOMPANY, WORK = sys.argv[1:4]
 DEMO = os.path.join(WORK, "demo")
@@ -70,19 +64,16 @@ QUERIES = [
 
 
 def setUpModule():
-    shutil.rmtree(WORK, ignore_errors=True)
-    os.makedirs(os.path.join(WORK, "config"))
-    os.environ["CORVANT_CONFIG_DIR"] = os.path.join(WORK, "config")
+    odbc_env.fresh_work(WORK)
     # The Execute category gives the plan lines and the records read by each execution.
     with open(os.path.join(WORK, "config", "QNWODBC.INI"), "w") as f:
         f.write(f"[Debug]\nOutputTo={TRACE}\nExecute=1\n")
-    subprocess.run([MKCOMPANY, "demo", DEMO, "--force"], check=True, stdout=subprocess.DEVNULL)
+    odbc_env.make_company(MKCOMPANY, "demo", DEMO, "--force")
     collation = os.path.join(WORK, "collation")
     with open(collation + ".json", "w") as f:
         json.dump({"company": {"NAME": "Collation"},
                    "stock": [{"STOCK_CODE": code, "DESCRIPTION": code} for code in ["AB", "A_", "A[", "Aa", "B"]]}, f)
-    subprocess.run([MKCOMPANY, "from-json", collation + ".json", collation, "--force"], check=True,
-                   stdout=subprocess.DEVNULL)
+    odbc_env.make_company(MKCOMPANY, "from-json", collation + ".json", collation, "--force")
     odbc_env.setup(os.path.join(WORK, "odbc"), DRIVER,
                    {"Planned": {"DataPathname": DEMO, "UseIndex": "Yes"},
                     "Scanned": {"DataPathname": DEMO, "UseIndex": "No"},
@@ -120,6 +111,22 @@ class Planning(unittest.TestCase):
                 self.assertEqual(sorted(map(repr, planned)), sorted(map(repr, scanned)))
                 if "ORDER BY" in query:
                     self.assertEqual(planned, scanned)
+
+    def test_rows_without_order_by_come_in_key_order(self):
+        # The demo company writes LEF007 before HIG008: read through the ledger's index the
+        # rows come in account order, with UseIndex off in record order.
+        accounts = [r[0] for r in rows(self.planned, "SELECT ACCOUNT_REF FROM SALES_LEDGER")]
+        written = [r[0] for r in rows(self.scanned, "SELECT ACCOUNT_REF FROM SALES_LEDGER")]
+        self.assertEqual(accounts, sorted(accounts))
+        self.assertNotEqual(written, accounts)
+        self.assertEqual(sorted(written), accounts)
+        top = "SELECT TOP 7 ACCOUNT_REF FROM SALES_LEDGER"
+        self.assertEqual([r[0] for r in rows(self.planned, top)], accounts[:7])
+        self.assertEqual([r[0] for r in rows(self.scanned, top)], written[:7])
+        # Each inner record in key order too, for every outer one.
+        pairs = rows(self.planned, "SELECT C.NAME, L.ACCOUNT_REF FROM CURRENCY C, SALES_LEDGER L "
+                                   "WHERE C.NUMBER <= 2")
+        self.assertEqual([p[1] for p in pairs], accounts * 2)
 
     def test_key_conditions_with_parameters(self):
         for query, parameters in [

@@ -198,7 +198,8 @@ INSTANTIATE_TEST_SUITE_P(
                                Expect({{"C003"}, {"A001"}, {"B002"}, {"D004"}, {"E005"}})},
                       RowsCase{"SELECT ACCOUNT_REF FROM SALES_LEDGER ORDER BY DEPT_NUMBER DESC",
                                Expect({{"A001"}, {"B002"}, {"D004"}, {"E005"}, {"C003"}})},
-                      RowsCase{"SELECT LOCATION, COUNT(*) FROM STOCK GROUP BY LOCATION", Expect({{"Shelf a", "2"}})},
+                      // The group shows the text of its first record in key order: CAFE before WIDGET.
+                      RowsCase{"SELECT LOCATION, COUNT(*) FROM STOCK GROUP BY LOCATION", Expect({{"SHELF A", "2"}})},
                       RowsCase{"SELECT ACCOUNT_REF FROM SALES_LEDGER ORDER BY TELEPHONE DESC, ACCOUNT_REF",
                                Expect({{"E005"}, {"D004"}, {"B002"}, {"A001"}, {"C003"}})}));
 
@@ -430,7 +431,8 @@ TEST_F(QueryIt, CancelOutsideAnExecutionClosesTheCursor) {
   EXPECT_EQ(session_.Rows("SELECT COUNT(*) FROM SALES_LEDGER"), Expect({{"5"}}));
 }
 
-// The row count of a SELECT, SQL_MAX_ROWS with ORDER BY, and SQLExecute with nothing prepared.
+// The row count of a SELECT, SQL_MAX_ROWS with and without ORDER BY, and SQLExecute with nothing
+// prepared.
 TEST_F(QueryIt, RowCountMaxRowsAndExecuteWithoutPrepare) {
   EXPECT_EQ(SQLExecute(stmt()), SQL_ERROR);
   EXPECT_EQ(session_.States(), std::vector<std::string>{"S1010"});
@@ -444,12 +446,15 @@ TEST_F(QueryIt, RowCountMaxRowsAndExecuteWithoutPrepare) {
   ASSERT_EQ(SQLSetStmtOption(stmt(), SQL_MAX_ROWS, 2), SQL_SUCCESS);
   EXPECT_EQ(session_.Rows("SELECT ACCOUNT_REF FROM SALES_LEDGER ORDER BY NAME DESC"), Expect({{"C003"}, {"E005"}}));
   EXPECT_EQ(session_.Rows("SELECT ACCOUNT_REF FROM SALES_LEDGER"), Expect({{"A001"}, {"B002"}}));
+  // Without ORDER BY the first rows in key order: CAFE, though written after WIDGET.
+  ASSERT_EQ(SQLSetStmtOption(stmt(), SQL_MAX_ROWS, 1), SQL_SUCCESS);
+  EXPECT_EQ(session_.Rows("SELECT STOCK_CODE FROM STOCK"), Expect({{"CAFE"}}));
 }
 
 // A text of 1000 characters read 299 at a time, each piece continuing where the last one
 // ended, then SQL_NO_DATA_FOUND.
 TEST_F(QueryIt, GetDataInPiecesOnALongText) {
-  ASSERT_EQ(session_.ExecDirect("SELECT STOCK_CODE, WEB_DETAILS FROM STOCK"), SQL_SUCCESS);
+  ASSERT_EQ(session_.ExecDirect("SELECT STOCK_CODE, WEB_DETAILS FROM STOCK WHERE STOCK_CODE = 'WIDGET'"), SQL_SUCCESS);
   ASSERT_EQ(SQLFetch(stmt()), SQL_SUCCESS);
   std::string text;
   std::vector<SQLLEN> remaining;
@@ -470,7 +475,7 @@ TEST_F(QueryIt, GetDataInPiecesOnALongText) {
   EXPECT_EQ(remaining, (std::vector<SQLLEN>{1000, 701, 402, 103}));
   // A new fetch starts the column again from its beginning.
   SQLFreeStmt(stmt(), SQL_CLOSE);
-  ASSERT_EQ(session_.ExecDirect("SELECT WEB_DETAILS FROM STOCK"), SQL_SUCCESS);
+  ASSERT_EQ(session_.ExecDirect("SELECT WEB_DETAILS FROM STOCK WHERE STOCK_CODE = 'WIDGET'"), SQL_SUCCESS);
   ASSERT_EQ(SQLFetch(stmt()), SQL_SUCCESS);
   ASSERT_EQ(SQLGetData(stmt(), 1, SQL_C_CHAR, piece, 6, &length), SQL_SUCCESS_WITH_INFO);
   EXPECT_STREQ(piece, "line ");

@@ -148,14 +148,14 @@ TEST_F(RowContextTest, SecondPreparationReusesClearedBuffers) {
   tables[0].record[5] = std::byte{7};
   tables[0].work[0][3] = std::byte{9};
   tables[1].multiplier = 4;
-  tables[0].scratchA = 3;
+  tables[0].itemMemoOffset = 3;
   PrepareTableContexts(tables, fields, connection, data, {1, false}, 20000);
   EXPECT_EQ(tables[0].record.data(), record);
   EXPECT_EQ(tables[0].record[5], std::byte{0});
   EXPECT_EQ(tables[0].work[0][3], std::byte{0});
   EXPECT_EQ(tables[0].work[0].size(), 10802u);
   EXPECT_EQ(tables[1].multiplier, 1.0);
-  EXPECT_EQ(tables[0].scratchA, 0u);
+  EXPECT_EQ(tables[0].itemMemoOffset, 0u);
 }
 
 TEST_F(RowContextTest, ComputedFieldsGetTheirOwnStorageAndStateWords) {
@@ -173,11 +173,17 @@ TEST_F(RowContextTest, ComputedFieldsGetTheirOwnStorageAndStateWords) {
   EXPECT_EQ(tables[1].state[2], 1);  // tax-rate analysis
 }
 
-TEST(ComputedColumns, TheCodesComputedSoFar) {
-  for (std::uint16_t code : {2, 3, 4, 23, 101, 102, 161, 162, 1, 5, 11, 132, 203, 211, 401}) {
-    EXPECT_TRUE(IsCodeComputed(code)) << code;
+TEST(ComputedColumns, EveryCodeOfTheCatalogHasItsComputation) {
+  for (const CatalogTable& table : CatalogTables()) {
+    for (const CatalogColumn& column : ColumnsOf(table)) {
+      if (!column.IsComputed()) continue;
+      const ComputationEntry* entry = FindComputation(column.code);
+      ASSERT_NE(entry, nullptr) << table.name << "." << column.name << " " << column.code;
+      EXPECT_NE(entry->compute, nullptr) << column.code;
+    }
   }
-  for (std::uint16_t code : {48, 59, 81, 110, 121, 310, 371}) EXPECT_FALSE(IsCodeComputed(code)) << code;
+  EXPECT_EQ(FindComputation(0), nullptr);
+  EXPECT_EQ(FindComputation(55), nullptr);  // no column carries it
 }
 
 }  // namespace

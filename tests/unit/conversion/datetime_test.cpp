@@ -12,11 +12,23 @@ TEST(DayNumberTest, KnownDaysAndRoundTripOverTheWholeRange) {
   EXPECT_EQ(DayNumber(31, 12, 1970), 365);
   EXPECT_EQ(DayNumber(1, 1, 2010), 14611);
   EXPECT_EQ(SplitDayNumber(14611), (CivilDate{2010, 1, 1}));
+  // Every day number splits into a real date of the files' calendar (each year divisible by
+  // 4 a leap year, 2100 included), one day after the date of the number before it.
+  CivilDate before{1969, 12, 31};
   for (int n = 1; n <= 0xFFFF; ++n) {
     const CivilDate d = SplitDayNumber(static_cast<std::uint16_t>(n));
     ASSERT_EQ(DayNumber(d.day, d.month, d.year), n) << d.year << "-" << d.month << "-" << d.day;
+    static constexpr int kLengths[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    const int length = d.month == 2 && d.year % 4 == 0 ? 29 : kLengths[d.month - 1];
+    const bool nextDay = d.year == before.year ? (d.month == before.month ? d.day == before.day + 1
+                                                                          : d.month == before.month + 1 && d.day == 1)
+                                               : d.year == before.year + 1 && d.month == 1 && d.day == 1;
+    ASSERT_TRUE(d.day >= 1 && d.day <= length && nextDay) << d.year << "-" << d.month << "-" << d.day;
+    before = d;
   }
   EXPECT_EQ(SplitDayNumber(0xFFFF), (CivilDate{2149, 6, 4}));
+  EXPECT_EQ(SplitDayNumber(DayNumber(29, 2, 2100)), (CivilDate{2100, 2, 29}));
+  EXPECT_EQ(SplitDayNumber(0), (CivilDate{1970, 1, 0}));  // no date: callers test 0 first
 }
 
 TEST(DayNumberTest, RangeCheckedFormRefusesWhatWouldWrap) {

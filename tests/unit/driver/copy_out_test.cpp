@@ -4,6 +4,7 @@
 #include <cstring>
 #include <string>
 
+#include "conversion/conversion_odbc.h"
 #include "driver/copy_out.h"
 #include "driver/global_array.h"
 
@@ -20,13 +21,13 @@ TEST(CopyOutString, CutsTrailingBlanksTruncatesAndReportsTheFullLength) {
     short lengthOut;
   };
   const Case cases[] = {
-      {"abc  ", kNullTerminated, 3, 1, "ab", 3},
-      {"abc  ", kNullTerminated, 10, 0, "abc", 3},
-      {"abc  ", kNullTerminated, 4, 0, "abc", 3},
+      {"abc  ", SQL_NTS, 3, 1, "ab", 3},
+      {"abc  ", SQL_NTS, 10, 0, "abc", 3},
+      {"abc  ", SQL_NTS, 4, 0, "abc", 3},
       {"abcdef", 3, 10, 0, "abc", 3},        // explicit length
       {"ab\0cd", 5, 10, 0, "ab", 2},         // cut at the first NUL
-      {"   ", kNullTerminated, 10, 0, "", 0},  // all blanks
-      {"abc", kNullTerminated, 1, 1, "", 3},  // room for the NUL only
+      {"   ", SQL_NTS, 10, 0, "", 0},  // all blanks
+      {"abc", SQL_NTS, 1, 1, "", 3},  // room for the NUL only
   };
   for (const Case& c : cases) {
     // Guard bytes after the buffer catch any write past its size.
@@ -42,13 +43,13 @@ TEST(CopyOutString, CutsTrailingBlanksTruncatesAndReportsTheFullLength) {
 
 TEST(CopyOutString, NullDestinationOrZeroSizeWritesNothing) {
   short lengthOut = 99;
-  EXPECT_EQ(CopyOutString(static_cast<char*>(nullptr), 10, &lengthOut, "abc", kNullTerminated), 0);
+  EXPECT_EQ(CopyOutString(static_cast<char*>(nullptr), 10, &lengthOut, "abc", SQL_NTS), 0);
   EXPECT_EQ(lengthOut, 99);
   char buffer[4] = {'z', 'z', 'z', 'z'};
-  EXPECT_EQ(CopyOutString(buffer, 0, &lengthOut, "abc", kNullTerminated), 0);
+  EXPECT_EQ(CopyOutString(buffer, 0, &lengthOut, "abc", SQL_NTS), 0);
   EXPECT_EQ(buffer[0], 'z');
   EXPECT_EQ(lengthOut, 99);
-  EXPECT_EQ(CopyOutString(buffer, 4, static_cast<short*>(nullptr), "abc", kNullTerminated), 0);
+  EXPECT_EQ(CopyOutString(buffer, 4, static_cast<short*>(nullptr), "abc", SQL_NTS), 0);
   EXPECT_STREQ(buffer, "abc");
 }
 

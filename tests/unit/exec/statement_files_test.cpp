@@ -1,5 +1,5 @@
-// The files an execution opens: a missing optional file makes its table empty, a missing
-// required file fails the query, a report table without a report file has no rows, and
+// The files an execution opens: a missing optional file makes its table empty (a missing
+// optional index file only its order), a missing required file fails the query, a report table without a report file has no rows, and
 // nothing stays open after the execution.
 #include "exec_fixture.h"
 
@@ -10,6 +10,22 @@ TEST_F(ExecTest, MissingOptionalFileGivesAnEmptyTable) {
   Open();
   EXPECT_EQ(Run("SELECT COUNT(*) FROM AUDIT_HISTORY_HEADER"), (Rows{{"0"}}));
   EXPECT_EQ(Run("SELECT * FROM AUDIT_HISTORY_HEADER"), Rows{});
+}
+
+// A table planned through its own index whose optional index file is missing is read in
+// record order: every row is there, and a TOP that the plan let stop early on the index's
+// order still returns the first rows of the sort.
+TEST_F(ExecTest, MissingOptionalIndexFileIsReadInRecordOrder) {
+  for (int tran : {7, 3, 5}) company.Append("AUDIT_HISTORY_SPLIT").Number("TRAN_NUMBER", tran);
+  Open();
+  const auto throughIndex = [](PreparedStatement& s) { s.tables[0].scanIndex = 133; };
+  EXPECT_EQ(Run("SELECT TRAN_NUMBER FROM AUDIT_HISTORY_SPLIT", {}, throughIndex), (Rows{{"7"}, {"3"}, {"5"}}));
+  const auto stopAfterOne = [](PreparedStatement& s) {
+    s.tables[0].scanIndex = 133;
+    s.scanLimit = 1;
+  };
+  EXPECT_EQ(Run("SELECT TOP 1 TRAN_NUMBER FROM AUDIT_HISTORY_SPLIT ORDER BY TRAN_NUMBER", {}, stopAfterOne),
+            (Rows{{"3"}}));
 }
 
 TEST_F(ExecTest, MissingRequiredFileFailsTheQuery) {

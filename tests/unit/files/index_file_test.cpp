@@ -220,6 +220,49 @@ TEST_F(IndexFileTest, DamagedEntriesArePassedOver) {
   EXPECT_EQ(IndexFind(tiny, TextKey("A")).record, 0u);
 }
 
+// A run gives what steps one by one would: damaged entries passed over, the end entry ending
+// it short, the cursor on the last entry given.
+TEST_F(IndexFileTest, RunsGiveTheEntriesOfSteps) {
+  const std::string data_path = WriteRecords("DATA.DTA", 8, 3);
+  const std::string text_path =
+      WriteTextIndex("RUN.DTA", {{"A", 2}, {"B", 0}, {"C", 9999}, {"D", 3}, {"E", 1}, {"", 0, true}, {"F", 2}});
+  DataFile data;
+  DataFile index;
+  Setup(data, data_path, 8);
+  SetupIndex(index, text_path, kTextEntry, IndexKeyType::Text, false);
+  const auto run = [&](std::size_t size) {
+    std::vector<IndexResult> out(size);
+    out.resize(IndexNextRun(index, out, &data));
+    std::vector<std::pair<std::uint32_t, std::uint32_t>> got;  // record, position
+    for (const IndexResult& r : out) got.emplace_back(r.record, r.position);
+    return got;
+  };
+  using Got = std::vector<std::pair<std::uint32_t, std::uint32_t>>;
+  ASSERT_EQ(IndexFind(index, TextKey("A"), &data).position, 1u);
+  EXPECT_EQ(run(1), (Got{{3, 4}}));
+  EXPECT_EQ(index.index_position(), 4u);
+  EXPECT_EQ(run(4), (Got{{1, 5}}));  // the end entry ends it short
+  EXPECT_EQ(index.index_position(), 5u);
+  EXPECT_EQ(run(4), Got{});
+  EXPECT_EQ(index.index_position(), 0u);
+  EXPECT_EQ(run(4), Got{});  // the cursor is 0: nothing more
+  EXPECT_EQ(index.open_count(), 0);
+
+  // A number index ends at its end entry too (record 3 after it is not given).
+  std::vector<std::byte> bytes;
+  for (std::uint32_t k : {1u, 2u, 0xFFFFFFFFu, 3u}) {
+    std::array<std::byte, 4> key{};
+    EncodeU32Key(k, key);
+    const auto entry = EncodeIndexEntry(key, k, 8);
+    bytes.insert(bytes.end(), entry.begin(), entry.end());
+  }
+  SetupIndex(index, Write("NUMRUN.DTA", bytes), 8, IndexKeyType::U32, false);
+  std::array<std::byte, 4> one{};
+  EncodeU32Key(1, one);
+  ASSERT_EQ(IndexFind(index, one).record, 1u);
+  EXPECT_EQ(run(8), (Got{{2, 2}}));
+}
+
 TEST_F(IndexFileTest, LookupCodesNameTheirFiles) {
   EXPECT_EQ(LookupCodeFiles(256).data_file, 8);
   EXPECT_EQ(LookupCodeFiles(256).index_file, 13);

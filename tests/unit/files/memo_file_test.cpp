@@ -49,8 +49,6 @@ TEST_F(MemoFileTest, FlaggedItemTextsStartWithAStar) {
   EXPECT_EQ(ReadMemo(memo, kNoMemo, 0, MemoStyle::FlaggedItemText), "");
   // The flag means nothing in a plain memo file: the offset lies far beyond the end.
   EXPECT_EQ(ReadMemo(memo, 9 | flag, 0, MemoStyle::Plain), "");
-  EXPECT_EQ(MemoStyleOf(kItemTextMemoFileId), MemoStyle::FlaggedItemText);
-  EXPECT_EQ(MemoStyleOf(kVatReturnMemoFileId), MemoStyle::Plain);
 }
 
 TEST_F(MemoFileTest, PiecesAreBoundedByTheMemoBuffer) {

@@ -8,6 +8,7 @@
 #include <random>
 #include <vector>
 
+#include "catalog/sql_types.h"
 #include "results/result_store.h"
 #include "result_fixture.h"
 
@@ -15,8 +16,6 @@ namespace corvant {
 namespace {
 
 using testing::TempDir;
-
-constexpr std::int16_t kTinyInt = -6, kInteger = 4, kSmallInt = 5, kDouble = 8, kDate = 9, kVarChar = 12;
 
 struct Column {
   std::int16_t type;
@@ -30,7 +29,7 @@ std::vector<std::byte> RandomValue(std::mt19937& rng, const Column& c, bool& isN
   isNull = rng() % 10 == 0;
   if (isNull) return v;
   switch (c.type) {
-    case kVarChar: {
+    case kSqlVarChar: {
       static const char* stems[] = {"Customer ", "customer ", "CUSTOMER", "Cust", "", "Zeta", "customer 00"};
       std::string s = stems[rng() % 7];
       const int extra = static_cast<int>(rng() % 4);
@@ -39,7 +38,7 @@ std::vector<std::byte> RandomValue(std::mt19937& rng, const Column& c, bool& isN
       std::memcpy(v.data(), s.c_str(), s.size() + 1);
       break;
     }
-    case kDouble: {
+    case kSqlDouble: {
       // Some bases sit just below a line of the prefix grid (multiples of 10⁻⁷), so that
       // values equal within the tolerance fall on both sides of it.
       static const double bases[] = {0.0, 1.0, -1.0, 123.45, 1e12, -1e15, 3.3e7, -5e-10, 1.0 - 5e-10, 42.0 - 5e-10};
@@ -51,22 +50,22 @@ std::vector<std::byte> RandomValue(std::mt19937& rng, const Column& c, bool& isN
       std::memcpy(v.data(), &d, 8);
       break;
     }
-    case kInteger: {
+    case kSqlInteger: {
       const std::int32_t i = static_cast<std::int32_t>(rng() % 7) - 3 + (rng() % 5 == 0 ? INT32_MIN / 2 : 0);
       std::memcpy(v.data(), &i, 4);
       break;
     }
-    case kSmallInt: {
+    case kSqlSmallInt: {
       const std::int16_t i = static_cast<std::int16_t>(static_cast<int>(rng() % 7) - 3);
       std::memcpy(v.data(), &i, 2);
       break;
     }
-    case kDate: {
+    case kSqlDate: {
       const std::uint16_t d = static_cast<std::uint16_t>(rng() % 3 == 0 ? 40000 + rng() % 3 : rng() % 5);
       std::memcpy(v.data(), &d, 2);
       break;
     }
-    case kTinyInt: v[0] = static_cast<std::byte>(rng() % 256); break;
+    case kSqlTinyInt: v[0] = static_cast<std::byte>(rng() % 256); break;
   }
   return v;
 }
@@ -81,8 +80,8 @@ std::string Describe(const ResultRowLayout& layout, const std::vector<Column>& s
     }
     const std::byte* v = row.data() + layout.ValueOffset(c);
     switch (schema[c].type) {
-      case kVarChar: out += "'" + std::string(reinterpret_cast<const char*>(v)) + "'"; break;
-      case kDouble: {
+      case kSqlVarChar: out += "'" + std::string(reinterpret_cast<const char*>(v)) + "'"; break;
+      case kSqlDouble: {
         double d;
         std::memcpy(&d, v, 8);
         char text[40];
@@ -98,12 +97,12 @@ std::string Describe(const ResultRowLayout& layout, const std::vector<Column>& s
 
 TEST(SortPrefix, OrderEqualsAStableSortByTheFullComparison) {
   const std::vector<std::vector<Column>> schemas = {
-      {{kVarChar, 16}, {kDouble, 8}},
-      {{kDouble, 8}, {kInteger, 4}},
-      {{kInteger, 4}, {kVarChar, 12}},
-      {{kSmallInt, 2}, {kDate, 2}, {kTinyInt, 1}},
-      {{kDate, 2}, {kVarChar, 6}},
-      {{kTinyInt, 1}, {kDouble, 8}},
+      {{kSqlVarChar, 16}, {kSqlDouble, 8}},
+      {{kSqlDouble, 8}, {kSqlInteger, 4}},
+      {{kSqlInteger, 4}, {kSqlVarChar, 12}},
+      {{kSqlSmallInt, 2}, {kSqlDate, 2}, {kSqlTinyInt, 1}},
+      {{kSqlDate, 2}, {kSqlVarChar, 6}},
+      {{kSqlTinyInt, 1}, {kSqlDouble, 8}},
   };
   std::mt19937 rng(20261218);
   for (std::size_t s = 0; s < schemas.size(); ++s) {
@@ -119,7 +118,7 @@ TEST(SortPrefix, OrderEqualsAStableSortByTheFullComparison) {
         const std::vector<std::byte> v = RandomValue(rng, schema[c], isNull);
         if (isNull) {
           StoreNull(row.data(), layout, c);
-        } else if (schema[c].type == kVarChar) {
+        } else if (schema[c].type == kSqlVarChar) {
           StoreValue(row.data(), layout, c, std::span(v.data(), std::strlen(reinterpret_cast<const char*>(v.data())) + 1));
         } else {
           StoreValue(row.data(), layout, c, v);

@@ -6,6 +6,7 @@
 #include <thread>
 #include <vector>
 
+#include "catalog/sql_types.h"
 #include "diag/error.h"
 #include "results/result_store.h"
 #include "result_fixture.h"
@@ -17,8 +18,6 @@ using testing::Bytes;
 using testing::TempDir;
 using testing::TextBytes;
 using testing::ValueAt;
-
-constexpr std::int16_t kInteger = 4, kDouble = 8, kVarChar = 12;
 
 // Rows of (INTEGER id, VARCHAR(16) name, DOUBLE amount); id is the scan position.
 struct Row {
@@ -33,7 +32,7 @@ class SortTest : public ::testing::Test {
   const ResultRowLayout layout_{kLengths};
 
   SortKey Key(std::size_t column, bool descending = false) const {
-    const std::int16_t types[] = {kInteger, kVarChar, kDouble};
+    const std::int16_t types[] = {kSqlInteger, kSqlVarChar, kSqlDouble};
     return {types[column], layout_.MaxLength(column), layout_.ValueOffset(column), layout_.IndicatorOffset(column),
             descending};
   }

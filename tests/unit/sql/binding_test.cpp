@@ -66,8 +66,9 @@ TEST(Binding, AccessRightsGuardEveryTable) {
   EXPECT_EQ(t.ErrorOf("SELECT NAME FROM SALES_LEDGER"), DiagCode::UserDoesNotHaveAccessRights);
   EXPECT_EQ(t.ErrorOf("SELECT DETAILS FROM INVOICE, SALES_LEDGER"), DiagCode::UserDoesNotHaveAccessRights);
   EXPECT_EQ(t.ErrorOf("SELECT NAME FROM PURCHASE_LEDGER"), DiagCode::None);
-  // STOCK_COMP reads the stock file: STOCK's right guards it too.
+  // The connection gives STOCK_COMP the right of STOCK, whose file it reads.
   t.Deny(41);
+  t.Deny(44);
   EXPECT_EQ(t.ErrorOf("SELECT STOCK_CODE FROM STOCK"), DiagCode::UserDoesNotHaveAccessRights);
   EXPECT_EQ(t.ErrorOf("SELECT STOCK_CODE FROM STOCK_COMP"), DiagCode::UserDoesNotHaveAccessRights);
 }

@@ -33,7 +33,8 @@ TEST(PlanKeys, StockCodeConditionsFillTheSlotsInPassOrder) {
   for (const SlotCase& c : cases) {
     const std::string text = std::string("SELECT DESCRIPTION FROM STOCK WHERE ") + c.where;
     const PreparedStatement s = p.Prepare(text);
-    EXPECT_EQ(s.tables[0].scanIndex, std::string(c.slot0) == "-" ? 0 : 5) << c.where;
+    // Positioned or not, the table is read through its own index (5).
+    EXPECT_EQ(s.tables[0].scanIndex, 5) << c.where;
     EXPECT_EQ(Slot(s, 0, 0), c.slot0) << c.where;
     EXPECT_EQ(Slot(s, 0, 1), c.slot1) << c.where;
     EXPECT_EQ(s.tables[0].joinPartner, std::string(c.slot0) == "-" ? kNoIndex : 0xFFFE) << c.where;
@@ -104,10 +105,10 @@ TEST(PlanKeys, KeyIndexesOfOtherFilesAreNoKeys) {
   // ledger's stock code names data file 1. Neither positions the scan.
   PreparedStatement s = p.Prepare("SELECT DETAILS FROM AUDIT_HISTORY_SPLIT WHERE TRAN_NUMBER = 5");
   EXPECT_EQ(Slot(s, 0, 0), "-");
-  EXPECT_EQ(s.tables[0].scanIndex, 0);  // record order
+  EXPECT_EQ(s.tables[0].scanIndex, 133);  // its own index, read whole
   s = p.Prepare("SELECT STOCK_CODE FROM UPDATE_LEDGER WHERE STOCK_CODE = 'A'");
   EXPECT_EQ(Slot(s, 0, 0), "-");
-  EXPECT_EQ(s.tables[0].scanIndex, 0);
+  EXPECT_EQ(s.tables[0].scanIndex, 0);  // no index: record order
   // The live split table uses its own index 108.
   s = p.Prepare("SELECT DETAILS FROM AUDIT_SPLIT WHERE TRAN_NUMBER = 5");
   EXPECT_EQ(s.tables[0].scanIndex, 108);
@@ -149,15 +150,18 @@ TEST(PlanKeys, TopStopsTheScanOnlyWhereTheOrderAllows) {
   PlanContext p;
   const LimitCase cases[] = {
       {"SELECT TOP 10 INVOICE_NUMBER FROM INVOICE ORDER BY INVOICE_NUMBER", 10, 2},
-      {"SELECT TOP 10 INVOICE_NUMBER FROM INVOICE ORDER BY INVOICE_NUMBER DESC", 0, 0},
+      {"SELECT TOP 10 INVOICE_NUMBER FROM INVOICE ORDER BY INVOICE_NUMBER DESC", 0, 2},
       // A text key is in upper case, the sort folds to lower case: "A_" sorts before "AB"
       // but is indexed after it, so the scan reads every record in key order.
       {"SELECT TOP 10 STOCK_CODE FROM STOCK ORDER BY STOCK_CODE", 0, 5},
-      {"SELECT TOP 10 STOCK_CODE FROM STOCK ORDER BY STOCK_CODE DESC", 0, 0},
-      {"SELECT TOP 10 STOCK_CODE FROM STOCK ORDER BY DESCRIPTION", 0, 0},
-      {"SELECT TOP 10 STOCK_CODE FROM STOCK", 10, 0},
-      {"SELECT TOP 10 COUNT(*) FROM STOCK", 0, 0},
-      {"SELECT TOP 10 STOCK_CODE FROM STOCK GROUP BY STOCK_CODE", 0, 0},
+      {"SELECT TOP 10 STOCK_CODE FROM STOCK ORDER BY STOCK_CODE DESC", 0, 5},
+      {"SELECT TOP 10 STOCK_CODE FROM STOCK ORDER BY DESCRIPTION", 0, 5},
+      // Without ORDER BY the first ten in key order.
+      {"SELECT TOP 10 STOCK_CODE FROM STOCK", 10, 5},
+      {"SELECT TOP 10 COUNT(*) FROM STOCK", 0, 5},
+      {"SELECT TOP 10 STOCK_CODE FROM STOCK GROUP BY STOCK_CODE", 0, 5},
+      // A table without an index is read in record order.
+      {"SELECT TOP 10 STOCK_CODE FROM UPDATE_LEDGER", 10, 0},
       // A unique first key orders the rows completely.
       {"SELECT TOP 10 INVOICE_NUMBER FROM INVOICE ORDER BY INVOICE_NUMBER, NAME", 10, 2},
       // An IN list gives its items in list order, not in key order.
@@ -185,7 +189,7 @@ TEST(PlanKeys, OnlyConditionsRequiredOfATablesRecordsPositionIt) {
       "SELECT L.NAME FROM SALES_LEDGER L LEFT JOIN AUDIT_HEADER H ON L.ACCOUNT_REF = 'A1' AND "
       "H.SALES_PURCHASE_REF = L.ACCOUNT_REF");
   EXPECT_EQ(Slot(s, 0, 0), "-");
-  EXPECT_EQ(s.tables[0].scanIndex, 0);
+  EXPECT_EQ(s.tables[0].scanIndex, 13);
   // In WHERE the same condition is required of every row and positions the ledger.
   s = p.Prepare("SELECT L.NAME FROM SALES_LEDGER L LEFT JOIN AUDIT_HEADER H ON H.SALES_PURCHASE_REF = L.ACCOUNT_REF "
                 "WHERE L.ACCOUNT_REF = 'A1'");

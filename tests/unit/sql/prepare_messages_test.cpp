@@ -21,6 +21,7 @@ TEST(PrepareMessages, EachStatementGivesItsMessage) {
   TestContext t;
   t.Deny(11);
   t.Deny(41);
+  t.Deny(44);
   const Case cases[] = {
       {"", DiagCode::InvalidStringOrBufferLength},
       {"   ", DiagCode::SyntaxInvalidKeyWordSpecification},

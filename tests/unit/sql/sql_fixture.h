@@ -5,11 +5,10 @@
 
 #include <array>
 #include <cstdint>
+#include <set>
 #include <string>
 
 #include "diag/error.h"
-#include "connect/connection.h"
-#include "connect/logon.h"
 #include "sql/bind_context.h"
 #include "sql/prepare.h"
 
@@ -60,24 +59,19 @@ inline constexpr CatalogTable kTables[] = {
     {"SECRET_TABLE", 4, 0, kStockColumns, 40, 1, 99},
 };
 
-// A binding context over the test catalog; `denied` lists table numbers without the right.
+// A binding context over the test catalog; every table may be read unless denied.
 struct TestContext {
-  Connection connection;  // only its rights block is used: every right granted
+  std::set<std::uint16_t> denied;  // table numbers without the read right
   BindContext ctx;
 
-  // Takes the read right of the table's rights byte away.
-  void Deny(std::uint16_t tableNumber) {
-    const int byte = TableRightsByte(tableNumber);
-    if (byte >= 0) connection.rights[static_cast<std::size_t>(byte)] &= static_cast<std::uint8_t>(~kTableRightBit);
-  }
+  void Deny(std::uint16_t tableNumber) { denied.insert(tableNumber); }
 
   explicit TestContext(char separator = '_') {
     ctx.tables = kTables;
     ctx.separator = separator;
     ctx.unitDecimals = 3;
     ctx.qtyDecimals = 1;
-    connection.rights.fill(0xFF);
-    ctx.hasRight = TableRightsCheck(connection);
+    ctx.hasRight = [this](std::uint16_t tableNumber) { return !denied.contains(tableNumber); };
   }
 
   // The statement as the parser builds it, before the planning stages rearrange it.

@@ -1,0 +1,99 @@
+#include "conversion/to_client_routine.h"
+
+#include <cstring>
+
+#include "conversion/conversion_piece.h"
+#include "conversion/datetime_calendar.h"
+
+namespace corvant {
+namespace {
+
+template <typename T>
+ToClientStatus StoreFixed(const ClientBuffer& target, const T& value) {
+  if (target.length) *target.length = sizeof value;
+  if (target.data) std::memcpy(target.data, &value, sizeof value);
+  return ToClientStatus::Success;
+}
+
+// TINYINT, SMALLINT and INTEGER always fit a 32-bit integer.
+template <SQLSMALLINT kSqlType>
+ToClientStatus IntegerToLong(const StoredValue& v, const ClientBuffer& target, SQLLEN& offset,
+                             const ConversionContext& context) {
+  if (v.sql_type != kSqlType || v.is_null) return ConvertToClient(v, target, offset, context);
+  return StoreFixed(target, static_cast<std::int32_t>(ReadStoredInteger(kSqlType, v.bytes)));
+}
+
+template <SQLSMALLINT kSqlType>
+ToClientStatus RealToDouble(const StoredValue& v, const ClientBuffer& target, SQLLEN& offset,
+                            const ConversionContext& context) {
+  if (v.sql_type != kSqlType || v.is_null) return ConvertToClient(v, target, offset, context);
+  return StoreFixed(target, ReadStoredDouble(kSqlType, v.bytes));
+}
+
+ToClientStatus DateToDate(const StoredValue& v, const ClientBuffer& target, SQLLEN& offset,
+                          const ConversionContext& context) {
+  if (v.sql_type != SQL_DATE || v.is_null) return ConvertToClient(v, target, offset, context);
+  const auto day = static_cast<std::uint16_t>(ReadStoredInteger(SQL_DATE, v.bytes));
+  if (day == 0) return ConvertToClient(v, target, offset, context);  // no date: a NULL
+  const CivilDate date = SplitDayNumber(day);
+  return StoreFixed(target, SQL_DATE_STRUCT{static_cast<SQLSMALLINT>(date.year), static_cast<SQLUSMALLINT>(date.month),
+                                            static_cast<SQLUSMALLINT>(date.day)});
+}
+
+// A stored text that needs no conversion for the client (ASCII, or a client that takes the
+// code page): its visible bytes as they are, found in one pass.
+ToClientStatus TextToChar(const StoredValue& v, const ClientBuffer& target, SQLLEN& offset,
+                          const ConversionContext& context) {
+  if (v.is_null) return ConvertToClient(v, target, offset, context);
+  switch (v.sql_type) {
+    case SQL_CHAR: case SQL_VARCHAR: case SQL_LONGVARCHAR: break;
+    default: return ConvertToClient(v, target, offset, context);
+  }
+  // Up to the first NUL, trailing blanks removed, as VisibleText has it.
+  const char* text = v.bytes.data();
+  std::size_t visible = 0;
+  unsigned char high = 0;
+  for (std::size_t i = 0; i < v.bytes.size() && text[i] != '\0'; ++i) {
+    high |= static_cast<unsigned char>(text[i]);
+    if (text[i] != ' ') visible = i + 1;
+  }
+  if ((high & 0x80) != 0 && context.client_charset != ClientCharset::CodePage) {
+    return ConvertToClient(v, target, offset, context);
+  }
+  // The usual case, a whole value that fits, without the bookkeeping of pieces.
+  if (offset == 0 && target.data != nullptr && target.size > 0 && visible < static_cast<std::size_t>(target.size)) {
+    std::memcpy(target.data, text, visible);
+    static_cast<char*>(target.data)[visible] = '\0';
+    if (target.length) *target.length = static_cast<SQLLEN>(visible);
+    return ToClientStatus::Success;
+  }
+  return DeliverPiece({text, visible}, PieceKind::Narrow, false, target, offset);
+}
+
+}  // namespace
+
+ToClientRoutine ChooseToClientRoutine(SQLSMALLINT c_type, SQLSMALLINT sql_type) noexcept {
+  switch (CanonicalCType(c_type, sql_type)) {
+    case SQL_C_LONG:
+    case SQL_C_SLONG:
+      if (sql_type == SQL_INTEGER) return IntegerToLong<SQL_INTEGER>;
+      if (sql_type == SQL_SMALLINT) return IntegerToLong<SQL_SMALLINT>;
+      if (sql_type == SQL_TINYINT) return IntegerToLong<SQL_TINYINT>;
+      break;
+    case SQL_C_DOUBLE:
+      if (sql_type == SQL_DOUBLE) return RealToDouble<SQL_DOUBLE>;
+      if (sql_type == SQL_FLOAT) return RealToDouble<SQL_FLOAT>;
+      break;
+    case SQL_C_DATE:
+      if (sql_type == SQL_DATE) return DateToDate;
+      break;
+    case SQL_C_CHAR:
+      if (sql_type == SQL_CHAR || sql_type == SQL_VARCHAR || sql_type == SQL_LONGVARCHAR) return TextToChar;
+      break;
+    default:
+      break;
+  }
+  return ConvertToClient;
+}
+
+}  // namespace corvant
