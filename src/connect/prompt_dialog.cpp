@@ -36,35 +36,33 @@ bool PromptForConnection(platform::WindowHandle window, ConnectionString& parsed
 
 std::intptr_t CORVANT_CALLBACK DriverConnectDialogProc(platform::WindowHandle window, unsigned message,
                                                        std::uintptr_t wParam, std::intptr_t lParam) {
-  const DialogMessage m = platform::DecodeDialogMessage(message, wParam, lParam);
-  DialogWindow dialog(window);
-  try {
+  return platform::DialogProcedureFrame(window, message, wParam, lParam, 0, [](DialogWindow& dialog,
+                                                                              const DialogMessage& m) {
     if (m.kind == DialogMessage::Kind::Init) {
       dialog.Centre();
       auto* parsed = static_cast<ConnectionString*>(m.initParam);
       dialog.SetData(parsed);
-      if (parsed == nullptr) return 1;
-      for (const PromptField& field : kUserFields) ShowField(dialog, *parsed, field);
-      if (parsed->driverOnly) ShowField(dialog, *parsed, kPathField);
-      return 1;
+      if (parsed != nullptr) {
+        for (const PromptField& field : kUserFields) ShowField(dialog, *parsed, field);
+        if (parsed->driverOnly) ShowField(dialog, *parsed, kPathField);
+      }
+      return true;
     }
-    if (m.kind == DialogMessage::Kind::Command && m.control == platform::kButtonOk) {
+    if (m.kind != DialogMessage::Kind::Command) return false;
+    if (m.control == platform::kButtonOk) {
       if (auto* parsed = static_cast<ConnectionString*>(dialog.Data())) {
         for (const PromptField& field : kUserFields) TakeField(dialog, *parsed, field);
         if (parsed->driverOnly) TakeField(dialog, *parsed, kPathField);
       }
       dialog.End(1);
-      return 1;
+      return true;
     }
-    if (m.kind == DialogMessage::Kind::Command && m.control == platform::kButtonCancel) {
+    if (m.control == platform::kButtonCancel) {
       dialog.End(0);
-      return 1;
+      return true;
     }
-  } catch (...) {
-    // Nothing may unwind into the dialog manager: the prompt ends as cancelled.
-    dialog.End(0);
-  }
-  return 0;
+    return false;
+  });
 }
 
 }  // namespace corvant

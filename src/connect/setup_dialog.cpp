@@ -133,21 +133,19 @@ bool ConfigureDataSource(platform::WindowHandle parent, unsigned request, std::s
 
 std::intptr_t CORVANT_CALLBACK ConfigDialogProc(platform::WindowHandle window, unsigned message,
                                                 std::uintptr_t wParam, std::intptr_t lParam) {
-  const DialogMessage m = platform::DecodeDialogMessage(message, wParam, lParam);
-  DialogWindow dialog(window);
-  try {
+  return platform::DialogProcedureFrame(window, message, wParam, lParam, platform::kButtonCancel, [window](
+                                            DialogWindow& dialog, const DialogMessage& m) {
     if (m.kind == DialogMessage::Kind::Init) {
       if (auto* block = static_cast<SetupBlock*>(m.initParam)) InitSetupDialog(dialog, *block);
-      return 1;
+      return true;
     }
-    if (m.kind != DialogMessage::Kind::Command) return 0;
-    auto* block = static_cast<SetupBlock*>(dialog.Data());
+    if (m.kind != DialogMessage::Kind::Command) return false;
     if (m.control == IDC_DSN_NAME && m.editChanged) {
       dialog.EnableItem(platform::kButtonOk, !dialog.ItemText(IDC_DSN_NAME, kMaxDataSourceNameInDialog).empty());
-      return 1;
+      return true;
     }
     if (m.control == platform::kButtonOk) {
-      if (block != nullptr) {
+      if (auto* block = static_cast<SetupBlock*>(dialog.Data())) {
         if (!block->isDefault) (*block)[SetupKey::Dsn].value = dialog.ItemText(IDC_DSN_NAME, kMaxDataSourceNameInDialog);
         (*block)[SetupKey::DataPathname].value = dialog.ItemText(IDC_DATA_PATH, kMaxSetupValue);
         (*block)[SetupKey::UseDataPath].value = dialog.ItemChecked(IDC_USE_DATA_PATH) ? "Yes" : "No";
@@ -156,16 +154,14 @@ std::intptr_t CORVANT_CALLBACK ConfigDialogProc(platform::WindowHandle window, u
         WriteDataSource(window, *block);
       }
       dialog.End(platform::kButtonOk);
-      return 1;
+      return true;
     }
     if (m.control == platform::kButtonCancel) {
       dialog.End(platform::kButtonCancel);
-      return 1;
+      return true;
     }
-  } catch (...) {
-    dialog.End(platform::kButtonCancel);
-  }
-  return 0;
+    return false;
+  });
 }
 
 }  // namespace corvant

@@ -35,6 +35,15 @@ struct DialogMessage {
 };
 DialogMessage DecodeDialogMessage(unsigned message, std::uintptr_t wParam, std::intptr_t lParam);
 
+class DialogWindow;
+
+// The frame of a dialog procedure: decodes the message and calls handle(dialog, message),
+// which says whether it handled it. Nothing may unwind into the dialog manager: an exception
+// ends the dialog with cancelValue.
+template <class Handler>
+std::intptr_t DialogProcedureFrame(WindowHandle window, unsigned message, std::uintptr_t wParam, std::intptr_t lParam,
+                                   std::intptr_t cancelValue, Handler&& handle);
+
 // Shows the library's dialog template as a modal dialog owned by owner and run by procedure,
 // which receives initParam with its first message. The value the dialog ended with; -1 when
 // it could not be shown.
@@ -63,6 +72,18 @@ class DialogWindow {
  private:
   WindowHandle window_;
 };
+
+template <class Handler>
+std::intptr_t DialogProcedureFrame(WindowHandle window, unsigned message, std::uintptr_t wParam, std::intptr_t lParam,
+                                   std::intptr_t cancelValue, Handler&& handle) {
+  DialogWindow dialog(window);
+  try {
+    return handle(dialog, DecodeDialogMessage(message, wParam, lParam)) ? 1 : 0;
+  } catch (...) {
+    dialog.End(cancelValue);
+    return 1;
+  }
+}
 
 enum class BoxKind { Error, Warning };
 // A modal message box owned by owner (or none).
