@@ -86,7 +86,7 @@ def test_cmake_install(build, work):
     soname = run(["readelf", "-d", driver]).stdout
     check("the library's SONAME is libcorvantodbc.so.0", "[libcorvantodbc.so.0]" in soname, soname)
     check("the unversioned name is there too", os.path.exists(os.path.join(odbc_dir, "libcorvantodbc.so")))
-    for tool in ("corvant-catalog", "corvant-mkcompany"):
+    for tool in ("corvant-check", "corvant-catalog", "corvant-mkcompany"):
         check(f"bin/{tool} is installed", os.access(os.path.join(root, "bin", tool), os.X_OK))
     check("the README and docs are installed",
           os.path.exists(os.path.join(root, "share/doc/corvant-odbc/README.md"))
