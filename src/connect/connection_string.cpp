@@ -144,7 +144,10 @@ std::string WithoutPassword(std::string_view text) {
   std::size_t copied = 0;
   for (const auto& attribute : SplitConnectionString(text)) {
     if (attribute.hasEquals && KeyIndex(attribute.keyword) == static_cast<std::size_t>(ConnKey::Pwd)) {
-      out.append(text.substr(copied, attribute.begin - copied));
+      // The keyword stays as written, its value goes.
+      const std::size_t equals = text.find('=', attribute.begin);
+      out.append(text.substr(copied, equals + 1 - copied));
+      if (attribute.end > equals + 1 && text[attribute.end - 1] == ';') out += ';';
       copied = attribute.end;
     }
   }

@@ -52,7 +52,7 @@ SQLRETURN DriverConnect(DbcRecord& dbc, SQLHWND, SQLCHAR* szConnStrIn, SQLSMALLI
   ResetConnectOptions(dbc);
   if (!ValidLength(cbConnStrIn)) return PostError(dbc, DiagCode::InvalidStringOrBufferLength);
   DriverConnectResult result =
-      corvant::DriverConnect(dbc.connection, ArgumentText(szConnStrIn, cbConnStrIn), fDriverCompletion);
+      corvant::DriverConnect(dbc.connection, ArgumentText(szConnStrIn, cbConnStrIn), fDriverCompletion, SystemSettings(), hwnd);
   if (!result.connected) return SQL_NO_DATA_FOUND;
   // A truncated out string still connected.
   connStrOut.Copy(result.outString);

@@ -87,9 +87,10 @@ const char* FreeStmtOptionName(SQLUSMALLINT option) {
 }  // namespace
 
 SQLRETURN FreeStmt(StmtRecord& stmt, SQLUSMALLINT option) {
+  // The entry line is written here, so that SQLCancel, which ends in SQLFreeStmt, writes it too.
   const char* name = FreeStmtOptionName(option);
+  if (Trace().On(TraceCategory::Connect)) TraceWrite(std::string("\r\n{SQLFreeStmt ") + (name ? name : ""));
   if (name == nullptr) return PostError(stmt, DiagCode::OptionOutOfRange);
-  if (Trace().On(TraceCategory::Connect)) TraceWrite(name);
   switch (option) {
     case SQL_CLOSE:
       CloseCursor(stmt);

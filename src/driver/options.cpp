@@ -23,8 +23,8 @@ constexpr SQLULEN kHighestConcurrency = 4;  // SQL_CONCUR_VALUES
 
 void TraceOptionCall(SQLUSMALLINT fOption, SQLULEN vParam) {
   if (!Trace().On(TraceCategory::SetOption)) return;
-  TracePrintf("%04x, ", fOption);
-  TraceHex32(static_cast<std::uint32_t>(vParam));
+  const auto value = static_cast<std::uint32_t>(vParam);
+  TracePrintf("%04x, %04x:%04x", unsigned{fOption}, value >> 16, value & 0xFFFF);
 }
 
 void TraceSetOption(const char* text) {

@@ -26,6 +26,13 @@
 
 namespace corvant {
 
+// How link kind 12 walks the journal of a nominal account.
+enum class JournalWalk : std::uint8_t {
+  OwnSplits,  // the account's chain of splits, as kinds 9 and 15
+  Headers,    // a bank or control account: every audit header in turn, each with its splits
+  WholeFile,  // another control-type account: every split of the file
+};
+
 // Scan state of one table beyond its working context.
 struct ScanState {
   std::uint32_t indexPosition = 0;
@@ -44,6 +51,10 @@ struct ScanState {
   std::uint32_t readThisScan = 0;
   std::uint32_t chartEnd = 0;
   ChainGuard chain;                     // the records a linked table's chain has given in this scan
+  JournalWalk journalWalk = JournalWalk::OwnSplits;  // link kind 12
+  std::uint32_t journalNextHeader = 0;  // the header after the one whose splits are walked
+  ChainGuard journalHeaders;            // the headers and splits a journal walk has visited
+  ChainGuard journalSplits;
   std::vector<std::byte> key;           // the key buffer of the scan index
   // The index entries read ahead by a scan stepping through its index: run[runAt] on are
   // still to come; runEnded when the index ended with them.

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <string>
 
+#include "accounts/audit_trail.h"
 #include "accounts/record_preparation.h"
 #include "accounts/stock.h"
 #include "catalog/file_registry.h"
@@ -54,14 +55,6 @@ bool AllFF(std::span<const std::byte> bytes) {
 void FillFF(std::vector<std::byte>& record, std::size_t offset, std::size_t length) {
   if (offset >= record.size()) return;
   std::memset(record.data() + offset, 0xFF, std::min(length, record.size() - offset));
-}
-
-std::uint32_t JournalLines(std::uint8_t type) {
-  switch (type) {
-    case 1: case 2: case 6: case 7: case 11: case 12: case 13: case 14: case 17: case 18: return 3;
-    case 15: case 16: return 1;
-    default: return 2;
-  }
 }
 
 // Component slots in use of a STOCK_COMP record: up to 50 slots of 31 bytes from offset 153.
@@ -240,7 +233,7 @@ bool FilterRecord(StatementExecution& ex, std::size_t d, bool recordStart) {
     case tn::kAuditJournal:
     case tn::kAuditHistoryJournal:
       if (recordStart) {
-        t.subRowCount = JournalLines(t.record.empty() ? 0 : std::to_integer<std::uint8_t>(t.record[0]));
+        t.subRowCount = JournalLineCount(RecordType(t.Record()));
       }
       break;
     case tn::kStockComp:

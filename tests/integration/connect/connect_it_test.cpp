@@ -341,9 +341,11 @@ TEST_F(Connect, TheTraceNeverHoldsThePassword) {
   std::stringstream text;
   text << in.rdbuf();
   const std::string trace = text.str();
-  EXPECT_NE(trace.find("DSN=Named;UID=manager"), std::string::npos);
+  // The input string is shown with the password's value left out.
+  EXPECT_NE(trace.find("{SQLDriverConnect DSN=Named;UID=manager;PWD=\r\n"), std::string::npos);
+  EXPECT_NE(trace.find("{SQLDriverConnect DSN=Named;UID=alice;PWD=\r\n"), std::string::npos);
   EXPECT_NE(trace.find("InternalConnect: DnmLogon failed}"), std::string::npos);
-  for (const char* secret : {"PWD", "boss", "a1;x", "two"}) EXPECT_EQ(trace.find(secret), std::string::npos) << secret;
+  for (const char* secret : {"boss", "a1;x", "two"}) EXPECT_EQ(trace.find(secret), std::string::npos) << secret;
 }
 
 }  // namespace

@@ -82,11 +82,12 @@ TEST(ConnectionString, OutStringAlwaysHoldsUidAndPwdAndParsesBack) {
 }
 
 TEST(ConnectionString, TraceFormLeavesEveryPasswordOut) {
-  EXPECT_EQ(WithoutPassword("DSN=d;PWD=secret;UID=u"), "DSN=d;UID=u");
-  EXPECT_EQ(WithoutPassword("DSN=d;pwd={se;cr}}et};UID=u;PWD=again"), "DSN=d;UID=u;");
-  EXPECT_EQ(WithoutPassword("PWD=secret"), "");
+  EXPECT_EQ(WithoutPassword("DSN=d;PWD=secret;UID=u"), "DSN=d;PWD=;UID=u");
+  EXPECT_EQ(WithoutPassword("DSN=d;pwd={se;cr}}et};UID=u;PWD=again"), "DSN=d;pwd=;UID=u;PWD=");
+  EXPECT_EQ(WithoutPassword("PWD=secret"), "PWD=");
   EXPECT_EQ(WithoutPassword("DSN=d;UID=PWD=x"), "DSN=d;UID=PWD=x");
-  EXPECT_EQ(WithoutPassword("DSN=d;PWD={unclosed;secret"), "DSN=d;");
+  EXPECT_EQ(WithoutPassword("DSN=d;PWD={unclosed;secret"), "DSN=d;PWD=");
+  EXPECT_EQ(WithoutPassword("DSN=d; PWD = x ;UID=u"), "DSN=d; PWD =;UID=u");
 }
 
 }  // namespace
