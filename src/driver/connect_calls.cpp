@@ -47,12 +47,13 @@ SQLRETURN DriverConnect(DbcRecord& dbc, SQLHWND hwnd, SQLCHAR* szConnStrIn, SQLS
                        fDriverCompletion);
 }
 
-SQLRETURN DriverConnect(DbcRecord& dbc, SQLHWND, SQLCHAR* szConnStrIn, SQLSMALLINT cbConnStrIn,
+SQLRETURN DriverConnect(DbcRecord& dbc, SQLHWND hwnd, SQLCHAR* szConnStrIn, SQLSMALLINT cbConnStrIn,
                         const TextOut& connStrOut, SQLUSMALLINT fDriverCompletion) {
   ResetConnectOptions(dbc);
   if (!ValidLength(cbConnStrIn)) return PostError(dbc, DiagCode::InvalidStringOrBufferLength);
   DriverConnectResult result =
-      corvant::DriverConnect(dbc.connection, ArgumentText(szConnStrIn, cbConnStrIn), fDriverCompletion, SystemSettings(), hwnd);
+      corvant::DriverConnect(dbc.connection, ArgumentText(szConnStrIn, cbConnStrIn), fDriverCompletion, SystemSettings(),
+                             hwnd);
   if (!result.connected) return SQL_NO_DATA_FOUND;
   // A truncated out string still connected.
   connStrOut.Copy(result.outString);
