@@ -41,13 +41,13 @@ SQLRETURN Connect(DbcRecord& dbc, SQLCHAR* szDSN, SQLSMALLINT cbDSN, SQLCHAR* sz
   return SQL_SUCCESS;
 }
 
-SQLRETURN DriverConnect(DbcRecord& dbc, SQLHWND, SQLCHAR* szConnStrIn, SQLSMALLINT cbConnStrIn,
+SQLRETURN DriverConnect(DbcRecord& dbc, SQLHWND hwnd, SQLCHAR* szConnStrIn, SQLSMALLINT cbConnStrIn,
                         SQLCHAR* szConnStrOut, SQLSMALLINT cbConnStrOutMax, SQLSMALLINT* pcbConnStrOut,
                         SQLUSMALLINT fDriverCompletion) {
   ResetConnectOptions(dbc);
   if (!ValidLength(cbConnStrIn)) return PostError(dbc, DiagCode::InvalidStringOrBufferLength);
   DriverConnectResult result =
-      corvant::DriverConnect(dbc.connection, ArgumentText(szConnStrIn, cbConnStrIn), fDriverCompletion);
+      corvant::DriverConnect(dbc.connection, ArgumentText(szConnStrIn, cbConnStrIn), fDriverCompletion, SystemSettings(), hwnd);
   if (!result.connected) return SQL_NO_DATA_FOUND;
   // A truncated out string still connected.
   CopyOutString(reinterpret_cast<char*>(szConnStrOut), cbConnStrOutMax, pcbConnStrOut, result.outString);
