@@ -236,7 +236,19 @@ TEST_F(Connect, OutStringHoldsTheKeysGivenAndAlwaysUidAndPwd) {
   const std::string dir = TheWorld().PathOf("Named");
   outcome = DriverConnect(TheWorld().odbc->DriverConnectionString("dir=" + dir + ";uid=alice;pwd=a1;UFID=4"));
   ASSERT_TRUE(SQL_SUCCEEDED(outcome.rc)) << outcome.message;
-  EXPECT_EQ(outcome.out, "Driver=" + TheWorld().odbc->driverPath() + ";UID=alice;PWD=a1;DIR=" + dir + ";UFID=4;");
+  EXPECT_EQ(outcome.out, "Driver={" + TheWorld().odbc->driverPath() + "};UID=alice;PWD=a1;DIR=" + dir + ";UFID=4;");
+
+  // A library path with a blank and a ";" comes back in the braces it was given in, so the
+  // out string connects again.
+  const std::filesystem::path odd = TheWorld().dir / "my drivers;x";
+  std::filesystem::create_directories(odd);
+  std::filesystem::remove(odd / "libcorvantodbc.so");
+  std::filesystem::create_symlink(TheWorld().odbc->driverPath(), odd / "libcorvantodbc.so");
+  const std::string driver = "{" + (odd / "libcorvantodbc.so").string() + "}";
+  outcome = DriverConnect("DRIVER=" + driver + ";DIR=" + dir + ";UID=alice;PWD=a1");
+  ASSERT_TRUE(SQL_SUCCEEDED(outcome.rc)) << outcome.message;
+  EXPECT_EQ(outcome.out, "Driver=" + driver + ";UID=alice;PWD=a1;DIR=" + dir + ";");
+  EXPECT_CONNECTED(DriverConnect(outcome.out));
 }
 
 TEST_F(Connect, APasswordContainingDirStaysThePassword) {
