@@ -114,6 +114,7 @@ void PrepareComputedField(TableContext& table, FieldContext& field) {
   field.value = field.own.data();
   const ComputationEntry* computation = FindComputation(c);
   field.compute = computation != nullptr ? computation->compute : nullptr;
+  field.reads = computation != nullptr ? computation->reads : RecordBytes::Whole;
   if (computation != nullptr) AddRecordNeeds(table, computation->needs);
   if (c >= 48 && c <= 50) {
     const std::uint16_t k = table.linkKind;
@@ -131,7 +132,7 @@ void PrepareTableContexts(std::span<TableContext> tables, std::span<FieldContext
   CompanyDataNeeds needs;
   for (std::size_t i = 0; i < tables.size(); ++i) {
     TableContext& t = tables[i];
-    t.scratchA = t.scratchB = 0;
+    t.itemMemoOffset = t.chartLayoutOf = 0;
     t.recordsRead = 0;
     t.recordNumber = 0;
     t.subRow = t.subRowCount = 0;

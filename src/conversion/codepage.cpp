@@ -166,6 +166,15 @@ std::string Utf8ToStored(std::string_view utf8, const CodePage& code_page) {
   return out;
 }
 
+std::optional<char32_t> FirstUnmappable(std::string_view utf8, const CodePage& code_page) {
+  if (code_page.stores_utf8()) return std::nullopt;
+  for (std::size_t i = 0; i < utf8.size();) {
+    const auto cp = NextUtf8(utf8, i);
+    if (cp && !code_page.FromUnicode(*cp)) return cp;
+  }
+  return std::nullopt;
+}
+
 std::string StoredToUtf16le(std::string_view stored, const CodePage& code_page) {
   std::string out;
   out.reserve(stored.size() * 2);
@@ -194,5 +203,10 @@ std::string Utf16leToStored(std::string_view utf16le, const CodePage& code_page)
   }
   return out;
 }
+
+// UTF-8 is the code page whose stored texts are UTF-8 already.
+std::string Utf8ToUtf16le(std::string_view utf8) { return StoredToUtf16le(utf8, *CodePage::Find(65001)); }
+
+std::string Utf16leToUtf8(std::string_view utf16le) { return Utf16leToStored(utf16le, *CodePage::Find(65001)); }
 
 }  // namespace corvant

@@ -49,6 +49,14 @@ inline constexpr char kUnmappableByte = '?';
 std::string StoredToUtf8(std::string_view stored, const CodePage& code_page);
 std::string Utf8ToStored(std::string_view utf8, const CodePage& code_page);
 std::string StoredToUtf16le(std::string_view stored, const CodePage& code_page);
+// The first character of the UTF-8 text that the code page cannot hold (and Utf8ToStored
+// would turn into kUnmappableByte); nothing when it holds them all.
+std::optional<char32_t> FirstUnmappable(std::string_view utf8, const CodePage& code_page);
 std::string Utf16leToStored(std::string_view utf16le, const CodePage& code_page);
+
+// Client texts between UTF-8 and UTF-16LE, for the wide entry points: bytes that are not
+// UTF-8 and unpaired surrogates become U+FFFD.
+std::string Utf8ToUtf16le(std::string_view utf8);
+std::string Utf16leToUtf8(std::string_view utf16le);
 
 }  // namespace corvant

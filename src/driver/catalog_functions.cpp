@@ -25,9 +25,7 @@ Connection& ConnectionOf(StmtRecord& stmt) {
 // earlier result and its cursor.
 std::unique_ptr<CatalogResultSet> SetupCatalogResult(StmtRecord& stmt, std::span<const CatalogColumnTemplate> columns) {
   stmt.result.Discard();
-  stmt.ResetParseState();
   stmt.files.Reset();
-  stmt.resultColumnCount = 0;
   stmt.rowCount = 0;
   stmt.positionedCount = 0;
   stmt.currentRow = 0;
@@ -39,7 +37,6 @@ std::unique_ptr<CatalogResultSet> SetupCatalogResult(StmtRecord& stmt, std::span
 SQLRETURN FinishCatalogResult(StmtRecord& stmt, std::unique_ptr<CatalogResultSet> rows) {
   rows->Finish();
   stmt.rowCount = rows->RowCount();
-  stmt.resultColumnCount = rows->VisibleColumns();
   stmt.result.Install(std::move(rows), ConversionContextFor(ConnectionOf(stmt).codePage));
   return SQL_SUCCESS;
 }

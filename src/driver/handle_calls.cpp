@@ -44,6 +44,7 @@ SQLRETURN AllocStmt(DbcRecord& dbc, SQLHSTMT* phstmt) {
     return PostError(dbc, DiagCode::OutOfMemory);
   }
   stmt->reportValues = dbc.connection.report;
+  stmt->options.queryTimeout = dbc.queryTimeout;
 
   if (Trace().On(TraceCategory::Connect)) {
     const auto paths = stmt->files.Paths();
@@ -59,7 +60,6 @@ void CloseCursor(StmtRecord& stmt) {
   for (std::size_t i = 0; i < stmt.rowStatus.capacity(); ++i) stmt.rowStatus[i] = RowStatusEntry{};
   stmt.result.CloseCursor();
   stmt.files.Reset();
-  stmt.resultColumnCount = 0;
   stmt.rowCount = 0;
   stmt.positionedCount = 0;
   stmt.affectedRows = 0;
@@ -67,6 +67,7 @@ void CloseCursor(StmtRecord& stmt) {
   stmt.currentBookmark = 0;
   stmt.callerRowStatus = nullptr;
   stmt.parameterCount = 0;
+  stmt.dataAtExecution.Clear();  // closing ends a wait for SQLPutData (SQLCancel does so)
   stmt.cancelState = 0;
   LoadByOrdinal();
 }
@@ -86,9 +87,10 @@ const char* FreeStmtOptionName(SQLUSMALLINT option) {
 }  // namespace
 
 SQLRETURN FreeStmt(StmtRecord& stmt, SQLUSMALLINT option) {
+  // The entry line is written here, so that SQLCancel, which ends in SQLFreeStmt, writes it too.
   const char* name = FreeStmtOptionName(option);
+  if (Trace().On(TraceCategory::Connect)) TraceWrite(std::string("\r\n{SQLFreeStmt ") + (name ? name : ""));
   if (name == nullptr) return PostError(stmt, DiagCode::OptionOutOfRange);
-  if (Trace().On(TraceCategory::Connect)) TraceWrite(name);
   switch (option) {
     case SQL_CLOSE:
       CloseCursor(stmt);
@@ -103,7 +105,6 @@ SQLRETURN FreeStmt(StmtRecord& stmt, SQLUSMALLINT option) {
       stmt.boundColumns.Release();
       stmt.parameters.Release();
       CloseCursor(stmt);
-      stmt.ResetParseState();
       // Dropping destroys the record and, with it, deletes the four files.
       DbcRecord* dbc = stmt.dbc;
       if (dbc != nullptr) dbc->Drop(stmt);
@@ -111,6 +112,11 @@ SQLRETURN FreeStmt(StmtRecord& stmt, SQLUSMALLINT option) {
     }
   }
   return SQL_SUCCESS;
+}
+
+SQLRETURN CloseOpenCursor(StmtRecord& stmt) {
+  if (!stmt.result.HasRows()) return PostError(stmt, DiagCode::InvalidCursorState);
+  return FreeStmt(stmt, SQL_CLOSE);
 }
 
 SQLRETURN Disconnect(DbcRecord& dbc) {

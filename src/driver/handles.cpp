@@ -25,6 +25,4 @@ void DbcRecord::DropAllStatements() noexcept {
   for (auto& s : doomed) s->dbc = nullptr;
 }
 
-void StmtRecord::ResetParseState() { expressionCounter = 1000; }
-
 }  // namespace corvant

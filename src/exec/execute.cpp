@@ -273,7 +273,7 @@ bool BuildResultRecord(StatementExecution& ex, std::uint32_t row) {
     std::memcpy(t.record.data(), record.data(), std::min(record.size(), t.record.size()));
     // The same preparation as a scanned record, so that both show the same values.
     FilterRecord(ex, d, true);
-    if (item) t.scratchA = loc.subRow;
+    if (item) t.itemMemoOffset = loc.subRow;
   }
   for (std::size_t d = 0; d < ex.tables.size(); ++d) {
     EvaluateRow(ex, d, ex.locators[d].record != kNullRecord);

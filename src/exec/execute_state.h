@@ -18,6 +18,7 @@
 #include "connect/connection.h"
 #include "conversion/conversion_context.h"
 #include "exec/cancel.h"
+#include "files/chain_guard.h"
 #include "results/group_table.h"
 #include "results/result_store.h"
 #include "results/top_rows.h"
@@ -26,6 +27,13 @@
 #include "sql/prepared_statement.h"
 
 namespace corvant {
+
+// How link kind 12 walks the journal of a nominal account.
+enum class JournalWalk : std::uint8_t {
+  OwnSplits,  // the account's chain of splits, as kinds 9 and 15
+  Headers,    // a bank or control account: every audit header in turn, each with its splits
+  WholeFile,  // another control-type account: every split of the file
+};
 
 // Scan state of one table beyond its working context.
 struct ScanState {
@@ -44,8 +52,11 @@ struct ScanState {
   std::uint16_t plannedScanIndex = 0;   // the plan's; scanIndex differs when the index file is missing
   std::uint32_t readThisScan = 0;
   std::uint32_t chartEnd = 0;
-  std::uint32_t chainSteps = 0;         // records followed along a chain in this scan
-  std::uint32_t chainLimit = 0;         // records the chained file holds: no chain is longer
+  ChainGuard chain;                     // the records a linked table's chain has given in this scan
+  JournalWalk journalWalk = JournalWalk::OwnSplits;  // link kind 12
+  std::uint32_t journalNextHeader = 0;  // the header after the one whose splits are walked
+  ChainGuard journalHeaders;            // the headers and splits a journal walk has visited
+  ChainGuard journalSplits;
   std::vector<std::byte> key;           // the key buffer of the scan index
   // The index entries read ahead by a scan stepping through its index: run[runAt] on are
   // still to come; runEnded when the index ended with them.

@@ -25,11 +25,14 @@ class OdbcEnvironment {
   static constexpr const char* kDriverName = "Corvant";
 
   // dir: where the ini files go (created when missing); driverPath: absolute path of the
-  // driver library. Each data source names the driver by its registered name.
-  OdbcEnvironment(std::filesystem::path dir, std::string driverPath, std::vector<OdbcDataSource> sources)
+  // driver library. Each data source names the driver by its registered name; driverKeys go
+  // into the driver's own section (the Driver Manager's Threading=0, say).
+  OdbcEnvironment(std::filesystem::path dir, std::string driverPath, std::vector<OdbcDataSource> sources,
+                  const std::vector<std::pair<std::string, std::string>>& driverKeys = {})
       : dir_(std::move(dir)), driverPath_(std::move(driverPath)) {
     std::filesystem::create_directories(dir_);
     std::string inst = std::string("[") + kDriverName + "]\nDescription=Corvant ODBC driver\nDriver=" + driverPath_ + "\n";
+    for (const auto& [key, value] : driverKeys) inst += key + "=" + value + "\n";
     std::string ini;
     for (const OdbcDataSource& s : sources) {
       ini += "[" + s.name + "]\nDriver=" + kDriverName + "\n";

@@ -3,10 +3,14 @@
 Writes odbcinst.ini (the driver) and odbc.ini (data sources) into a directory of the build
 tree and points unixODBC at them through ODBCSYSINI, ODBCINSTINI and ODBCINI, so nothing
 outside that directory is read or written and no root is needed. Call setup() before the
-first pyodbc.connect of the process.
+first pyodbc.connect of the process. The pyodbc tests also share their prelude from here:
+import_pyodbc(), fresh_work() and make_company().
 """
 
 import os
+import shutil
+import subprocess
+import sys
 
 DRIVER_NAME = "Corvant"
 
@@ -44,3 +48,28 @@ def driver_connection_string(driver_path, **keys):
     """A DSN-less connection string naming the library itself."""
     parts = [f"DRIVER={{{driver_path}}}"] + [f"{k}={v}" for k, v in keys.items()]
     return ";".join(parts)
+
+
+def import_pyodbc():
+    """The pyodbc module; without one in this python3 the test ends as skipped (exit 77)."""
+    try:
+        import pyodbc
+    except ImportError:
+        print("pyodbc is not installed for this python3: skipped")
+        sys.exit(77)
+    return pyodbc
+
+
+def fresh_work(work):
+    """Empties the work directory and points the driver's configuration directory at
+    work/config (so no settings of the machine are read). Returns that directory."""
+    shutil.rmtree(work, ignore_errors=True)
+    config = os.path.join(work, "config")
+    os.makedirs(config)
+    os.environ["CORVANT_CONFIG_DIR"] = config
+    return config
+
+
+def make_company(mkcompany, *arguments):
+    """Runs the company writer quietly, e.g. make_company(MKCOMPANY, "demo", DIR, "--force")."""
+    subprocess.run([mkcompany, *arguments], check=True, stdout=subprocess.DEVNULL)

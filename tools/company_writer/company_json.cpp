@@ -1,53 +1,111 @@
 #include "company_writer/company_json.h"
 
+#include <cstdint>
+#include <limits>
 #include <map>
+#include <nlohmann/json.hpp>
 #include <set>
 
 #include "catalog/file_registry.h"
 #include "company_writer/password_cipher.h"
 #include "company_writer/record_layout.h"
 #include "company_writer/writer_error.h"
+#include "conversion/codepage.h"
 
 namespace corvant {
 namespace {
 
-// A JSON value with the path that leads to it, for messages.
+// Objects keep their members in the order written: sections and columns are applied in it.
+using Json = nlohmann::ordered_json;
+using JsonType = Json::value_t;
+
+const char* KindName(JsonType type) {
+  switch (type) {
+    case JsonType::null: return "null";
+    case JsonType::boolean: return "true or false";
+    case JsonType::number_integer:
+    case JsonType::number_unsigned: return "a whole number";
+    case JsonType::number_float: return "a number";
+    case JsonType::string: return "a text";
+    case JsonType::array: return "an array";
+    case JsonType::object: return "an object";
+    default: return "a value of another kind";
+  }
+}
+
+std::string CodePointName(char32_t cp) {
+  char buffer[16];
+  std::snprintf(buffer, sizeof buffer, "U+%04X", static_cast<unsigned>(cp));
+  return buffer;
+}
+
+// A JSON value with the path that leads to it, for messages, and the code page the
+// company's texts are stored in.
 struct Node {
-  const JsonValue& value;
+  const Json& value;
   std::string path;
+  const CodePage* codePage;
 
   [[noreturn]] void Fail(const std::string& what) const {
     throw WriterError((path.empty() ? std::string("the document") : path) + ": " + what);
   }
-  Node Member(const std::string& key) const {
-    const JsonValue* v = value.Find(key);
-    if (v == nullptr) Fail("the member \"" + key + "\" is missing");
-    return {*v, path.empty() ? key : path + "." + key};
+  const Json* Optional(const std::string& key) const {
+    if (!value.is_object()) return nullptr;
+    const auto it = value.find(key);
+    return it == value.end() ? nullptr : &*it;
   }
-  const JsonValue* Optional(const std::string& key) const { return value.Find(key); }
-  Node At(const JsonValue& v, const std::string& key) const { return {v, path.empty() ? key : path + "." + key}; }
+  Node Member(const std::string& key) const {
+    const Json* v = Optional(key);
+    if (v == nullptr) Fail("the member \"" + key + "\" is missing");
+    return At(*v, key);
+  }
+  Node At(const Json& v, const std::string& key) const { return {v, path.empty() ? key : path + "." + key, codePage}; }
+  // The members of an object, each with its path.
+  template <typename F>
+  void ForEachMember(F&& f) const {
+    Expect(JsonType::object);
+    for (const auto& [key, v] : value.items()) f(key, At(v, key));
+  }
 
-  void Expect(JsonValue::Kind kind) const {
-    bool ok = value.kind() == kind || (kind == JsonValue::Kind::Real && value.kind() == JsonValue::Kind::Integer);
-    if (!ok) Fail(std::string("expected ") + JsonKindName(kind) + ", found " + JsonKindName(value.kind()));
+  void Expect(JsonType type) const {
+    const bool ok = value.type() == type || (type == JsonType::number_float && value.is_number()) ||
+                    (type == JsonType::number_integer && value.is_number_integer());
+    if (!ok) Fail(std::string("expected ") + KindName(type) + ", found " + KindName(value.type()));
   }
   std::vector<Node> Items() const {
-    Expect(JsonValue::Kind::Array);
+    Expect(JsonType::array);
     std::vector<Node> out;
-    for (std::size_t i = 0; i < value.items().size(); ++i) out.push_back({value.items()[i], path + "[" + std::to_string(i) + "]"});
+    for (std::size_t i = 0; i < value.size(); ++i) out.push_back({value[i], path + "[" + std::to_string(i) + "]", codePage});
     return out;
   }
-  std::string Text() const { Expect(JsonValue::Kind::String); return value.string(); }
-  std::int64_t Integer() const {
-    if (value.kind() == JsonValue::Kind::Bool) return value.boolean() ? 1 : 0;
-    Expect(JsonValue::Kind::Integer);
-    return value.integer();
+  // The text as written (UTF-8), for names the driver compares with what a client sends.
+  std::string RawText() const {
+    Expect(JsonType::string);
+    return value.get<std::string>();
   }
-  double Real() const { Expect(JsonValue::Kind::Real); return value.real(); }
-  bool Bool() const { Expect(JsonValue::Kind::Bool); return value.boolean(); }
+  // The text in the company's code page; a character it cannot hold is refused.
+  std::string Text() const {
+    const std::string text = RawText();
+    if (const auto bad = FirstUnmappable(text, *codePage)) {
+      Fail("the text \"" + text + "\" holds " + CodePointName(*bad) + ", which code page " +
+           std::to_string(codePage->number()) + " cannot store");
+    }
+    return Utf8ToStored(text, *codePage);
+  }
+  std::int64_t Integer() const {
+    if (value.is_boolean()) return value.get<bool>() ? 1 : 0;
+    Expect(JsonType::number_integer);
+    if (value.is_number_unsigned() && value.get<std::uint64_t>() > std::uint64_t{std::numeric_limits<std::int64_t>::max()}) {
+      Fail("the number " + value.dump() + " is too large");
+    }
+    return value.get<std::int64_t>();
+  }
+  double Real() const { Expect(JsonType::number_float); return value.get<double>(); }
+  bool Bool() const { Expect(JsonType::boolean); return value.get<bool>(); }
   CalendarDate Date() const {
-    auto d = ParseCalendarDate(Text());
-    if (!d) Fail("\"" + value.string() + "\" is not a date YYYY-MM-DD");
+    const std::string text = RawText();
+    auto d = ParseCalendarDate(text);
+    if (!d) Fail("\"" + text + "\" is not a date YYYY-MM-DD");
     return *d;
   }
 };
@@ -61,12 +119,13 @@ bool IsColumnName(const std::string& key) {
 }
 
 FieldValue ToFieldValue(const Node& node) {
-  switch (node.value.kind()) {
-    case JsonValue::Kind::Integer: return node.value.integer();
-    case JsonValue::Kind::Real: return node.value.real();
-    case JsonValue::Kind::String: return node.value.string();
-    case JsonValue::Kind::Bool: return std::int64_t{node.value.boolean() ? 1 : 0};
-    default: node.Fail(std::string("a column takes a number, a text or true/false, not ") + JsonKindName(node.value.kind()));
+  switch (node.value.type()) {
+    case JsonType::number_integer:
+    case JsonType::number_unsigned:
+    case JsonType::boolean: return node.Integer();
+    case JsonType::number_float: return node.Real();
+    case JsonType::string: return node.Text();
+    default: node.Fail(std::string("a column takes a number, a text or true/false, not ") + KindName(node.value.type()));
   }
 }
 
@@ -75,25 +134,33 @@ FieldValue ToFieldValue(const Node& node) {
 // the table's memo file and the column takes its offset.
 void SetColumns(Record& record, const Node& node, const std::set<std::string>& helpers,
                 CompanyBuilder* memoOwner = nullptr) {
-  node.Expect(JsonValue::Kind::Object);
-  for (const auto& [key, value] : node.value.members()) {
-    Node member = node.At(value, key);
+  node.ForEachMember([&](const std::string& key, const Node& member) {
     if (IsColumnName(key)) {
       try {
         const CatalogColumn* column = record.table() ? FindColumn(*record.table(), key) : nullptr;
         if (memoOwner != nullptr && column != nullptr && column->sqlType == kSqlLongVarChar &&
-            value.kind() == JsonValue::Kind::String && record.table()->tableNumber == 167) {
-          record.SetValue(key, std::int64_t{memoOwner->AddMemoText(200, value.string())});
-          continue;
+            member.value.is_string() && record.table()->tableNumber == 167) {
+          record.SetValue(key, std::int64_t{memoOwner->AddMemoText(200, member.Text())});
+          return;
         }
         record.SetValue(key, ToFieldValue(member));
       } catch (const WriterError& e) {
-        member.Fail(e.what());
+        const std::string what = e.what();
+        if (what.rfind(member.path, 0) == 0) throw;
+        member.Fail(what);
       }
+    } else if (key == "stored") {
+      member.ForEachMember([&](const std::string& column, const Node& field) {
+        try {
+          record.SetStoredValue(column, ToFieldValue(field));
+        } catch (const WriterError& e) {
+          field.Fail(e.what());
+        }
+      });
     } else if (!helpers.contains(key)) {
       member.Fail("unknown member (column names are upper case)");
     }
-  }
+  });
 }
 
 template <typename F>
@@ -108,27 +175,26 @@ void Guarded(const Node& node, F&& f) {
 }
 
 std::string TextOr(const Node& node, const char* key, std::string fallback = {}) {
-  const JsonValue* v = node.Optional(key);
+  const Json* v = node.Optional(key);
   return v ? node.At(*v, key).Text() : fallback;
 }
 std::int64_t IntegerOr(const Node& node, const char* key, std::int64_t fallback) {
-  const JsonValue* v = node.Optional(key);
+  const Json* v = node.Optional(key);
   return v ? node.At(*v, key).Integer() : fallback;
 }
 double RealOr(const Node& node, const char* key, double fallback) {
-  const JsonValue* v = node.Optional(key);
+  const Json* v = node.Optional(key);
   return v ? node.At(*v, key).Real() : fallback;
 }
 bool BoolOr(const Node& node, const char* key, bool fallback) {
-  const JsonValue* v = node.Optional(key);
+  const Json* v = node.Optional(key);
   return v ? node.At(*v, key).Bool() : fallback;
 }
 
 void CheckKeys(const Node& node, const std::set<std::string>& allowed) {
-  node.Expect(JsonValue::Kind::Object);
-  for (const auto& [key, value] : node.value.members()) {
-    if (!allowed.contains(key)) node.At(value, key).Fail("unknown member");
-  }
+  node.ForEachMember([&](const std::string& key, const Node& member) {
+    if (!allowed.contains(key)) member.Fail("unknown member");
+  });
 }
 
 const char* const kControlNames[kControlAccountCount] = {
@@ -138,7 +204,8 @@ const char* const kControlNames[kControlAccountCount] = {
 
 class JsonCompany {
  public:
-  explicit JsonCompany(CompanyBuilder& company) : c_(company) {}
+  // Texts are stored in codePage, which the settings may change (the nodes point at it).
+  JsonCompany(CompanyBuilder& company, CodePage& codePage) : c_(company), codePage_(codePage) {}
 
   void Build(const Node& doc) {
     static const std::set<std::string> kSections = {
@@ -146,12 +213,11 @@ class JsonCompany {
         "departments", "stock_categories", "currencies", "couriers", "account_statuses", "dispute_reasons",
         "fixed_asset_categories", "transactions", "allocations", "stock", "stock_transactions", "invoices",
         "sales_orders", "purchase_orders", "fixed_assets", "projects", "cost_codes", "charts", "work_files",
-        "users", "tables", "omit_files"};
+        "users", "tables", "omit_files", "bank_statement_lines"};
     CheckKeys(doc, kSections);
     // Settings first: the cipher must be known before passwords are stored.
     if (auto* v = doc.Optional("settings")) Settings(doc.At(*v, "settings"));
-    for (const auto& [key, value] : doc.value.members()) {
-      Node section = doc.At(value, key);
+    doc.ForEachMember([&](const std::string& key, const Node& section) {
       if (key == "company") SetColumns(c_.Company(), section, {});
       else if (key == "control_accounts") ControlAccounts(section);
       else if (key == "tax_codes") for (auto& n : section.Items()) TaxCode(n);
@@ -163,6 +229,7 @@ class JsonCompany {
                key == "dispute_reasons" || key == "fixed_asset_categories" || key == "currencies") List(key, section);
       else if (key == "transactions") for (auto& n : section.Items()) Transaction(n);
       else if (key == "allocations") for (auto& n : section.Items()) Allocation(n);
+      else if (key == "bank_statement_lines") for (auto& n : section.Items()) BankStatementLine(n);
       else if (key == "stock") for (auto& n : section.Items()) StockItem(n);
       else if (key == "stock_transactions") for (auto& n : section.Items()) StockTransaction(n);
       else if (key == "invoices") for (auto& n : section.Items()) Document(DocumentKind::Invoice, n);
@@ -176,13 +243,19 @@ class JsonCompany {
       else if (key == "users") for (auto& n : section.Items()) User(n);
       else if (key == "tables") Tables(section);
       else if (key == "omit_files") for (auto& n : section.Items()) Omit(n);
-    }
+    });
   }
 
  private:
   void Settings(const Node& n) {
     CheckKeys(n, {"financial_year", "start_month", "manager_password", "access_rights", "layout_flag", "end_of_report",
-                  "headers_in_use", "splits_in_use", "cipher", "data_version"});
+                  "headers_in_use", "splits_in_use", "cipher", "data_version", "code_page"});
+    if (auto* v = n.Optional("code_page")) {
+      const Node number = n.At(*v, "code_page");
+      const std::optional<CodePage> page = CodePage::Find(static_cast<int>(number.Integer()));
+      if (!page) number.Fail("the driver knows the code pages 1252, 28591 and 65001 (UTF-8)");
+      codePage_ = *page;
+    }
     if (auto* v = n.Optional("data_version")) {
       auto parts = n.At(*v, "data_version").Items();
       if (parts.size() != 2) n.At(*v, "data_version").Fail("expected [major, minor]");
@@ -191,13 +264,13 @@ class JsonCompany {
     if (auto* v = n.Optional("cipher")) {
       Node cipher = n.At(*v, "cipher");
       CheckKeys(cipher, {"key", "iv"});
-      Guarded(cipher, [&] { c_.SetPasswordCipher(MakeLogonCipher(cipher.Member("key").Text(), cipher.Member("iv").Text())); });
+      Guarded(cipher, [&] { c_.SetPasswordCipher(MakeLogonCipher(cipher.Member("key").RawText(), cipher.Member("iv").RawText())); });
     }
     Guarded(n, [&] {
       if (n.Optional("financial_year") || n.Optional("start_month")) {
         c_.SetFinancialYear(static_cast<int>(IntegerOr(n, "financial_year", 2024)), static_cast<int>(IntegerOr(n, "start_month", 1)));
       }
-      if (n.Optional("manager_password")) c_.SetManagerPassword(TextOr(n, "manager_password"));
+      if (n.Optional("manager_password")) c_.SetManagerPassword(n.Member("manager_password").RawText());
       if (n.Optional("access_rights")) c_.SetAccessRights(BoolOr(n, "access_rights", false));
       if (n.Optional("layout_flag")) c_.SetLayoutFlag(BoolOr(n, "layout_flag", false));
       if (n.Optional("end_of_report")) c_.SetEndOfReport(BoolOr(n, "end_of_report", false));
@@ -207,15 +280,14 @@ class JsonCompany {
   }
 
   void ControlAccounts(const Node& n) {
-    n.Expect(JsonValue::Kind::Object);
-    for (const auto& [key, value] : n.value.members()) {
+    n.ForEachMember([&](const std::string& key, const Node& account) {
       int slot = -1;
       for (int i = 0; i < kControlAccountCount; ++i) {
         if (key == kControlNames[i]) slot = i;
       }
-      if (slot < 0) n.At(value, key).Fail("not a control account (NOM_DEBTORS ... NOM_SUSPENSE)");
-      c_.SetControlAccount(static_cast<ControlAccount>(slot), n.At(value, key).Text());
-    }
+      if (slot < 0) account.Fail("not a control account (NOM_DEBTORS ... NOM_SUSPENSE)");
+      c_.SetControlAccount(static_cast<ControlAccount>(slot), account.Text());
+    });
   }
 
   void TaxCode(const Node& n) {
@@ -278,7 +350,7 @@ class JsonCompany {
     CheckKeys(n, {"id", "type", "account", "bank", "date", "due_date", "reference", "details", "user", "disputed", "splits",
                   "history", "bank_reconciled", "vat_reconciled"});
     Posting posting;
-    const std::string type = n.Member("type").Text();
+    const std::string type = n.Member("type").RawText();
     auto parsed = ParseTranType(type);
     if (!parsed) n.Member("type").Fail("\"" + type + "\" is not a transaction type (SI, SC, SR, ... PR)");
     posting.type = *parsed;
@@ -313,7 +385,7 @@ class JsonCompany {
     PostedTransaction posted;
     Guarded(n, [&] { posted = history ? c_.PostHistory(posting) : c_.Post(posting); });
     if (auto* id = n.Optional("id")) {
-      const std::string name = n.At(*id, "id").Text();
+      const std::string name = n.At(*id, "id").RawText();
       if (!posted_.emplace(name, Posted{posted, history}).second) n.At(*id, "id").Fail("the id \"" + name + "\" occurs twice");
     }
   }
@@ -324,7 +396,7 @@ class JsonCompany {
   };
 
   const Posted& PostedOf(const Node& n, const char* idKey) {
-    const std::string id = n.Member(idKey).Text();
+    const std::string id = n.Member(idKey).RawText();
     auto it = posted_.find(id);
     if (it == posted_.end()) n.Member(idKey).Fail("no transaction has the id \"" + id + "\"");
     return it->second;
@@ -334,7 +406,7 @@ class JsonCompany {
     const PostedTransaction& t = PostedOf(n, idKey).transaction;
     const std::int64_t split = IntegerOr(n, splitKey, 1);
     if (split < 1 || split > t.splitCount) {
-      n.Fail(std::string(splitKey) + " " + std::to_string(split) + " is not a split of \"" + n.Member(idKey).Text() + "\"");
+      n.Fail(std::string(splitKey) + " " + std::to_string(split) + " is not a split of \"" + n.Member(idKey).RawText() + "\"");
     }
     return t.firstSplit + static_cast<std::uint32_t>(split - 1);
   }
@@ -349,6 +421,13 @@ class JsonCompany {
       if (history) c_.AllocateHistory(payment, invoice, n.Member("amount").Real(), n.Member("date").Date());
       else c_.Allocate(payment, invoice, n.Member("amount").Real(), n.Member("date").Date());
     });
+  }
+
+  void BankStatementLine(const Node& n) {
+    CheckKeys(n, {"bank", "transaction", "split", "grouped"});
+    const std::uint32_t split = n.Optional("transaction") ? SplitOf(n, "transaction", "split") : 0;
+    if (split != 0 && PostedOf(n, "transaction").history) n.Fail("a statement line names a live transaction");
+    Guarded(n, [&] { c_.AddBankStatementLine(TextOr(n, "bank"), split, BoolOr(n, "grouped", false)); });
   }
 
   void StockItem(const Node& n) {
@@ -371,7 +450,7 @@ class JsonCompany {
 
   void StockTransaction(const Node& n) {
     CheckKeys(n, {"stock_code", "type", "date", "quantity", "cost_price", "reference", "details"});
-    const std::string type = n.Member("type").Text();
+    const std::string type = n.Member("type").RawText();
     auto parsed = ParseStockTranType(type);
     if (!parsed) n.Member("type").Fail("\"" + type + "\" is not a stock transaction type (AI, AO, GI, ... WO)");
     Guarded(n, [&] {
@@ -429,7 +508,7 @@ class JsonCompany {
   void WorkFile(const Node& n) {
     CheckKeys(n, {"table", "number", "records"});
     Guarded(n, [&] {
-      const std::string table = n.Member("table").Text();
+      const std::string table = n.Member("table").RawText();
       const auto number = static_cast<std::uint32_t>(n.Member("number").Integer());
       c_.EnsureWorkFile(table, number);
       if (auto* records = n.Optional("records")) {
@@ -441,33 +520,30 @@ class JsonCompany {
   void User(const Node& n) {
     CheckKeys(n, {"name", "password", "rights", "all_rights"});
     Guarded(n, [&] {
-      Record& user = c_.AddUser(n.Member("name").Text(), TextOr(n, "password"));
+      // The driver compares user names and passwords with the bytes a client sends.
+      const Json* password = n.Optional("password");
+      Record& user = c_.AddUser(n.Member("name").RawText(), password ? n.At(*password, "password").RawText() : "");
       if (n.Optional("all_rights")) c_.SetAllUserRights(user, BoolOr(n, "all_rights", true));
       if (auto* rights = n.Optional("rights")) {
         Node r = n.At(*rights, "rights");
-        r.Expect(JsonValue::Kind::Object);
-        for (const auto& [table, allowed] : r.value.members()) {
+        r.ForEachMember([&](const std::string& table, const Node& allowed) {
           const CatalogTable* def = FindCatalogTable(table);
-          if (def == nullptr) r.At(allowed, table).Fail("unknown table");
-          if (!c_.SetUserRight(user, def->tableNumber, r.At(allowed, table).Bool())) {
-            r.At(allowed, table).Fail("no access right guards this table");
-          }
-        }
+          if (def == nullptr) allowed.Fail("unknown table");
+          if (!c_.SetUserRight(user, def->tableNumber, allowed.Bool())) allowed.Fail("no access right guards this table");
+        });
       }
     });
   }
 
   void Tables(const Node& n) {
-    n.Expect(JsonValue::Kind::Object);
-    for (const auto& [table, rows] : n.value.members()) {
-      Node section = n.At(rows, table);
+    n.ForEachMember([&](const std::string& table, const Node& section) {
       if (FindCatalogTable(table) == nullptr) section.Fail("unknown table");
       Rows(section, table.c_str());
-    }
+    });
   }
 
   void Omit(const Node& n) {
-    const std::string name = n.Text();
+    const std::string name = n.RawText();
     for (const auto& entry : FileRegistry()) {
       if (entry.HasFile() && entry.name == name) {
         c_.OmitFile(entry.id);
@@ -478,19 +554,75 @@ class JsonCompany {
   }
 
   CompanyBuilder& c_;
+  CodePage& codePage_;
   std::map<std::string, Posted> posted_;
 };
 
-}  // namespace
-
-void BuildCompanyFromJson(CompanyBuilder& company, const JsonValue& document) {
-  Node root{document, ""};
-  root.Expect(JsonValue::Kind::Object);
-  JsonCompany(company).Build(root);
+// Parses the text. nlohmann keeps the last of two members with one name; a description that
+// names a member twice is refused instead, by its path. Errors of the text itself name the
+// line and column.
+Json ParseDescription(std::string_view text) {
+  struct Frame {
+    bool array = false;
+    std::size_t index = 0;  // of the element being read, in an array
+    std::string key;        // of the member being read, in an object
+    std::set<std::string> keys;
+  };
+  std::vector<Frame> open;
+  auto pathHere = [&open] {
+    std::string path;
+    for (const Frame& f : open) {
+      if (f.array) path += "[" + std::to_string(f.index) + "]";
+      else if (!f.key.empty()) path += (path.empty() ? "" : ".") + f.key;
+    }
+    return path;
+  };
+  using Event = Json::parse_event_t;
+  const Json::parser_callback_t track = [&](int depth, Event event, Json& parsed) {
+    if (depth > 200) throw WriterError(pathHere() + ": the document nests too deeply");
+    switch (event) {
+      case Event::object_start:
+      case Event::array_start:
+        open.emplace_back();
+        open.back().array = event == Event::array_start;
+        break;
+      case Event::key: {
+        Frame& object = open.back();
+        object.key = parsed.get<std::string>();
+        if (!object.keys.insert(object.key).second) throw WriterError(pathHere() + ": the member occurs twice");
+        break;
+      }
+      case Event::object_end:
+      case Event::array_end:
+        open.pop_back();
+        [[fallthrough]];
+      case Event::value:
+        if (!open.empty() && open.back().array) ++open.back().index;
+        break;
+    }
+    return true;
+  };
+  try {
+    return Json::parse(text.begin(), text.end(), track);
+  } catch (const Json::exception& e) {
+    // "[json.exception.parse_error.101] parse error at line 1, column 26: syntax error ..."
+    std::string what = e.what();
+    if (const std::size_t at = what.find("] "); at != std::string::npos) what.erase(0, at + 2);
+    if (what.rfind("parse error at ", 0) == 0) what.erase(0, 15);
+    // What it read last may be the bytes that are not UTF-8; the line and column say where.
+    if (const std::size_t at = what.find("; last read: "); at != std::string::npos) what.erase(at);
+    throw WriterError(what);
+  }
 }
 
+}  // namespace
+
 void BuildCompanyFromJsonText(CompanyBuilder& company, std::string_view text) {
-  BuildCompanyFromJson(company, ParseJson(text));
+  const Json document = ParseDescription(text);
+  CodePage codePage = CodePage::Windows1252();
+  Node root{document, "", &codePage};
+  root.Expect(JsonType::object);
+  JsonCompany(company, codePage).Build(root);
 }
 
 }  // namespace corvant

@@ -16,7 +16,9 @@
 #include <vector>
 
 #include "company_writer/company_builder.h"
+#if CORVANT_WRITER_JSON
 #include "company_writer/company_json.h"
+#endif
 #include "company_writer/demo_company.h"
 #include "company_writer/password_cipher.h"
 #include "company_writer/synthetic_company.h"
@@ -110,6 +112,9 @@ int Run(const CommandLine& cl) {
   }
   if (cl.command == "from-json") {
     if (cl.positional.size() != 2) UsageError("from-json takes a file and a directory");
+#if !CORVANT_WRITER_JSON
+    throw WriterError("this corvant-mkcompany was built without nlohmann-json, which from-json needs");
+#else
     std::ifstream in(cl.positional[0], std::ios::binary);
     if (!in) throw WriterError("cannot read " + cl.positional[0]);
     std::stringstream text;
@@ -124,6 +129,7 @@ int Run(const CommandLine& cl) {
     company.Write(cl.positional[1], write);
     std::cout << "company written to " << cl.positional[1] << "\n";
     return 0;
+#endif
   }
   UsageError("unknown command " + cl.command);
 }

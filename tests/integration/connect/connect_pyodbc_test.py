@@ -12,13 +12,9 @@ import sys
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
 
-try:
-    import pyodbc
-except ImportError:
-    print("pyodbc is not installed for this python3: skipped")
-    sys.exit(77)
+import odbc_env  # noqa: E402
 
-import odbc_env
+pyodbc = odbc_env.import_pyodbc()
 
 KEY = "000102030405060708090A0B0C0D0E0F101112131415161718191A1B1C1D1E1F"
 IV = "A0A1A2A3A4A5A6A7A8A9AAABACADAEAF"

@@ -9,13 +9,9 @@ import sys
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
 
-try:
-    import pyodbc
-except ImportError:
-    print("pyodbc is not installed for this python3: skipped")
-    sys.exit(77)
+import odbc_env  # noqa: E402
 
-import odbc_env
+pyodbc = odbc_env.import_pyodbc()
 
 
 def expect_driver_error(connection_string):

@@ -7,20 +7,14 @@ Usage: planning_pyodbc_test.py DRIVER_LIBRARY MKCOMPANY WORK_DIR
 
 import json
 import os
-import shutil
-import subprocess
 import sys
 import unittest
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
 
-try:
-    import pyodbc
-except ImportError:
-    print("pyodbc is not installed for this python3: skipped")
-    sys.exit(77)
+import odbc_env  # noqa: E402
 
-import odbc_env
+pyodbc = odbc_env.import_pyodbc()
 
 DRIVER, MKCOMPANY, WORK = sys.argv[1:4]
 DEMO = os.path.join(WORK, "demo")
@@ -70,19 +64,16 @@ QUERIES = [
 
 
 def setUpModule():
-    shutil.rmtree(WORK, ignore_errors=True)
-    os.makedirs(os.path.join(WORK, "config"))
-    os.environ["CORVANT_CONFIG_DIR"] = os.path.join(WORK, "config")
+    odbc_env.fresh_work(WORK)
     # The Execute category gives the plan lines and the records read by each execution.
     with open(os.path.join(WORK, "config", "QNWODBC.INI"), "w") as f:
         f.write(f"[Debug]\nOutputTo={TRACE}\nExecute=1\n")
-    subprocess.run([MKCOMPANY, "demo", DEMO, "--force"], check=True, stdout=subprocess.DEVNULL)
+    odbc_env.make_company(MKCOMPANY, "demo", DEMO, "--force")
     collation = os.path.join(WORK, "collation")
     with open(collation + ".json", "w") as f:
         json.dump({"company": {"NAME": "Collation"},
                    "stock": [{"STOCK_CODE": code, "DESCRIPTION": code} for code in ["AB", "A_", "A[", "Aa", "B"]]}, f)
-    subprocess.run([MKCOMPANY, "from-json", collation + ".json", collation, "--force"], check=True,
-                   stdout=subprocess.DEVNULL)
+    odbc_env.make_company(MKCOMPANY, "from-json", collation + ".json", collation, "--force")
     odbc_env.setup(os.path.join(WORK, "odbc"), DRIVER,
                    {"Planned": {"DataPathname": DEMO, "UseIndex": "Yes"},
                     "Scanned": {"DataPathname": DEMO, "UseIndex": "No"},

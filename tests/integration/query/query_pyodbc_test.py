@@ -14,7 +14,6 @@ import itertools
 import json
 import os
 import shutil
-import subprocess
 import sys
 import threading
 import unittest
@@ -22,39 +21,35 @@ import warnings
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
 
-try:
-    import pyodbc
-except ImportError:
-    print("pyodbc is not installed for this python3: skipped")
-    sys.exit(77)
+import odbc_env  # noqa: E402
 
-import odbc_env
+pyodbc = odbc_env.import_pyodbc()
 
 DRIVER, MKCOMPANY, WORK = sys.argv[1], sys.argv[2], sys.argv[3]
 COMPANY = os.path.join(WORK, "demo")
 UTF8_COMPANY = os.path.join(WORK, "utf8")
+CP1252_COMPANY = os.path.join(WORK, "cp1252")
 SYNTHETIC_COMPANY = os.path.join(WORK, "synthetic")
 CONNECT = "DSN=Demo;UID=MANAGER;PWD="
 
 
 def setUpModule():
-    shutil.rmtree(WORK, ignore_errors=True)
-    os.makedirs(os.path.join(WORK, "config"))
-    os.environ["CORVANT_CONFIG_DIR"] = os.path.join(WORK, "config")
-    subprocess.run([MKCOMPANY, "demo", COMPANY, "--force"], check=True, stdout=subprocess.DEVNULL)
-    # The writer stores texts byte for byte, so these names are UTF-8 in the files.
-    fixture = os.path.join(WORK, "utf8.json")
-    with open(fixture, "w", encoding="utf-8") as f:
-        json.dump({"customers": [{"ACCOUNT_REF": "CAF001", "NAME": "Café Noël €"},
-                                 {"ACCOUNT_REF": "PLA002", "NAME": "Plain Ltd"}]}, f, ensure_ascii=False)
-    subprocess.run([MKCOMPANY, "from-json", fixture, UTF8_COMPANY], check=True, stdout=subprocess.DEVNULL)
-    subprocess.run([MKCOMPANY, "synthetic", SYNTHETIC_COMPANY, "--splits", "50000"], check=True,
-                   stdout=subprocess.DEVNULL)
+    odbc_env.fresh_work(WORK)
+    odbc_env.make_company(MKCOMPANY, "demo", COMPANY, "--force")
+    # One description, stored as Windows-1252 (the default) and as UTF-8 (code page 65001).
+    customers = [{"ACCOUNT_REF": "CAF001", "NAME": "Café Noël €"}, {"ACCOUNT_REF": "PLA002", "NAME": "Plain Ltd"}]
+    for company, settings in ((CP1252_COMPANY, {}), (UTF8_COMPANY, {"code_page": 65001})):
+        fixture = company + ".json"
+        with open(fixture, "w", encoding="utf-8") as f:
+            json.dump({"settings": settings, "customers": customers}, f, ensure_ascii=False)
+        odbc_env.make_company(MKCOMPANY, "from-json", fixture, company)
+    odbc_env.make_company(MKCOMPANY, "synthetic", SYNTHETIC_COMPANY, "--splits", "50000")
     odbc_env.setup(os.path.join(WORK, "odbc"), DRIVER, {
         "Demo": {"DataPathname": COMPANY},
         "DemoTempInData": {"DataPathname": COMPANY, "UseDataPath": "Yes"},
         "DemoOnDisk": {"DataPathname": COMPANY, "ResultMemoryMB": "0"},
         "Utf8": {"DataPathname": UTF8_COMPANY, "CodePage": "65001"},
+        "Cp1252": {"DataPathname": CP1252_COMPANY},
         "DemoNoIndex": {"DataPathname": COMPANY, "UseIndex": "No"},
     })
 
@@ -423,24 +418,25 @@ class Queries(unittest.TestCase):
         self.assertEqual(failures, [])
 
     def test_non_ascii_texts_and_parameters(self):
-        cn = connect("DSN=Utf8;UID=MANAGER;PWD=")
-        try:
-            cursor = cn.cursor()
-            self.assertEqual([tuple(r) for r in cursor.execute("SELECT NAME FROM SALES_LEDGER").fetchall()],
-                             [("Café Noël €",), ("Plain Ltd",)])
-            cases = [
-                ("NAME = ?", "CAFé NOëL €", ["CAF001"]),  # only A-Z ignore case
-                ("NAME = ?", "CAFÉ NOËL €", []),
-                ("NAME LIKE ?", "%€", ["CAF001"]),
-                ("NAME LIKE '%ë%'", None, ["CAF001"]),
-            ]
-            for condition, value, expected in cases:
-                with self.subTest(condition=condition, value=value):
-                    params = [] if value is None else [value]
-                    got = cursor.execute("SELECT ACCOUNT_REF FROM SALES_LEDGER WHERE " + condition, *params).fetchall()
-                    self.assertEqual([r[0] for r in got], expected)
-        finally:
-            cn.close()
+        for dsn in ("Utf8", "Cp1252"):
+            cn = connect(f"DSN={dsn};UID=MANAGER;PWD=")
+            try:
+                cursor = cn.cursor()
+                self.assertEqual([tuple(r) for r in cursor.execute("SELECT NAME FROM SALES_LEDGER").fetchall()],
+                                 [("Café Noël €",), ("Plain Ltd",)], dsn)
+                cases = [
+                    ("NAME = ?", "CAFé NOëL €", ["CAF001"]),  # only A-Z ignore case
+                    ("NAME = ?", "CAFÉ NOËL €", []),
+                    ("NAME LIKE ?", "%€", ["CAF001"]),
+                    ("NAME LIKE '%ë%'", None, ["CAF001"]),
+                ]
+                for condition, value, expected in cases:
+                    with self.subTest(dsn=dsn, condition=condition, value=value):
+                        params = [] if value is None else [value]
+                        got = cursor.execute("SELECT ACCOUNT_REF FROM SALES_LEDGER WHERE " + condition, *params).fetchall()
+                        self.assertEqual([r[0] for r in got], expected)
+            finally:
+                cn.close()
 
     # Bug: with CodePage 65001 LIKE's "_" matches one byte of the stored UTF-8, not one
     # character, so "caf_ %" does not match "Café Noël €" ("caf__ %" does).

@@ -7,20 +7,15 @@ Usage: retrieval_pyodbc_test.py DRIVER_LIBRARY MKCOMPANY FIXTURE_JSON WORK_DIR
 
 import datetime
 import os
-import shutil
 import subprocess
 import sys
 import unittest
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
 
-try:
-    import pyodbc
-except ImportError:
-    print("pyodbc is not installed for this python3: skipped")
-    sys.exit(77)
+import odbc_env  # noqa: E402
 
-import odbc_env
+pyodbc = odbc_env.import_pyodbc()
 
 DRIVER, MKCOMPANY, FIXTURE_JSON, WORK = sys.argv[1:5]
 DEMO = os.path.join(WORK, "demo")
@@ -29,11 +24,9 @@ EXAMPLE = "SELECT ACCOUNT_REF, NAME, BALANCE FROM SALES_LEDGER WHERE BALANCE > 0
 
 
 def setUpModule():
-    shutil.rmtree(WORK, ignore_errors=True)
-    os.makedirs(os.path.join(WORK, "config"))
-    os.environ["CORVANT_CONFIG_DIR"] = os.path.join(WORK, "config")
-    subprocess.run([MKCOMPANY, "demo", DEMO, "--force"], check=True, stdout=subprocess.DEVNULL)
-    subprocess.run([MKCOMPANY, "from-json", FIXTURE_JSON, FIXTURE, "--force"], check=True, stdout=subprocess.DEVNULL)
+    odbc_env.fresh_work(WORK)
+    odbc_env.make_company(MKCOMPANY, "demo", DEMO, "--force")
+    odbc_env.make_company(MKCOMPANY, "from-json", FIXTURE_JSON, FIXTURE, "--force")
     odbc_env.setup(os.path.join(WORK, "odbc"), DRIVER,
                    {"Demo": {"DataPathname": DEMO}, "Fixture": {"DataPathname": FIXTURE}})
 

@@ -148,14 +148,14 @@ TEST_F(RowContextTest, SecondPreparationReusesClearedBuffers) {
   tables[0].record[5] = std::byte{7};
   tables[0].work[0][3] = std::byte{9};
   tables[1].multiplier = 4;
-  tables[0].scratchA = 3;
+  tables[0].itemMemoOffset = 3;
   PrepareTableContexts(tables, fields, connection, data, {1, false}, 20000);
   EXPECT_EQ(tables[0].record.data(), record);
   EXPECT_EQ(tables[0].record[5], std::byte{0});
   EXPECT_EQ(tables[0].work[0][3], std::byte{0});
   EXPECT_EQ(tables[0].work[0].size(), 10802u);
   EXPECT_EQ(tables[1].multiplier, 1.0);
-  EXPECT_EQ(tables[0].scratchA, 0u);
+  EXPECT_EQ(tables[0].itemMemoOffset, 0u);
 }
 
 TEST_F(RowContextTest, ComputedFieldsGetTheirOwnStorageAndStateWords) {

@@ -47,7 +47,6 @@ TEST_F(Handles, StatementStartsWithTheInitialOptions) {
   StmtRecord* s = NewStmt();
   EXPECT_EQ(s->dbc, &dbc());
   EXPECT_EQ(s->pending, DiagCode::None);
-  EXPECT_EQ(s->expressionCounter, 1000);
   EXPECT_EQ(s->options.concurrency, 1u);
   EXPECT_EQ(s->options.rowsetSize, 1u);
   EXPECT_EQ(s->options.retrieveData, 1u);

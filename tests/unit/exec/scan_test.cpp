@@ -63,12 +63,12 @@ TEST_F(ScanTest, StoredNullRulesAndNullComparisons) {
   EXPECT_EQ(Run("SELECT COUNT(INV_REF), COUNT(*) FROM AUDIT_HEADER"), (Rows{{"1", "2"}}));
 }
 
-TEST_F(ScanTest, ComputedColumnsNotBuiltYetAreNull) {
+TEST_F(ScanTest, ComputedColumnsNeverShowTheStoredBytes) {
   company.Append("AUDIT_HEADER").Put<std::uint32_t>(204, 77).Put<std::uint8_t>(0, 1);
   Open();
-  // TRAN_NUMBER is computed from the header's first split: NULL until it is built, never the
-  // stored bytes. TYPE is an enumerated text.
-  EXPECT_EQ(Run("SELECT TRAN_NUMBER, TYPE FROM AUDIT_HEADER"), (Rows{{"NULL", "SI"}}));
+  // TRAN_NUMBER is the transaction number of the header's first split (record 77): 0 when that
+  // split is not there, never the stored bytes. TYPE is an enumerated text.
+  EXPECT_EQ(Run("SELECT TRAN_NUMBER, TYPE FROM AUDIT_HEADER"), (Rows{{"0", "SI"}}));
 }
 
 TEST_F(ScanTest, LinkedSplitsOfEachHeaderAndTheOuterJoinNullRow) {
@@ -170,16 +170,44 @@ TEST_F(ScanTest, SingleRecordLinksWithSignedNumbers) {
   EXPECT_EQ(Run("SELECT S.STOCK_CODE, C.NAME FROM STOCK S, STOCK_CAT C", {}, unknown), Rows{});
 }
 
-TEST_F(ScanTest, CircularChainEnds) {
-  Header(1);
-  Split(1, 2);
-  Split(1, 1);  // back to the first split
-  Open();
-  auto link = [](PreparedStatement& s) {
-    s.tables[1].linkKind = 7;
-    s.tables[1].joinPartner = 0;
+// A damaged chain that points back into itself gives each of its records once: the walk ends
+// before the first record it would give again, whatever chain it is and however many records
+// the file holds.
+TEST_F(ScanTest, ChainPointingBackIntoItselfEndsBeforeTheRepeat) {
+  struct Chain {
+    std::uint16_t kind;
+    const char* parent;
+    const char* child;
+    std::uint16_t first;  // the parent's field with the first child
+    std::uint16_t next;   // the child's field with the next one
   };
-  EXPECT_EQ(Run("SELECT SPLIT_NUMBER FROM AUDIT_HEADER H, AUDIT_SPLIT", {}, link), (Rows{{"1"}, {"2"}}));
+  const Chain chains[] = {
+      {0, "STOCK", "STOCK_TRAN", 5364, 167},           {1, "SALES_ORDER", "SOP_ITEM", 1383, 398},
+      {5, "SALES_LEDGER", "AUDIT_HEADER", 3532, 216},  {7, "AUDIT_HEADER", "AUDIT_SPLIT", 204, 179},
+      {8, "AUDIT_SPLIT", "AUDIT_USAGE", 187, 168},     {9, "NOMINAL_LEDGER", "AUDIT_SPLIT", 1027, 195},
+      {75, "AUDIT_HISTORY_HEADER", "AUDIT_HISTORY_SPLIT", 204, 179},
+  };
+  // Children 2 -> 3 -> 3 (a link to itself) and 4 -> 5 -> 4 (two naming each other), among
+  // eight records, so that a walk bounded only by the file's size would give eight rows.
+  // (Record 1 of an item file is its control record: it is there already.)
+  const std::uint32_t nextOf[] = {0, 0, 3, 3, 5, 4, 0, 0, 0};  // by record number
+  for (const Chain& c : chains) {
+    SCOPED_TRACE(c.child);
+    company = HandCompany();
+    for (std::uint32_t first : {2u, 4u}) company.Append(c.parent).Put<std::uint32_t>(c.first, first);
+    const std::uint16_t file = FindCatalogTable(c.child)->dataFile;
+    while (company.Count(file) < 8) {
+      HandRecord child = company.Append(c.child);
+      child.Put<std::uint32_t>(c.next, nextOf[company.Count(file)]);
+    }
+    Open();
+    auto link = [&](PreparedStatement& s) {
+      s.tables[1].linkKind = c.kind;
+      s.tables[1].joinPartner = 0;
+    };
+    const std::string sql = std::string("SELECT COUNT(*) FROM ") + c.parent + " P, " + c.child + " C";
+    EXPECT_EQ(Run(sql, {}, link), (Rows{{"4"}}));
+  }
 }
 
 TEST_F(ScanTest, RecordNumberKeyReadsOnlyThatRecord) {

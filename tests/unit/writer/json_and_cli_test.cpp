@@ -79,8 +79,16 @@ TEST(CompanyJson, BadInputIsNamedByItsPath) {
       {R"({"transactions": [{"type": "JD", "date": "2024-01-01", "splits": [{"nominal": "9"}]}]})", "transactions[0]: split on nominal account 9, which does not exist"},
       {R"({"allocations": [{"payment": "p", "invoice": "i", "amount": 1, "date": "2024-01-01"}]})", "allocations[0].payment: no transaction has the id \"p\""},
       {R"({"customers": [{"ACCOUNT_REF": "A1", "name": "x"}]})", "customers[0].name: unknown member"},
-      {R"({"company": {"NAME": "x",})", "line 1, column 26: a member name in double quotes is expected"},
-      {"{\n  \"company\": [1,\n  2", "line 3, column 4: ',' or ']' is expected"},
+      {R"({"customers": [{"ACCOUNT_REF": "A1"}, {"ACCOUNT_REF": "A2", "NAME": "x", "NAME": "y"}]})",
+       "customers[1].NAME: the member occurs twice"},
+      {R"({"customers": [{"ACCOUNT_REF": "A1", "NAME": "中文"}]})",
+       "customers[0].NAME: the text \"中文\" holds U+4E2D, which code page 1252 cannot store"},
+      {R"({"settings": {"code_page": 437}})", "settings.code_page: the driver knows the code pages 1252, 28591 and 65001"},
+      {R"({"settings": {"headers_in_use": 18446744073709551615}})", "settings.headers_in_use: the number 18446744073709551615 is too large"},
+      {R"([1])", "the document: expected an object, found an array"},
+      {R"({"company": {"NAME": "x",})", "line 1, column 26: syntax error while parsing object key"},
+      {"{\n  \"company\": [1,\n  2", "line 3, column 4: syntax error while parsing array"},
+      {"{\"company\": {\"NAME\": \"Caf\xE9\"}}", "line 1, column 27: syntax error while parsing value - invalid string: ill-formed UTF-8 byte"},
   };
   for (const auto& c : cases) {
     CompanyBuilder company;
@@ -90,6 +98,30 @@ TEST(CompanyJson, BadInputIsNamedByItsPath) {
     } catch (const WriterError& e) {
       EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << e.what();
     }
+  }
+}
+
+TEST(CompanyJson, TextsAreStoredInTheCompanysCodePage) {
+  struct Case { const char* settings; std::string stored; };
+  const Case cases[] = {
+      {"", "Caf\xE9 \x80 5"},                                  // Windows-1252 unless said otherwise
+      {R"("settings": {"code_page": 65001},)", "Café € 5"},      // stored as UTF-8
+      {R"("settings": {"code_page": 28591},)", ""},            // ISO 8859-1 has no euro sign
+  };
+  for (const Case& c : cases) {
+    ScratchDir scratch;
+    CompanyBuilder company;
+    const std::string json = std::string("{") + c.settings + R"( "customers": [{"ACCOUNT_REF": "A1", "NAME": "Café € 5"}],
+        "users": [{"name": "JOSÉ", "password": ""}]})";
+    if (c.stored.empty()) {
+      EXPECT_THROW(BuildCompanyFromJsonText(company, json), WriterError) << c.settings;
+      continue;
+    }
+    BuildCompanyFromJsonText(company, json);
+    company.Write(scratch / "co");
+    EXPECT_EQ(TextAt(RecordAt(scratch / "co" / "SALES.DTA", 3683, 1), 9, 61), c.stored) << c.settings;
+    // User names are compared with the bytes a client sends: they stay as written.
+    EXPECT_EQ(TextAt(RecordAt(scratch / "co" / "ACCESS.DTA", 3974, 1), 0, 57), "JOSÉ") << c.settings;
   }
 }
 
