@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "driver/copy_out.h"
+#include "driver/diag_records.h"
 #include "diag/diagnostics.h"
 #include "diag/trace.h"
 
@@ -37,27 +38,28 @@ SQLRETURN Error(EnvRecord* env, DbcRecord* dbc, StmtRecord* stmt, SQLCHAR* szSql
   CopyOutString(Text(szErrorMsg), cbErrorMsgMax, pcbErrorMsg, std::string_view{});
 
   DiagCode code;
+  bool odbc3 = false;
   if (stmt != nullptr) {
     if (traced) TraceWrite(" lpStmt ");
-    if (stmt->pending == DiagCode::None) return SQL_NO_DATA_FOUND;
+    if (DiagRecordCount(*stmt) == 0) return SQL_NO_DATA_FOUND;
     code = TakeCode(*stmt);
+    odbc3 = SpeaksOdbc3(*stmt);
   } else if (dbc != nullptr) {
     if (traced) TraceWrite(" lpDbc ");
-    if (dbc->pending == DiagCode::None) return SQL_NO_DATA_FOUND;
+    if (DiagRecordCount(*dbc) == 0) return SQL_NO_DATA_FOUND;
     code = TakeCode(*dbc);
+    odbc3 = SpeaksOdbc3(dbc);
   } else if (env != nullptr) {
     if (traced) TraceWrite(" lpEnv ");
-    if (env->pending == DiagCode::None) return SQL_NO_DATA_FOUND;
+    if (DiagRecordCount(*env) == 0) return SQL_NO_DATA_FOUND;
     code = TakeCode(*env);
+    odbc3 = SpeaksOdbc3(env);
   } else {
     return SQL_NO_DATA_FOUND;
   }
 
   const DiagnosticRow& row = LookupDiagnostic(code);
-  if (szSqlState != nullptr) {
-    std::memcpy(szSqlState, row.sqlstate.data(), 5);
-    szSqlState[5] = '\0';
-  }
+  if (szSqlState != nullptr) std::memcpy(szSqlState, StateFor(code, odbc3).text.data(), 6);
   CopyOutString(Text(szErrorMsg), cbErrorMsgMax, pcbErrorMsg, row.message);
   if (traced) TraceWrite(row.message);
   return SQL_SUCCESS;
