@@ -5,7 +5,8 @@
 #
 #   build    the driver and the tools: compiler, CMake, unixODBC, OpenSSL
 #   demo     build, plus isql, odbcinst, python3 with pyodbc and pandas (make demo)
-#   test     demo, plus GoogleTest, nlohmann-json, dpkg-dev, mingw-w64, clang's libFuzzer, Wine, Xvfb (make test)
+#   test     demo, plus GoogleTest, nlohmann-json, dpkg-dev, mingw-w64, clang's libFuzzer, Wine, Xvfb,
+#            and the ODBC clients the driver is tested with: PHP (odbc, PDO), Perl DBD::ODBC (make test)
 #   win32    the Windows DLL alone: CMake and mingw-w64 (make win32)
 #   package  build, plus nlohmann-json (from-json) and dpkg-dev (make package)
 #   bench    demo, plus SQLite and its ODBC driver (the benchmarks under bench/)
@@ -15,7 +16,8 @@ group_packages() {
   case $1 in
     build)   echo cmake g++ make unixodbc-dev libssl-dev ;;
     demo)    group_packages build; echo unixodbc odbcinst python3 python3-pyodbc python3-pandas ;;
-    test)    group_packages demo; echo libgtest-dev nlohmann-json3-dev dpkg-dev g++-mingw-w64-i686 clang libclang-rt-14-dev wine wine32:i386 xvfb xauth ;;
+    test)    group_packages demo; echo libgtest-dev nlohmann-json3-dev dpkg-dev g++-mingw-w64-i686 clang libclang-rt-14-dev wine wine32:i386 xvfb xauth
+             echo php-cli php-odbc libdbd-odbc-perl ;;
     win32)   echo cmake make g++-mingw-w64-i686 ;;
     package) group_packages build; echo nlohmann-json3-dev dpkg-dev ;;
     bench)   group_packages demo; echo sqlite3 libsqlite3-dev libsqliteodbc ;;

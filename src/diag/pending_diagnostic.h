@@ -41,6 +41,8 @@ class PendingDiagnostic {
   DiagCode Code() const noexcept { return code_; }
   const std::vector<std::string>& Details() const noexcept { return details_; }
 
+  // Whether record 1, the code's, is still to be read.
+  bool CodeRecordUnread() const noexcept { return !Empty() && read_ == 0; }
   // Records not yet read by ReadNext; 0 when nothing is pending.
   std::size_t RecordCount() const noexcept;
   // Record `number` (1 ... RecordCount()) counted from the first one not yet read.

@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "driver/copy_out.h"
+#include "driver/diag_records.h"
 #include "diag/trace.h"
 
 namespace corvant {
@@ -38,22 +39,23 @@ SQLRETURN Error(EnvRecord* env, DbcRecord* dbc, StmtRecord* stmt, SQLCHAR* szSql
   CopyOutString(Text(szErrorMsg), cbErrorMsgMax, pcbErrorMsg, std::string_view{});
 
   std::optional<DiagnosticRecord> record;
+  bool odbc3 = false;
   if (stmt != nullptr) {
     if (traced) TraceWrite(" lpStmt ");
     record = Take(*stmt);
+    odbc3 = SpeaksOdbc3(*stmt);
   } else if (dbc != nullptr) {
     if (traced) TraceWrite(" lpDbc ");
     record = Take(*dbc);
+    odbc3 = SpeaksOdbc3(dbc);
   } else if (env != nullptr) {
     if (traced) TraceWrite(" lpEnv ");
     record = Take(*env);
+    odbc3 = SpeaksOdbc3(env);
   }
   if (!record) return SQL_NO_DATA_FOUND;
 
-  if (szSqlState != nullptr) {
-    std::memcpy(szSqlState, record->sqlstate.data(), 5);
-    szSqlState[5] = '\0';
-  }
+  if (szSqlState != nullptr) std::memcpy(szSqlState, StateFor(record->sqlstate, odbc3).text.data(), 6);
   CopyOutString(Text(szErrorMsg), cbErrorMsgMax, pcbErrorMsg, record->message);
   if (traced) TraceWrite(record->message);
   return SQL_SUCCESS;

@@ -20,7 +20,7 @@ constexpr std::uint16_t kRecordNumberScanFrom = 32768;
 constexpr std::uint32_t kChartLinesPerTitle = 80;
 // Index entries an index scan reads ahead: first, and at most.
 constexpr std::size_t kFirstRun = 8;
-constexpr std::size_t kLongestRun = 512;
+constexpr std::size_t kLongestRun = 2048;
 
 // Data files whose record 1 is a control record: the invoice, sales order and purchase
 // order item files.
@@ -339,19 +339,24 @@ bool ReadRunAhead(StatementExecution& ex, std::size_t d) {
   return !s.run.empty();
 }
 
+// The step of an index scan after its first record: the next IN item, or the next entry read
+// ahead, until the key range ends.
+inline std::uint32_t NextIndexRecord(StatementExecution& ex, std::size_t d) {
+  ScanState& s = ex.scans[d];
+  if (s.useInList) return InListScan(ex, d);
+  if (!s.inRange) return 0;
+  if (s.runAt == s.run.size() && !ReadRunAhead(ex, d)) return 0;
+  const IndexResult next = s.run[s.runAt++];
+  s.indexPosition = next.position;
+  if (next.position > s.rangeHigh) return 0;
+  return next.record;
+}
+
 }  // namespace
 
 std::uint32_t IndexScan(StatementExecution& ex, std::size_t d, std::uint32_t n) {
+  if (n != 0) return NextIndexRecord(ex, d);
   ScanState& s = ex.scans[d];
-  if (n != 0) {
-    if (s.useInList) return InListScan(ex, d);
-    if (!s.inRange) return 0;
-    if (s.runAt == s.run.size() && !ReadRunAhead(ex, d)) return 0;
-    const IndexResult next = s.run[s.runAt++];
-    s.indexPosition = next.position;
-    if (next.position > s.rangeHigh) return 0;
-    return next.record;
-  }
   DataFile& index = ex.connection().files[s.scanIndex];
   DataFile& data = DataOf(ex, d);
   s.run.clear();
@@ -431,7 +436,7 @@ std::uint32_t AdvanceCursor(StatementExecution& ex, std::size_t d, std::uint32_t
   } else if (s.scanIndex >= kRecordNumberScanFrom) {
     next = RecordNumberScan(ex, d, n);
   } else {
-    next = IndexScan(ex, d, n);
+    next = n != 0 ? NextIndexRecord(ex, d) : IndexScan(ex, d, 0);
   }
   if (next == 0) t.subRowCount = 0;
   return next;

@@ -78,7 +78,10 @@ void Sort(StatementExecution& ex, std::span<const SortKey> keys, std::size_t row
   if (trace.On(TraceCategory::Cancel)) {
     request.trace.cancel = [](std::string_view t) { TraceWriteDebugTo(Trace(), t); };
   }
-  if (ex.results.SortResultSet(request) == SortStatus::Cancelled) Fail(DiagCode::SQLCancelWasCalledForThisStatement);
+  if (ex.results.SortResultSet(request) == SortStatus::Cancelled) {
+    ex.signals.ThrowIfCancelled(nullptr);  // a timeout's cancel says so
+    Fail(DiagCode::SQLCancelWasCalledForThisStatement);
+  }
 }
 
 void TraceBrief(const StatementExecution& ex) {

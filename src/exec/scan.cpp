@@ -114,9 +114,10 @@ bool ReadRecordInto(StatementExecution& ex, std::size_t d, std::uint32_t n) {
   return true;
 }
 
-// The bytes of table d's records that anything reads. Only the stored columns' bytes when
-// nothing but those columns looks at the record: no computed column, no table rule, no link
-// of its own or of a table linked to it, no trace of the whole record; else all of it.
+// The bytes of table d's records that anything reads. Only the columns' bytes when nothing
+// else looks at the record: no computed column that reads more than its own bytes (and the
+// type byte), no table rule, no link of its own or of a table linked to it, no trace of the
+// whole record; else all of it.
 void SetRecordCopy(StatementExecution& ex, std::size_t d) {
   ScanState& s = ex.scans[d];
   s.copyFrom = 0;
@@ -129,9 +130,14 @@ void SetRecordCopy(StatementExecution& ex, std::size_t d) {
   std::uint32_t from = UINT32_MAX;
   std::uint32_t end = 0;
   for (std::uint16_t index : ex.fieldsOfTable[d]) {
-    const CatalogColumn& column = *ex.fields[index].column;
-    if (column.IsComputed()) return;
-    from = std::min<std::uint32_t>(from, column.offset);
+    const FieldContext& field = ex.fields[index];
+    const CatalogColumn& column = *field.column;
+    std::uint32_t first = column.offset;
+    if (column.IsComputed()) {
+      if (field.reads == RecordBytes::Whole) return;
+      if (field.reads == RecordBytes::TypeAndSource) first = 0;
+    }
+    from = std::min<std::uint32_t>(from, first);
     end = std::max<std::uint32_t>(end, std::uint32_t{column.offset} + column.length);
   }
   s.copyFrom = from < end ? from : 0;

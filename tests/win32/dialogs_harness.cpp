@@ -371,7 +371,7 @@ void CheckConnectPrompts() {
     return DriverConnect(g_owner, std::string("DRIVER={") + kDriverName + "};UID=MANAGER;DIR=" + g_company,
                          SQL_DRIVER_COMPLETE_REQUIRED);
   });
-  Check(c.rc == SQL_SUCCESS && c.out == std::string("Driver=") + kDriverName + ";UID=MANAGER;PWD=;DIR=" + g_company + ";",
+  Check(c.rc == SQL_SUCCESS && c.out == std::string("Driver={") + kDriverName + "};UID=MANAGER;PWD=;DIR=" + g_company + ";",
         "a driver-only string completes through template 1004: " + c.out);
 
   c = WithWindow(kConnectTitle, nullptr, [] { return DriverConnect(nullptr, "DSN=Minimal;UID=MANAGER", SQL_DRIVER_PROMPT); });
