@@ -65,7 +65,7 @@ SQLRETURN RunExecution(StmtRecord& stmt, SelectResultSet* select) {
     stmt.result.onRow = false;
     return SQL_SUCCESS;
   } catch (const DriverError& e) {
-    stmt.Post(e.code());
+    stmt.Post(e.code(), e.details());
   } catch (const std::bad_alloc&) {
     stmt.Post(DiagCode::OutOfMemory);
   }

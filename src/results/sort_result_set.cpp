@@ -128,17 +128,20 @@ class Sorter {
 
   SortStatus Run() {
     const std::uint32_t n = input_.RowCount();
+    const std::uint32_t shown = request_.rowsShown.value_or(n);
     if (request_.trace.sort) {
       request_.trace.sort(Hex16("\r\n{SortResultSet, fIndex.handle = %04x", index_.TraceHandle()));
       request_.trace.sort(Hex16(", hResult = %04x", input_.TraceHandle()));
     }
-    steps_.Start(n);
+    steps_.Start(shown);
+    if (request_.trace.execute && !request_.keys.empty() && shown >= 2) {
+      request_.trace.execute("\r\nPerforming manual sort");
+    }
     if (request_.keys.empty() || n < 2) {
       index_.SetIdentity(n);
       steps_.Finish();
       return SortStatus::Done;
     }
-    if (request_.trace.execute) request_.trace.execute("\r\nPerforming manual sort");
 
     SortStatus status = SortStatus::Cancelled;
     try {

@@ -302,6 +302,27 @@ TEST_F(SortTest, TracesTheSortSteps) {
   EXPECT_EQ(Order(*store), (std::vector<std::int32_t>{1, 0}));
 }
 
+// A pass that found its rows without sorting them all (the groups of a grouping, the best rows
+// of a row limit) reports the rows it stands for.
+TEST_F(SortTest, ReportsTheRowsThePassStandsFor) {
+  auto store = MakeStore(1 << 20);
+  Write(*store, {{"a", 1}});
+  std::string executeTrace;
+  std::atomic<std::uint32_t> rows{0}, steps{0};
+  SortRequest request;
+  const SortKey keys[] = {Key(1)};
+  request.keys = keys;
+  request.rowsShown = 1000;
+  request.progress.rowsToSort = &rows;
+  request.progress.stepsDone = &steps;
+  request.trace.execute = [&](std::string_view t) { executeTrace += t; };
+  ASSERT_EQ(store->SortResultSet(request), SortStatus::Done);
+  EXPECT_EQ(executeTrace, "\r\nPerforming manual sort");
+  EXPECT_EQ(rows.load(), 1000u);
+  EXPECT_EQ(steps.load(), 0xFFFFFFFFu);
+  EXPECT_EQ(Order(*store), (std::vector<std::int32_t>{0}));
+}
+
 // Keyset cursors rebuild rows from record numbers: the sorted index still leads to the record
 // numbers of each row, also when the rows themselves were sorted on disk.
 TEST_F(SortTest, SortedEntriesLeadToTheirRecordNumbers) {
