@@ -3,16 +3,18 @@
 #   make demo      build, write the demo company, register, query it
 #   make test      build, run every test (unit, Driver Manager, Wine)
 #   make package   the Debian package build-package/corvant-odbc_VERSION_ARCH.deb
-#   make win32     the 32-bit Windows DLL build-win32/corvodbc.dll
+#   make win32     the 32-bit Windows DLL build-win32/corvodbc.dll (stripped)
+#   make win32-debug  the same unoptimised, its debug information inside
 BUILD         ?= build
 BUILD_WIN32   ?= build-win32
+BUILD_WIN32_DEBUG ?= build-win32-debug
 BUILD_PACKAGE ?= build-package
 JOBS          ?= $(shell nproc)
 CMAKE_FLAGS   ?=
 # The nested builds' "Entering directory" lines say nothing useful.
 MAKEFLAGS     += --no-print-directory
 
-.PHONY: all deps build build-only win32 test demo package clean
+.PHONY: all deps build build-only win32 win32-debug test demo package clean
 
 all: build
 
@@ -33,6 +35,12 @@ win32:
 	@cmake -S . -B $(BUILD_WIN32) -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-i686.cmake >/dev/null
 	@cmake --build $(BUILD_WIN32) --target corvantodbc -j $(JOBS)
 
+win32-debug:
+	@bash scripts/install-deps.sh win32
+	@cmake -S . -B $(BUILD_WIN32_DEBUG) -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-i686.cmake -DCMAKE_BUILD_TYPE=Debug \
+	  -DCORVANT_STRIP_DLL=OFF >/dev/null
+	@cmake --build $(BUILD_WIN32_DEBUG) --target corvantodbc -j $(JOBS)
+
 test: build
 	@ctest --test-dir $(BUILD) --output-on-failure --no-tests=error -j $(JOBS)
 
@@ -49,4 +57,4 @@ package:
 	@ls $(BUILD_PACKAGE)/*.deb
 
 clean:
-	rm -rf $(BUILD) $(BUILD_WIN32) $(BUILD_PACKAGE)
+	rm -rf $(BUILD) $(BUILD_WIN32) $(BUILD_WIN32_DEBUG) $(BUILD_PACKAGE)

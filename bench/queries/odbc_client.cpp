@@ -362,6 +362,10 @@ int Main(int argc, char** argv) {
       for (std::size_t c = 0; c < connections.size(); ++c) {
         Outcome& o = outcomes[c];
         if (!o.error.empty() || o.done) continue;
+        if (q.For(c) == "-") {  // a query this connection is not given
+          o.error = "not run";
+          continue;
+        }
         const bool check = run == 0 && warmup > 0;
         std::uint64_t sum = 0;
         std::string error;

@@ -59,6 +59,9 @@ def main():
                 if errors[c] or done[c]:
                     continue
                 text = sql[min(c, len(sql) - 1)]
+                if text == "-":  # a query this connection is not given
+                    errors[c] = "not run"
+                    continue
                 cursor = connection.cursor()
                 watchdog = threading.Timer(args.limit, cursor.cancel)
                 watchdog.start()

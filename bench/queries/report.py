@@ -13,6 +13,8 @@ import sys
 
 SCAN_QUERIES = ("count", "filtered_sum", "group_by")  # one pass over every split
 ROWS_QUERY = "all_rows"  # a million rows to the client
+# Computed-amount queries and the same passes over a stored double: at most 1.5x.
+COMPUTED_PAIRS = (("sum_signed", "sum_stored"), ("group_by_signed", "group_by_stored"))
 UNIXODBC_MS_PER_MILLION = 100.0  # the Driver Manager's own cost: about 20 ns a row
 
 
@@ -68,7 +70,7 @@ def print_client(title, table):
         print(f"  {name:<17}{rows:>9}  {fmt(o):>11} {'(' + fmt(ms(ours[2])) + ')':>9}  {fmt(t):>10} "
               f"{'(' + fmt(ms(theirs[2])) + ')':>9}  {fmt(ratio):>6}  {target:<7} {answers(ours, theirs)}")
         for connection, who in ((ours, "corvant"), (theirs, "sqlite")):
-            if connection[4] != "ok":
+            if connection[4] not in ("ok", "error: not run"):
                 print(f"      {who}: {connection[4]}")
     print()
 
@@ -102,6 +104,12 @@ def main():
                 factor = float(ours[1]) / floor_ms
                 print(f"  full scan within 2x of the floor: {name} {factor:.1f}x the floor "
                       f"({'met' if factor <= 2 else 'missed'})")
+    for computed, stored in COMPUTED_PAIRS:
+        a, b = c.get(computed, {}).get("1"), c.get(stored, {}).get("1")
+        if a and b and a[4] == "ok" and b[4] == "ok":
+            factor = float(a[1]) / float(b[1])
+            print(f"  computed amount within 1.5x of the stored double: {computed} {factor:.2f}x {stored} "
+                  f"({'met' if factor <= 1.5 else 'missed'})")
     ours = c.get(ROWS_QUERY, {}).get("1")
     if ours and ours[4] == "ok":
         limit = 3 * UNIXODBC_MS_PER_MILLION * int(ours[0]) / 1e6

@@ -59,7 +59,7 @@ step "writing the synthetic company of $splits splits"
 # split index (TRAN_NUMBER) and for the chain from a header to its splits (HEADER_NUMBER).
 step "loading AUDIT_SPLIT and AUDIT_HEADER into $database"
 "$build/bench_queries_loader" "$company" "$database" \
-  AUDIT_SPLIT=SPLIT_NUMBER,TRAN_NUMBER,HEADER_NUMBER,NOMINAL_CODE,DATE,AMOUNT_PAID,DETAILS \
+  AUDIT_SPLIT=SPLIT_NUMBER,TRAN_NUMBER,HEADER_NUMBER,NOMINAL_CODE,DATE,AMOUNT_PAID,DETAILS,TYPE:byte,NET_AMOUNT:stored \
   AUDIT_HEADER=HEADER_NUMBER,SALES_PURCHASE_REF,INV_REF,DATE,AMOUNT_PAID,ITEM_COUNT,DETAILS \
   --index AUDIT_SPLIT=TRAN_NUMBER --index AUDIT_SPLIT=HEADER_NUMBER >&2
 

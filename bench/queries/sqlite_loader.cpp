@@ -5,7 +5,10 @@
 //   bench_queries_loader COMPANY_DIR DATABASE TABLE=COL,COL,... [TABLE=...] [--index TABLE=COL]...
 //
 // Each table gets the same name and column names in SQLite. A record-number column (such as
-// SPLIT_NUMBER) becomes the INTEGER PRIMARY KEY; other computed columns are refused. Stored
+// SPLIT_NUMBER) becomes the INTEGER PRIMARY KEY; other computed columns are refused unless
+// written COL:stored (the bytes at the column's offset by its type, such as the unsigned
+// NET_AMOUNT) or COL:byte (the byte at its offset as an INTEGER, such as the TYPE code), so
+// that SQLite can be given the computation in SQL. Stored
 // NULLs follow the driver's rule: a DATE of day 0, and any other DOUBLE or text column whose
 // bytes are all 0xFF. Dates are stored as 'yyyy-mm-dd' texts in columns declared DATE.
 // Everything is inserted in one transaction; the indexes are built after the rows.
@@ -15,6 +18,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -31,6 +35,7 @@ constexpr std::uint16_t kRecordNumberCode = 2;  // the computation that gives th
 struct TableLoad {
   const CatalogTable* table = nullptr;
   std::vector<const CatalogColumn*> columns;
+  std::vector<std::unique_ptr<CatalogColumn>> raw;  // the stored forms of computed columns loaded as COL:stored or COL:byte
 };
 
 [[noreturn]] void Fail(const std::string& message) {
@@ -122,9 +127,23 @@ TableLoad ParseTable(const std::string& spec) {
   std::size_t from = eq + 1;
   while (from <= spec.size()) {
     const std::size_t comma = std::min(spec.find(',', from), spec.size());
-    const std::string name = spec.substr(from, comma - from);
+    const std::string item = spec.substr(from, comma - from);
+    const std::size_t colon = item.find(':');
+    const std::string name = item.substr(0, colon), form = colon == std::string::npos ? "" : item.substr(colon + 1);
     const CatalogColumn* c = FindColumn(*load.table, name);
     if (!c) Fail(std::string(load.table->name) + " has no column " + name);
+    if (form == "stored" || form == "byte") {
+      CatalogColumn stored = *c;
+      stored.code = 0;
+      if (form == "byte") {
+        stored.sqlType = kSqlTinyInt;
+        stored.length = 1;
+      }
+      load.raw.push_back(std::make_unique<CatalogColumn>(stored));
+      c = load.raw.back().get();
+    } else if (!form.empty()) {
+      Fail(item + ": the forms are COL:stored and COL:byte");
+    }
     if (c->IsComputed() && !IsRecordNumber(*c)) Fail(std::string(load.table->name) + "." + name + " is computed");
     load.columns.push_back(c);
     from = comma + 1;

@@ -18,7 +18,8 @@ inline double RoundAmount(double x, int n) {
   if (!std::isfinite(x)) return x;
   const double scale = std::pow(10.0, n);
   const double scaled = x * scale;
-  return std::trunc(scaled > 0 ? scaled + 0.51 : scaled - 0.49) / scale;
+  // (+ 0.0 turns a -0 of a small negative amount into 0.)
+  return std::trunc(scaled > 0 ? scaled + 0.51 : scaled - 0.49) / scale + 0.0;
 }
 
 }  // namespace corvant

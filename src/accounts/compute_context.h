@@ -74,6 +74,7 @@ struct ComputeContext {
   Connection* connection = nullptr;
   const CompanyData* company = nullptr;
   LookupCache lookups;
+  int groupDifferentAccounts = -1;  // VORN.INI [VOKA] GroupDifferentAccounts, read when first needed
 
   // At the start of every execution, after PrepareTableContexts.
   void Begin(std::span<TableContext> statementTables, Connection& c, const CompanyData& data) {
@@ -81,6 +82,7 @@ struct ComputeContext {
     connection = &c;
     company = &data;
     lookups.Clear();
+    groupDifferentAccounts = -1;
   }
   const ReportValues& Report() const { return connection->report; }
   std::span<const std::byte> CompanyRecord() const {

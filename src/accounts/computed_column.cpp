@@ -9,17 +9,20 @@
 #include "accounts/projects_assets.h"
 #include "accounts/stock.h"
 #include "accounts/vat_analysis.h"
+#include "catalog/file_registry.h"
 
 namespace corvant {
 namespace {
 
-// Every computation code a column of the catalog carries: the code, its computation, and what
-// each record of its table must have prepared for it. In code order, one code a line.
+// Every computation code a column of the catalog carries: the code, its computation, what
+// each record of its table must have prepared for it, and what it reads of the record when
+// that is less than the whole (the commonest columns of the largest tables, so that a scan
+// copies less of each record). In code order, one code a line.
 constexpr ComputationEntry kComputations[] = {
-    {1, CodedText},
-    {2, RecordNumber},
-    {3, RecordNumber16},
-    {4, DepartmentNumber},
+    {1, CodedText, kNeedsNothing, RecordBytes::Source},
+    {2, RecordNumber, kNeedsNothing, RecordBytes::Source},
+    {3, RecordNumber16, kNeedsNothing, RecordBytes::Source},
+    {4, DepartmentNumber, kNeedsNothing, RecordBytes::Source},
     {5, CodedText},
     {8, ItemServiceFlag},
     {9, ItemDescription},
@@ -27,7 +30,7 @@ constexpr ComputationEntry kComputations[] = {
     {12, CodedText},
     {13, CodedText},
     {14, CodedText},
-    {15, AccountStatusText},
+    {15, AccountStatusText, kNeedsNothing, RecordBytes::Source},
     {21, CategoryChart},
     {22, CategoryNumber},
     {23, SubRowPlusOne},
@@ -40,24 +43,24 @@ constexpr ComputationEntry kComputations[] = {
     {43, ItemText},
     {44, VatFlagColumn, kNeedsSplitHeader},
     {45, HeaderBankFlag},
-    {46, YesNoFlag},
+    {46, YesNoFlag, kNeedsNothing, RecordBytes::Source},
     {47, HeaderPaidStatus, kNeedsAgedBalances},
     {48, SplitHeaderInvRef, kNeedsSplitHeader},
     {49, SplitHeaderAccountRef, kNeedsSplitHeader},
     {50, SplitHeaderBankCode, kNeedsSplitHeader},
     {51, SplitBankFlag, kNeedsSplitHeader},
     {52, StatementText},
-    {53, YesBlankFlag},
+    {53, YesBlankFlag, kNeedsNothing, RecordBytes::Source},
     {54, NoComputation},
     {56, SplitPaidStatus, kNeedsAgedBalances},
-    {59, SplitSignedAmount},
+    {59, SplitSignedAmount, kNeedsNothing, RecordBytes::TypeAndSource},
     {63, SplitGross},
     {65, HeaderBankName},
     {66, HeaderOutstanding},
     {67, HeaderPayment},
     {68, SplitOutstanding},
     {69, SplitPayment, kNeedsSplitHeader},
-    {73, HeaderSignedAmount},
+    {73, HeaderSignedAmount, kNeedsNothing, RecordBytes::TypeAndSource},
     {77, HeaderGross},
     {79, HeaderBankAmount},
     {80, HeaderAccountRef},
@@ -81,7 +84,7 @@ constexpr ComputationEntry kComputations[] = {
     {107, TaxCodeRelatedCode},
     {108, TaxCodeRelatedRate},
     {109, TaxCodeDescription},
-    {110, TaxCodeText},
+    {110, TaxCodeText, kNeedsNothing, RecordBytes::Source},
     {111, AssemblyCode},
     {112, ComponentCode},
     {113, ComponentCodeIndent},
@@ -89,7 +92,7 @@ constexpr ComputationEntry kComputations[] = {
     {115, ComponentLevel},
     {116, HasNoComponent},
     {118, QtyMakeupColumn},
-    {119, DepartmentName},
+    {119, DepartmentName, kNeedsNothing, RecordBytes::Source},
     {121, CompactAddress},
     {122, CompactAddress},
     {123, CompactAddress},
@@ -133,7 +136,7 @@ constexpr ComputationEntry kComputations[] = {
     {177, FinancialYear},
     {181, CodedText},
     {182, DepNextColumn},
-    {183, CurrencyNumber},
+    {183, CurrencyNumber, kNeedsNothing, RecordBytes::Source},
     {201, VatRowAmount, kNeedsVatAnalysis},
     {202, VatRowBox, kNeedsVatAnalysis},
     {203, CodedText},
@@ -246,13 +249,13 @@ struct FilesRead {
 };
 constexpr std::uint16_t kEnd = 0xFFFF;
 constexpr FilesRead kFilesRead[] = {
-    {15, {49, kEnd, kEnd}},    // ACCSTAT.DTA
-    {65, {10, 15, kEnd}},      // NOMINAL.DTA through NOMINDEX.DTA
-    {166, {7, kEnd, kEnd}},    // STKCAT.DTA
-    {330, {50, kEnd, kEnd}},   // COURWWW.DTA
-    {371, {36, kEnd, kEnd}},   // SPLITS.DTA
-    {372, {132, kEnd, kEnd}},  // SPLITSHI.DTH
-    {376, {108, 36, 12}},      // SPLITIDX.DTA, SPLITS.DTA, HEADER.DTA
+    {15, {file_id::kAccountStatus, kEnd, kEnd}},
+    {65, {file_id::kNominal, file_id::kNominalIndex, kEnd}},
+    {166, {file_id::kStockCategory, kEnd, kEnd}},
+    {330, {file_id::kCourier, kEnd, kEnd}},
+    {371, {file_id::kSplit, kEnd, kEnd}},
+    {372, {file_id::kHistorySplit, kEnd, kEnd}},
+    {376, {file_id::kSplitIndex, file_id::kSplit, file_id::kHeader}},
 };
 
 constexpr bool InCodeOrder() {

@@ -41,7 +41,8 @@ enum RecordNeed : std::uint8_t {
 struct ComputationEntry {
   std::uint16_t code;
   Computation compute;
-  std::uint8_t needs = kNeedsNothing;  // RecordNeed flags
+  std::uint8_t needs = kNeedsNothing;         // RecordNeed flags
+  RecordBytes reads = RecordBytes::Whole;     // what it reads of its table's record
 };
 
 // Every computation, in code order.

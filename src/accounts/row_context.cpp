@@ -114,6 +114,7 @@ void PrepareComputedField(TableContext& table, FieldContext& field) {
   field.value = field.own.data();
   const ComputationEntry* computation = FindComputation(c);
   field.compute = computation != nullptr ? computation->compute : nullptr;
+  field.reads = computation != nullptr ? computation->reads : RecordBytes::Whole;
   if (computation != nullptr) AddRecordNeeds(table, computation->needs);
   if (c >= 48 && c <= 50) {
     const std::uint16_t k = table.linkKind;

@@ -26,6 +26,14 @@ class FieldComputation;
 // One computation of a computed column (accounts/computed_column.h).
 using Computation = void (*)(FieldComputation&);
 
+// The bytes of its table's record a computation reads, so that a scan copies no more of each
+// record than its fields read.
+enum class RecordBytes : std::uint8_t {
+  Whole,          // any byte of the record
+  Source,         // the column's own bytes
+  TypeAndSource,  // the type byte at offset 0 and the column's own bytes
+};
+
 // Where the computed columns of a split table find the split's audit header.
 enum class SplitHeaderSource : std::uint8_t {
   None,     // no used field and no table rule reads it
@@ -86,6 +94,7 @@ struct FieldContext {
   std::uint32_t length = 0;           // length indicator, 0xFFFFFFFF = NULL
   bool password = false;              // a stored password: read as an empty text, never NULL
   Computation compute = nullptr;      // a computed column's computation, set at preparation
+  RecordBytes reads = RecordBytes::Whole;  // what the computation reads of the record
 };
 
 // The number of rows `records` records stand for, for the scan's progress total.

@@ -8,7 +8,7 @@
 // Per row: NextComponentRow is the scan's repeat rule for STOCK_COMP (exec/scan.cpp
 // RepeatRecord calls it in place of the plain sub-row step). STOCK's work buffer 1 (10802
 // bytes) holds two stock records; STOCK_COMP's work buffer 2 (2000 bytes) is the component
-// stack, scratch value A its level and the multiplier the product of the quantities down to
+// stack, its depth the level, and the multiplier the product of the quantities down to
 // the current record (1.0 at the start of every execution). Chains are walked with
 // WalkRecordChain (files/record_chain.h).
 #pragma once

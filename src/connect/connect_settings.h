@@ -27,6 +27,12 @@ struct DataSourceSettings {
 
 DataSourceSettings ReadDataSourceSettings(const SettingsSource& settings, std::string_view dsn);
 
+// Every key a data source of this driver may hold (the ones above and its description): the
+// setup carries them over when it writes a data source again. A new key belongs here too.
+inline constexpr std::string_view kDataSourceKeys[] = {
+    "Description",   "DataPathname",   "TempPathname", "UseDataPath", "UseIndex",  "SeparatorChar",
+    "SeparatorSpace", "SqlFileTable", "BindParamEarly", "CodePage",  "LockWaitMs", "ResultMemoryMB"};
+
 // The name separator: SeparatorChar's first character, "_" when it has none or it is a
 // character with a meaning of its own in SQL; a blank when SeparatorSpace is "Yes".
 char NameSeparator(std::string_view separatorChar, std::string_view separatorSpace);

@@ -76,6 +76,7 @@ std::vector<ConnAttribute> SplitConnectionString(std::string_view text) {
       std::size_t start = pos;
       while (start < text.size() && IsBlank(text[start])) ++start;
       if (start < text.size() && text[start] == '{') {
+        attribute.braced = true;
         // Braced value: up to the lone "}", "}}" standing for one brace. An unclosed
         // brace takes the rest of the text, so nothing after it can become a keyword.
         pos = start + 1;
@@ -120,6 +121,7 @@ ConnectionString ParseConnectionString(std::string_view text) {
     if (key == kConnKeyCount) continue;
     if (attribute.value.size() > kMaxConnValue) attribute.value.resize(kMaxConnValue);
     parsed.values[key] = std::move(attribute.value);
+    parsed.braced[key] = attribute.braced;
   }
   parsed.driverOnly = parsed.Present(ConnKey::Driver) && !parsed.Present(ConnKey::Dsn);
   return parsed;
@@ -132,7 +134,7 @@ std::string BuildOutString(const ConnectionString& parsed) {
     const std::string& value = parsed.values[i];
     if (value.empty() && key != ConnKey::Uid && key != ConnKey::Pwd) continue;
     out += kKeywords[i];
-    out += NeedsBraces(value) ? Braced(value) : value;
+    out += parsed.braced[i] || NeedsBraces(value) ? Braced(value) : value;
     out += ';';
   }
   return out;
@@ -144,7 +146,10 @@ std::string WithoutPassword(std::string_view text) {
   std::size_t copied = 0;
   for (const auto& attribute : SplitConnectionString(text)) {
     if (attribute.hasEquals && KeyIndex(attribute.keyword) == static_cast<std::size_t>(ConnKey::Pwd)) {
-      out.append(text.substr(copied, attribute.begin - copied));
+      // The keyword stays as written, its value goes.
+      const std::size_t equals = text.find('=', attribute.begin);
+      out.append(text.substr(copied, equals + 1 - copied));
+      if (attribute.end > equals + 1 && text[attribute.end - 1] == ';') out += ';';
       copied = attribute.end;
     }
   }

@@ -30,6 +30,7 @@ struct ConnAttribute {
   std::size_t begin;     // where the attribute starts in the text
   std::size_t end;       // just past its ";" (or the end of the text)
   bool hasEquals;        // false for text without "="
+  bool braced = false;   // the value was given in braces
 };
 
 // Splits the text (up to its first NUL) into attributes.
@@ -38,6 +39,7 @@ std::vector<ConnAttribute> SplitConnectionString(std::string_view text);
 struct ConnectionString {
   std::array<std::string, kConnKeyCount> values;  // empty when not given
   std::array<bool, kConnKeyCount> locked{};       // the prompt may not change these
+  std::array<bool, kConnKeyCount> braced{};       // given in braces: the out string keeps them
   bool driverOnly = false;                        // Driver= given and DSN= not
 
   const std::string& Value(ConnKey key) const { return values[static_cast<std::size_t>(key)]; }
@@ -51,8 +53,8 @@ struct ConnectionString {
 ConnectionString ParseConnectionString(std::string_view text);
 
 // The out string: "keyword=value;" for every key with a value, in key order, and always
-// for UID= and PWD=. Values that need it are braced so that the string parses back the
-// same.
+// for UID= and PWD=. A value given in braces keeps them (DRIVER={/path/lib.so}), and values
+// that need them get them, so that the string parses back the same.
 std::string BuildOutString(const ConnectionString& parsed);
 
 // The text with every PWD attribute left out, for the trace.

@@ -11,6 +11,7 @@
 #include "connect/connection_string.h"
 #include "connect/logon.h"
 #include "connect/logon_cipher.h"
+#include "connect/prompt_dialog.h"
 #include "diag/debug_settings.h"
 #include "diag/error.h"
 #include "diag/trace.h"
@@ -106,9 +107,7 @@ void InternalConnect(Connection& connection, const ConnectArgs& args, const Sett
   }
   SetUpUserFile(connection);
 
-  std::string driverName(args.driverName);
-  if (driverName.empty()) driverName = settings.DataSourceValue(connection.dataSourceName, "Driver");
-  const CipherSettings cipher = ReadCipherSettings(settings, driverName);
+  const CipherSettings cipher = ReadCipherSettings(settings, args.driverName, connection.dataSourceName);
   if (!DnmLogon(connection, userName, password.view(), cipher)) {
     FailStep("\r\nInternalConnect: DnmLogon failed}", DiagCode::UserIDOrPasswordInvalid);
   }
@@ -126,7 +125,8 @@ void ConnectWithDsn(Connection& connection, std::string_view dsn, std::string_vi
 }
 
 DriverConnectResult DriverConnect(Connection& connection, std::string_view connectionString,
-                                  std::uint16_t completion, const SettingsSource& settings) {
+                                  std::uint16_t completion, const SettingsSource& settings,
+                                  platform::WindowHandle window) {
   LoadDebugSettings();
   if (TraceConnect()) TraceWrite(WithoutPassword(connectionString));
 
@@ -179,7 +179,10 @@ DriverConnectResult DriverConnect(Connection& connection, std::string_view conne
       connect();
       break;
   }
-  if (prompt) return result;  // no dialog to show: as if the prompt was cancelled
+  if (prompt) {
+    if (!PromptForConnection(window, parsed)) return result;
+    connect();
+  }
   result.connected = true;
   result.outString = BuildOutString(parsed);
   return result;

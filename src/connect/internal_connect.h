@@ -9,6 +9,7 @@
 
 #include "connect/connection.h"
 #include "connect/settings_source.h"
+#include "platform/dialog.h"
 
 namespace corvant {
 
@@ -40,15 +41,16 @@ inline constexpr std::uint16_t kDriverPrompt = 2;
 inline constexpr std::uint16_t kDriverCompleteRequired = 3;
 
 struct DriverConnectResult {
-  // False when a prompt would have been needed: there is no dialog to show here, and the
-  // call ends as for a cancelled prompt (SQL_NO_DATA_FOUND).
+  // False when the prompt was cancelled or could not be shown (SQL_NO_DATA_FOUND).
   bool connected = false;
   std::string outString;  // the completed connection string, for the caller's buffer
 };
 
 // SQLDriverConnect after its entry line: traces the input without its password, parses
-// it, connects as the completion asks and stores the report values.
+// it, prompts (owned by window) and connects as the completion asks, and stores the report
+// values.
 DriverConnectResult DriverConnect(Connection& connection, std::string_view connectionString,
-                                  std::uint16_t completion, const SettingsSource& settings = SystemSettings());
+                                  std::uint16_t completion, const SettingsSource& settings = SystemSettings(),
+                                  platform::WindowHandle window = nullptr);
 
 }  // namespace corvant

@@ -38,22 +38,34 @@ bool NamesThisLibrary(const SettingsSource& settings, std::string_view section, 
 
 }  // namespace
 
-CipherSettings ReadCipherSettings(const SettingsSource& settings, std::string_view driverName) {
+CipherSettings ReadCipherSettings(const SettingsSource& settings, std::string_view driverName,
+                                  std::string_view dataSourceName) {
   // Driver names arrive as given in a connection string, perhaps still braced.
   if (driverName.size() >= 2 && driverName.front() == '{' && driverName.back() == '}') {
     driverName = driverName.substr(1, driverName.size() - 2);
   }
-  const std::vector<std::string> sections = settings.DriverSections();
-  if (!driverName.empty()) {
-    for (const auto& section : sections) {
-      if (platform::EqualsNoCase(section, driverName)) return ReadSection(settings, section);
-    }
+  // The sections that may be the driver's, most specific first: the driver the connection
+  // names, the data source's Driver key (a section name under unixODBC), and the driver the
+  // data source list gives for the data source (Windows keeps the library's path in Driver).
+  std::vector<std::string> names{std::string(driverName)};
+  if (!dataSourceName.empty()) {
+    names.push_back(settings.DataSourceValue(dataSourceName, "Driver"));
+    names.push_back(settings.DataSourceValue(kDataSourceList, dataSourceName));
   }
+  bool namedByPath = true;
+  for (const std::string& name : names) {
+    if (name.empty()) continue;
+    CipherSettings cipher = ReadSection(settings, name);
+    if (!cipher.key.empty()) return cipher;
+    namedByPath = namedByPath && name.find_first_of("/\\") != std::string::npos;
+  }
+  // A driver named only by its library's path (or not at all) has no section of that name:
+  // the section whose Driver is this library is looked for among the listed sections.
+  // Installers that cannot list sections give none, and the cipher is then not configured.
   const std::string module = settings.DriverModulePath();
-  if (!module.empty()) {
-    for (const auto& section : sections) {
-      if (NamesThisLibrary(settings, section, module)) return ReadSection(settings, section);
-    }
+  if (!namedByPath || module.empty()) return {};
+  for (const auto& section : settings.DriverSections()) {
+    if (NamesThisLibrary(settings, section, module)) return ReadSection(settings, section);
   }
   return {};
 }

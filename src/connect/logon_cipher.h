@@ -27,9 +27,15 @@ struct CipherSettings {
   bool Configured() const;
 };
 
-// Reads the four values from the driver's section: the section named driverName when it
-// exists, else the section whose Driver (or Driver64) names this very library.
-CipherSettings ReadCipherSettings(const SettingsSource& settings, std::string_view driverName);
+// Reads the four values from the driver's section of ODBCINST.INI: the first section with a
+// key among the one named driverName (the connection string's Driver), the one the data
+// source's Driver key names and the one its entry of "ODBC Data Sources" names. A driver
+// named only by a path finds the listed section whose Driver is this very library.
+CipherSettings ReadCipherSettings(const SettingsSource& settings, std::string_view driverName,
+                                  std::string_view dataSourceName = {});
+
+// The section of ODBC.INI that lists the data sources, each with its driver's name.
+inline constexpr std::string_view kDataSourceList = "ODBC Data Sources";
 
 // The stored form of a password: empty for an empty password; nothing when it cannot be
 // enciphered (no key configured, a malformed key or IV, the component failed).

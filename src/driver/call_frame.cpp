@@ -4,6 +4,10 @@ namespace corvant {
 
 void TraceEntry(const Entry& entry) {
   if (!Trace().On(entry.category)) return;
+  if (entry.line != nullptr) {
+    TraceWrite(entry.line);
+    return;
+  }
   std::string line = "\r\n{";
   line += entry.name;
   line += ' ';

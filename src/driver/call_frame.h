@@ -24,14 +24,17 @@
 
 namespace corvant {
 
-// The name an exported function traces and the category that guards its entry line.
+// The name of an exported function and the category that guards its entry line.
 struct Entry {
   const char* name;
   TraceCategory category;
   bool keepsPending = false;  // the option setters leave an earlier diagnostic readable
+  const char* line = nullptr;  // the entry line, when it is not "\r\n{Name "
 };
 
-// Writes "\r\n{Name " when the entry's category is on.
+// Writes the entry line when the entry's category is on. Functions whose line shows
+// values known only inside the work (SQLPrepare, SQLExecute, ...) have no category here and
+// write their line themselves.
 void TraceEntry(const Entry& entry);
 
 // Posts the code on the record and answers SQL_ERROR: the usual end of a failed check.
@@ -82,7 +85,7 @@ SQLRETURN RunFrame(Record* record, const Entry& entry, DiagCode otherException, 
     if (clearPending && !entry.keepsPending) record->ClearPending();
     return work(*record);
   } catch (const DriverError& e) {
-    record->Post(e.code());
+    record->Post(e.code(), e.details());
   } catch (const std::bad_alloc&) {
     record->Post(DiagCode::OutOfMemory);
   } catch (...) {

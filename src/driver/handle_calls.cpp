@@ -44,6 +44,7 @@ SQLRETURN AllocStmt(DbcRecord& dbc, SQLHSTMT* phstmt) {
     return PostError(dbc, DiagCode::OutOfMemory);
   }
   stmt->reportValues = dbc.connection.report;
+  stmt->options.queryTimeout = dbc.queryTimeout;
 
   if (Trace().On(TraceCategory::Connect)) {
     const auto paths = stmt->files.Paths();
@@ -66,6 +67,7 @@ void CloseCursor(StmtRecord& stmt) {
   stmt.currentBookmark = 0;
   stmt.callerRowStatus = nullptr;
   stmt.parameterCount = 0;
+  stmt.dataAtExecution.Clear();  // closing ends a wait for SQLPutData (SQLCancel does so)
   stmt.cancelState = 0;
   LoadByOrdinal();
 }
@@ -85,9 +87,10 @@ const char* FreeStmtOptionName(SQLUSMALLINT option) {
 }  // namespace
 
 SQLRETURN FreeStmt(StmtRecord& stmt, SQLUSMALLINT option) {
+  // The entry line is written here, so that SQLCancel, which ends in SQLFreeStmt, writes it too.
   const char* name = FreeStmtOptionName(option);
+  if (Trace().On(TraceCategory::Connect)) TraceWrite(std::string("\r\n{SQLFreeStmt ") + (name ? name : ""));
   if (name == nullptr) return PostError(stmt, DiagCode::OptionOutOfRange);
-  if (Trace().On(TraceCategory::Connect)) TraceWrite(name);
   switch (option) {
     case SQL_CLOSE:
       CloseCursor(stmt);
@@ -109,6 +112,11 @@ SQLRETURN FreeStmt(StmtRecord& stmt, SQLUSMALLINT option) {
     }
   }
   return SQL_SUCCESS;
+}
+
+SQLRETURN CloseOpenCursor(StmtRecord& stmt) {
+  if (!stmt.result.HasRows()) return PostError(stmt, DiagCode::InvalidCursorState);
+  return FreeStmt(stmt, SQL_CLOSE);
 }
 
 SQLRETURN Disconnect(DbcRecord& dbc) {

@@ -20,7 +20,7 @@ constexpr std::uint16_t kRecordNumberScanFrom = 32768;
 constexpr std::uint32_t kChartLinesPerTitle = 80;
 // Index entries an index scan reads ahead: first, and at most.
 constexpr std::size_t kFirstRun = 8;
-constexpr std::size_t kLongestRun = 512;
+constexpr std::size_t kLongestRun = 2048;
 
 // Data files whose record 1 is a control record: the invoice, sales order and purchase
 // order item files.
@@ -91,11 +91,60 @@ bool ChainOf(std::uint16_t kind, std::uint16_t& first, std::uint16_t& next) {
     case 5: case 6: first = 3532; next = 216; return true;
     case 7: case 11: case 14: case 75: first = 204; next = 179; return true;
     case 8: case 76: first = 187; next = 168; return true;
-    // The journal of a nominal account: its own traversal of the headers is not built yet,
-    // so it follows the account's chain of splits as kinds 9 and 15 do.
+    // Kind 12 walks the account's own splits like kinds 9 and 15 unless NominalJournal walks
+    // the headers or the whole file.
     case 9: case 12: case 15: first = 1027; next = 195; return true;
     default: return false;
   }
+}
+
+constexpr std::size_t kNominalTypeOffset = 91;
+constexpr std::uint8_t kBankAccountType = 2;
+constexpr std::uint8_t kControlAccountType = 4;
+
+// Link kind 12: the journal lines of a bank or control account are not on the account's own
+// chain of splits (a bank line is line 0 of a bank split posted to another account, a
+// debtors line line 0 of every sales split), so those accounts walk the audit trail instead.
+JournalWalk JournalWalkOf(StatementExecution& ex, std::span<const std::byte> nominal) {
+  const std::uint8_t type = nominal.size() > kNominalTypeOffset ? std::to_integer<std::uint8_t>(nominal[kNominalTypeOffset]) : 0;
+  if (type == kBankAccountType) return JournalWalk::Headers;
+  if (type != kControlAccountType) return JournalWalk::OwnSplits;
+  std::string_view code = FieldText(nominal, 0, 8);
+  while (!code.empty() && code.back() == ' ') code.remove_suffix(1);
+  for (std::size_t slot = 0; slot < 4; ++slot) {
+    if (!code.empty() && ex.company().ControlAccount(slot) == code) return JournalWalk::Headers;
+  }
+  return JournalWalk::WholeFile;
+}
+
+// The records a walk of a file may visit: those in use when the control record counts them.
+std::uint32_t WalkLimit(StatementExecution& ex, std::uint16_t file, std::uint32_t inUse) {
+  const std::uint32_t count = RecordCount(ex.connection().files[file]);
+  return inUse != 0 ? std::min(inUse, count) : count;
+}
+
+// The next split of a journal walk over the audit headers: the current header's next split,
+// else the first split of the next header along the header chain (offset 224), from the
+// first header of the file. Every header and split is visited at most once.
+std::uint32_t NominalJournal(StatementExecution& ex, std::size_t d, std::uint32_t n) {
+  ScanState& s = ex.scans[d];
+  if (s.journalWalk == JournalWalk::WholeFile) return n + 1;
+  DataFile& headers = ex.connection().files[file_id::kHeader];
+  std::uint32_t split = 0;
+  if (n == 0) {
+    s.journalHeaders.Reset(WalkLimit(ex, file_id::kHeader, ex.company().HeadersInUse()));
+    s.journalSplits.Reset(WalkLimit(ex, file_id::kSplit, ex.company().SplitsInUse()));
+    s.journalNextHeader = 1;
+  } else {
+    split = FieldU32(ex.tables[d].Record(), 179);
+  }
+  while (!s.journalSplits.Visit(split)) {
+    if (!s.journalHeaders.Visit(s.journalNextHeader)) return 0;
+    const std::span<const std::byte> header = ReadRecView(headers, s.journalNextHeader);
+    split = FieldU32(header, 204);
+    s.journalNextHeader = FieldU32(header, 224);
+  }
+  return split;
 }
 
 // Link kind 21: the 80 layout lines of the parent chart title's category.
@@ -183,6 +232,10 @@ std::uint32_t LinkedNext(StatementExecution& ex, std::size_t d, std::uint32_t n)
   const std::uint16_t kind = t.linkKind;
   if (kind == 21) return ChartLines(ex, d, n);
   if (kind == 18) return n == 0 ? parent.recordNumber : 0;
+  if (kind == 12) {
+    if (n == 0) ex.scans[d].journalWalk = JournalWalkOf(ex, parent.Record());
+    if (ex.scans[d].journalWalk != JournalWalk::OwnSplits) return NominalJournal(ex, d, n);
+  }
   SingleLink single{};
   if (SingleLinkOf(kind, single)) {
     if (n != 0) return 0;
@@ -284,19 +337,24 @@ bool ReadRunAhead(StatementExecution& ex, std::size_t d) {
   return !s.run.empty();
 }
 
+// The step of an index scan after its first record: the next IN item, or the next entry read
+// ahead, until the key range ends.
+inline std::uint32_t NextIndexRecord(StatementExecution& ex, std::size_t d) {
+  ScanState& s = ex.scans[d];
+  if (s.useInList) return InListScan(ex, d);
+  if (!s.inRange) return 0;
+  if (s.runAt == s.run.size() && !ReadRunAhead(ex, d)) return 0;
+  const IndexResult next = s.run[s.runAt++];
+  s.indexPosition = next.position;
+  if (next.position > s.rangeHigh) return 0;
+  return next.record;
+}
+
 }  // namespace
 
 std::uint32_t IndexScan(StatementExecution& ex, std::size_t d, std::uint32_t n) {
+  if (n != 0) return NextIndexRecord(ex, d);
   ScanState& s = ex.scans[d];
-  if (n != 0) {
-    if (s.useInList) return InListScan(ex, d);
-    if (!s.inRange) return 0;
-    if (s.runAt == s.run.size() && !ReadRunAhead(ex, d)) return 0;
-    const IndexResult next = s.run[s.runAt++];
-    s.indexPosition = next.position;
-    if (next.position > s.rangeHigh) return 0;
-    return next.record;
-  }
   DataFile& index = ex.connection().files[s.scanIndex];
   DataFile& data = DataOf(ex, d);
   s.run.clear();
@@ -376,7 +434,7 @@ std::uint32_t AdvanceCursor(StatementExecution& ex, std::size_t d, std::uint32_t
   } else if (s.scanIndex >= kRecordNumberScanFrom) {
     next = RecordNumberScan(ex, d, n);
   } else {
-    next = IndexScan(ex, d, n);
+    next = n != 0 ? NextIndexRecord(ex, d) : IndexScan(ex, d, 0);
   }
   if (next == 0) t.subRowCount = 0;
   return next;

@@ -19,12 +19,21 @@
 #include "conversion/conversion_context.h"
 #include "exec/cancel.h"
 #include "files/chain_guard.h"
+#include "results/group_table.h"
 #include "results/result_store.h"
+#include "results/top_rows.h"
 #include "files/file_group.h"
 #include "files/index_file.h"
 #include "sql/prepared_statement.h"
 
 namespace corvant {
+
+// How link kind 12 walks the journal of a nominal account.
+enum class JournalWalk : std::uint8_t {
+  OwnSplits,  // the account's chain of splits, as kinds 9 and 15
+  Headers,    // a bank or control account: every audit header in turn, each with its splits
+  WholeFile,  // another control-type account: every split of the file
+};
 
 // Scan state of one table beyond its working context.
 struct ScanState {
@@ -44,6 +53,10 @@ struct ScanState {
   std::uint32_t readThisScan = 0;
   std::uint32_t chartEnd = 0;
   ChainGuard chain;                     // the records a linked table's chain has given in this scan
+  JournalWalk journalWalk = JournalWalk::OwnSplits;  // link kind 12
+  std::uint32_t journalNextHeader = 0;  // the header after the one whose splits are walked
+  ChainGuard journalHeaders;            // the headers and splits a journal walk has visited
+  ChainGuard journalSplits;
   std::vector<std::byte> key;           // the key buffer of the scan index
   // The index entries read ahead by a scan stepping through its index: run[runAt] on are
   // still to come; runEnded when the index ended with them.
@@ -115,6 +128,13 @@ class StatementExecution {
   std::vector<RecordLocator> locators;
   std::vector<ResultSource> resultSources;  // one per result column, set when a result is ready
 
+  // The groups of a grouped query while the scan runs (see exec/grouping.h).
+  std::unique_ptr<GroupTable> groups;
+  std::vector<std::byte> groupStart;  // the accumulators of a new group
+  bool groupsFull = false;            // the table takes no more groups
+  // The rows a TOP n or row limit keeps of a sorted result while the scan runs.
+  std::unique_ptr<TopRows> topRows;
+
   std::vector<FileListEntry> fileList;
   bool filesOpen = false;
 
@@ -138,6 +158,8 @@ class StatementExecution {
   // Appends the current row (first-pass form) to a result file: its data area, then its
   // indicators, which the current row keeps in the same machine order as a row does.
   void WriteCurrentRow(ResultFile& out);
+  // The current row as a first-pass row in rowBytes.
+  const std::byte* PackCurrentRow();
   // Loads a row into the current row: a first-pass row, or a result-column row.
   void UnpackCurrentRow(const std::byte* row, bool resultForm = false);
 

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <string>
 
+#include "accounts/audit_trail.h"
 #include "accounts/record_preparation.h"
 #include "accounts/stock.h"
 #include "catalog/file_registry.h"
@@ -54,14 +55,6 @@ bool AllFF(std::span<const std::byte> bytes) {
 void FillFF(std::vector<std::byte>& record, std::size_t offset, std::size_t length) {
   if (offset >= record.size()) return;
   std::memset(record.data() + offset, 0xFF, std::min(length, record.size() - offset));
-}
-
-std::uint32_t JournalLines(std::uint8_t type) {
-  switch (type) {
-    case 1: case 2: case 6: case 7: case 11: case 12: case 13: case 14: case 17: case 18: return 3;
-    case 15: case 16: return 1;
-    default: return 2;
-  }
 }
 
 // Component slots in use of a STOCK_COMP record: up to 50 slots of 31 bytes from offset 153.
@@ -124,9 +117,10 @@ bool ReadRecordInto(StatementExecution& ex, std::size_t d, std::uint32_t n) {
   return !ViewCutShort(file);
 }
 
-// The bytes of table d's records that anything reads. Only the stored columns' bytes when
-// nothing but those columns looks at the record: no computed column, no table rule, no link
-// of its own or of a table linked to it, no trace of the whole record; else all of it.
+// The bytes of table d's records that anything reads. Only the columns' bytes when nothing
+// else looks at the record: no computed column that reads more than its own bytes (and the
+// type byte), no table rule, no link of its own or of a table linked to it, no trace of the
+// whole record; else all of it.
 void SetRecordCopy(StatementExecution& ex, std::size_t d) {
   ScanState& s = ex.scans[d];
   s.copyFrom = 0;
@@ -139,9 +133,14 @@ void SetRecordCopy(StatementExecution& ex, std::size_t d) {
   std::uint32_t from = UINT32_MAX;
   std::uint32_t end = 0;
   for (std::uint16_t index : ex.fieldsOfTable[d]) {
-    const CatalogColumn& column = *ex.fields[index].column;
-    if (column.IsComputed()) return;
-    from = std::min<std::uint32_t>(from, column.offset);
+    const FieldContext& field = ex.fields[index];
+    const CatalogColumn& column = *field.column;
+    std::uint32_t first = column.offset;
+    if (column.IsComputed()) {
+      if (field.reads == RecordBytes::Whole) return;
+      if (field.reads == RecordBytes::TypeAndSource) first = 0;
+    }
+    from = std::min<std::uint32_t>(from, first);
     end = std::max<std::uint32_t>(end, std::uint32_t{column.offset} + column.length);
   }
   s.copyFrom = from < end ? from : 0;
@@ -243,7 +242,7 @@ bool FilterRecord(StatementExecution& ex, std::size_t d, bool recordStart) {
     case tn::kAuditJournal:
     case tn::kAuditHistoryJournal:
       if (recordStart) {
-        t.subRowCount = JournalLines(t.record.empty() ? 0 : std::to_integer<std::uint8_t>(t.record[0]));
+        t.subRowCount = JournalLineCount(RecordType(t.Record()));
       }
       break;
     case tn::kStockComp:

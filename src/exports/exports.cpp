@@ -36,17 +36,17 @@ SQLRETURN SQL_API SQLAllocStmt(SQLHDBC hdbc, SQLHSTMT* phstmt) {
 
 SQLRETURN SQL_API SQLBindCol(SQLHSTMT hstmt, SQLUSMALLINT icol, SQLSMALLINT fCType, SQLPOINTER rgbValue,
                              SQLLEN cbValueMax, SQLLEN* pcbValue) {
-  return StmtCall(hstmt, {"SQLBindCol", C::Result},
+  return StmtCall(hstmt, {.name = "SQLBindCol", .category = C::Result, .line = "\\"},
                   [&](StmtRecord& s) { return BindCol(s, icol, fCType, rgbValue, cbValueMax, pcbValue); });
 }
 
 SQLRETURN SQL_API SQLCancel(SQLHSTMT hstmt) {
-  return CancelCall(hstmt, {"SQLCancel", C::Cancel}, [&](StmtRecord& s) { return Cancel(s); });
+  return CancelCall(hstmt, {"SQLCancel", C::None}, [&](StmtRecord& s) { return Cancel(s); });
 }
 
 SQLRETURN SQL_API SQLColAttributes(SQLHSTMT hstmt, SQLUSMALLINT icol, SQLUSMALLINT fDescType, SQLPOINTER rgbDesc,
                                    SQLSMALLINT cbDescMax, SQLSMALLINT* pcbDesc, SQLLEN* pfDesc) {
-  return StmtCall(hstmt, {"SQLColAttributes", C::Result},
+  return StmtCall(hstmt, {.name = "SQLColAttributes", .category = C::Api, .line = "\r\n{SQLColAttributes, "},
                   [&](StmtRecord& s) { return ColAttributes(s, icol, fDescType, rgbDesc, cbDescMax, pcbDesc, pfDesc); });
 }
 
@@ -59,7 +59,7 @@ SQLRETURN SQL_API SQLConnect(SQLHDBC hdbc, SQLCHAR* szDSN, SQLSMALLINT cbDSN, SQ
 SQLRETURN SQL_API SQLDescribeCol(SQLHSTMT hstmt, SQLUSMALLINT icol, SQLCHAR* szColName, SQLSMALLINT cbColNameMax,
                                  SQLSMALLINT* pcbColName, SQLSMALLINT* pfSqlType, SQLULEN* pcbColDef,
                                  SQLSMALLINT* pibScale, SQLSMALLINT* pfNullable) {
-  return StmtCall(hstmt, {"SQLDescribeCol", C::Result}, [&](StmtRecord& s) {
+  return StmtCall(hstmt, {"SQLDescribeCol", C::Api}, [&](StmtRecord& s) {
     return DescribeCol(s, icol, szColName, cbColNameMax, pcbColName, pfSqlType, pcbColDef, pibScale, pfNullable);
   });
 }
@@ -79,15 +79,15 @@ SQLRETURN SQL_API SQLError(SQLHENV henv, SQLHDBC hdbc, SQLHSTMT hstmt, SQLCHAR* 
 }
 
 SQLRETURN SQL_API SQLExecDirect(SQLHSTMT hstmt, SQLCHAR* szSqlStr, SQLINTEGER cbSqlStr) {
-  return StmtCall(hstmt, {"SQLExecDirect", C::Prepare}, [&](StmtRecord& s) { return ExecDirect(s, szSqlStr, cbSqlStr); });
+  return StmtCall(hstmt, {"SQLExecDirect", C::None}, [&](StmtRecord& s) { return ExecDirect(s, szSqlStr, cbSqlStr); });
 }
 
 SQLRETURN SQL_API SQLExecute(SQLHSTMT hstmt) {
-  return StmtCall(hstmt, {"SQLExecute", C::Prepare}, [&](StmtRecord& s) { return Execute(s); });
+  return StmtCall(hstmt, {"SQLExecute", C::None}, [&](StmtRecord& s) { return Execute(s); });
 }
 
 SQLRETURN SQL_API SQLFetch(SQLHSTMT hstmt) {
-  return StmtCall(hstmt, {"SQLFetch", C::Result}, [&](StmtRecord& s) { return Fetch(s); });
+  return StmtCall(hstmt, {.name = "SQLFetch", .category = C::Result, .line = "*"}, [&](StmtRecord& s) { return Fetch(s); });
 }
 
 SQLRETURN SQL_API SQLFreeConnect(SQLHDBC hdbc) {
@@ -99,11 +99,11 @@ SQLRETURN SQL_API SQLFreeEnv(SQLHENV henv) {
 }
 
 SQLRETURN SQL_API SQLFreeStmt(SQLHSTMT hstmt, SQLUSMALLINT fOption) {
-  return StmtCall(hstmt, {"SQLFreeStmt", C::Connect}, [&](StmtRecord& s) { return FreeStmt(s, fOption); });
+  return StmtCall(hstmt, {"SQLFreeStmt", C::None}, [&](StmtRecord& s) { return FreeStmt(s, fOption); });
 }
 
 SQLRETURN SQL_API SQLNumResultCols(SQLHSTMT hstmt, SQLSMALLINT* pccol) {
-  return StmtCall(hstmt, {"SQLNumResultCols", C::Result}, [&](StmtRecord& s) { return NumResultCols(s, pccol); });
+  return StmtCall(hstmt, {"SQLNumResultCols", C::Api}, [&](StmtRecord& s) { return NumResultCols(s, pccol); });
 }
 
 SQLRETURN SQL_API SQLPrepare(SQLHSTMT hstmt, SQLCHAR* szSqlStr, SQLINTEGER cbSqlStr) {
@@ -111,13 +111,13 @@ SQLRETURN SQL_API SQLPrepare(SQLHSTMT hstmt, SQLCHAR* szSqlStr, SQLINTEGER cbSql
 }
 
 SQLRETURN SQL_API SQLRowCount(SQLHSTMT hstmt, SQLLEN* pcrow) {
-  return StmtCall(hstmt, {"SQLRowCount", C::Result}, [&](StmtRecord& s) { return RowCount(s, pcrow); });
+  return StmtCall(hstmt, {.name = "SQLRowCount", .category = C::Api, .line = "\r\n{SQLNumRowCount "}, [&](StmtRecord& s) { return RowCount(s, pcrow); });
 }
 
 SQLRETURN SQL_API SQLColumns(SQLHSTMT hstmt, SQLCHAR* szTableQualifier, SQLSMALLINT cbTableQualifier,
                              SQLCHAR* szTableOwner, SQLSMALLINT cbTableOwner, SQLCHAR* szTableName,
                              SQLSMALLINT cbTableName, SQLCHAR* szColumnName, SQLSMALLINT cbColumnName) {
-  return StmtCall(hstmt, {"SQLColumns", C::Catalog}, [&](StmtRecord& s) {
+  return StmtCall(hstmt, {.name = "SQLColumns", .category = C::Catalog, .line = "\r\n{SQLColumns: "}, [&](StmtRecord& s) {
     return Columns(s, szTableQualifier, cbTableQualifier, szTableOwner, cbTableOwner, szTableName, cbTableName,
                    szColumnName, cbColumnName);
   });
@@ -139,7 +139,7 @@ SQLRETURN SQL_API SQLGetConnectOption(SQLHDBC hdbc, SQLUSMALLINT fOption, SQLPOI
 
 SQLRETURN SQL_API SQLGetData(SQLHSTMT hstmt, SQLUSMALLINT icol, SQLSMALLINT fCType, SQLPOINTER rgbValue,
                              SQLLEN cbValueMax, SQLLEN* pcbValue) {
-  return StmtCall(hstmt, {"SQLGetData", C::GetData},
+  return StmtCall(hstmt, {.name = "SQLGetData", .category = C::GetData, .line = "\r\n{SQLGetData, "},
                   [&](StmtRecord& s) { return GetData(s, icol, fCType, rgbValue, cbValueMax, pcbValue); });
 }
 
@@ -155,7 +155,7 @@ SQLRETURN SQL_API SQLGetStmtOption(SQLHSTMT hstmt, SQLUSMALLINT fOption, SQLPOIN
 }
 
 SQLRETURN SQL_API SQLGetTypeInfo(SQLHSTMT hstmt, SQLSMALLINT fSqlType) {
-  return StmtCall(hstmt, {"SQLGetTypeInfo", C::Catalog}, [&](StmtRecord& s) { return GetTypeInfo(s, fSqlType); });
+  return StmtCall(hstmt, {"SQLGetTypeInfo", C::Api}, [&](StmtRecord& s) { return GetTypeInfo(s, fSqlType); });
 }
 
 SQLRETURN SQL_API SQLSetConnectOption(SQLHDBC hdbc, SQLUSMALLINT fOption, SQLULEN vParam) {
@@ -172,7 +172,7 @@ SQLRETURN SQL_API SQLSpecialColumns(SQLHSTMT hstmt, SQLUSMALLINT fColType, SQLCH
                                     SQLSMALLINT cbTableQualifier, SQLCHAR* szTableOwner, SQLSMALLINT cbTableOwner,
                                     SQLCHAR* szTableName, SQLSMALLINT cbTableName, SQLUSMALLINT fScope,
                                     SQLUSMALLINT fNullable) {
-  return StmtCall(hstmt, {"SQLSpecialColumns", C::Catalog}, [&](StmtRecord& s) {
+  return StmtCall(hstmt, {.name = "SQLSpecialColumns", .category = C::Catalog, .line = "\r\n{SQLSpecialColumns: "}, [&](StmtRecord& s) {
     return SpecialColumns(s, fColType, szTableQualifier, cbTableQualifier, szTableOwner, cbTableOwner, szTableName,
                           cbTableName, fScope, fNullable);
   });
@@ -181,7 +181,7 @@ SQLRETURN SQL_API SQLSpecialColumns(SQLHSTMT hstmt, SQLUSMALLINT fColType, SQLCH
 SQLRETURN SQL_API SQLStatistics(SQLHSTMT hstmt, SQLCHAR* szTableQualifier, SQLSMALLINT cbTableQualifier,
                                 SQLCHAR* szTableOwner, SQLSMALLINT cbTableOwner, SQLCHAR* szTableName,
                                 SQLSMALLINT cbTableName, SQLUSMALLINT fUnique, SQLUSMALLINT fAccuracy) {
-  return StmtCall(hstmt, {"SQLStatistics", C::Catalog}, [&](StmtRecord& s) {
+  return StmtCall(hstmt, {.name = "SQLStatistics", .category = C::Catalog, .line = "\r\n{SQLStatistics: "}, [&](StmtRecord& s) {
     return Statistics(s, szTableQualifier, cbTableQualifier, szTableOwner, cbTableOwner, szTableName, cbTableName,
                       fUnique, fAccuracy);
   });
@@ -190,7 +190,7 @@ SQLRETURN SQL_API SQLStatistics(SQLHSTMT hstmt, SQLCHAR* szTableQualifier, SQLSM
 SQLRETURN SQL_API SQLTables(SQLHSTMT hstmt, SQLCHAR* szTableQualifier, SQLSMALLINT cbTableQualifier,
                             SQLCHAR* szTableOwner, SQLSMALLINT cbTableOwner, SQLCHAR* szTableName,
                             SQLSMALLINT cbTableName, SQLCHAR* szTableType, SQLSMALLINT cbTableType) {
-  return StmtCall(hstmt, {"SQLTables", C::Catalog}, [&](StmtRecord& s) {
+  return StmtCall(hstmt, {.name = "SQLTables", .category = C::Catalog, .line = "\r\n{SQLTables: "}, [&](StmtRecord& s) {
     return Tables(s, szTableQualifier, cbTableQualifier, szTableOwner, cbTableOwner, szTableName, cbTableName,
                   szTableType, cbTableType);
   });
@@ -198,12 +198,12 @@ SQLRETURN SQL_API SQLTables(SQLHSTMT hstmt, SQLCHAR* szTableQualifier, SQLSMALLI
 
 SQLRETURN SQL_API SQLExtendedFetch(SQLHSTMT hstmt, SQLUSMALLINT fFetchType, SQLLEN irow, SQLULEN* pcrow,
                                    SQLUSMALLINT* rgfRowStatus) {
-  return StmtCall(hstmt, {"SQLExtendedFetch", C::Result},
+  return StmtCall(hstmt, {.name = "SQLExtendedFetch", .category = C::Result, .line = "*"},
                   [&](StmtRecord& s) { return ExtendedFetch(s, fFetchType, irow, pcrow, rgfRowStatus); });
 }
 
 SQLRETURN SQL_API SQLMoreResults(SQLHSTMT hstmt) {
-  return StmtCall(hstmt, {"SQLMoreResults", C::Result}, [&](StmtRecord& s) { return MoreResults(s); });
+  return StmtCall(hstmt, {"SQLMoreResults", C::Api}, [&](StmtRecord& s) { return MoreResults(s); });
 }
 
 SQLRETURN SQL_API SQLNumParams(SQLHSTMT hstmt, SQLSMALLINT* pcpar) {

@@ -4,8 +4,9 @@
 
 #include <odbcinst.h>
 
+#include "connect/prompt_dialog.h"
+#include "connect/setup_dialog.h"
 #include "driver/handle_calls.h"
-#include "driver/setup_entry.h"
 #include "platform/module.h"
 
 extern "C" {
@@ -28,7 +29,9 @@ INT_PTR CALLBACK ConfigDlgProc(HWND hdlg, UINT message, WPARAM wParam, LPARAM lP
 }
 
 BOOL INSTAPI ConfigDSN(HWND hwndParent, WORD fRequest, LPCSTR lpszDriver, LPCSTR lpszAttributes) {
-  return corvant::ConfigureDataSource(hwndParent, fRequest, lpszDriver, lpszAttributes);
+  return corvant::ConfigureDataSource(hwndParent, fRequest, lpszDriver != nullptr ? lpszDriver : "", lpszAttributes)
+             ? TRUE
+             : FALSE;
 }
 
 }  // extern "C"

@@ -185,6 +185,14 @@ const CompanyBuilder::AuditFiles CompanyBuilder::kHistoryAudit = {
 PostedTransaction CompanyBuilder::Post(const Posting& posting) { return PostTo(posting, kLiveAudit); }
 PostedTransaction CompanyBuilder::PostHistory(const Posting& posting) { return PostTo(posting, kHistoryAudit); }
 
+Record& CompanyBuilder::AddBankStatementLine(std::string_view bank, std::uint32_t split, bool grouped) {
+  const std::uint32_t tranNumber = split == 0 ? 0xFFFFFFFFu : At("AUDIT_SPLIT", split).U32(kSplitTranNumber);
+  Record& line = Append("BANK_STATEMENT_LINE");
+  line.SetValue("ACCOUNT_REF", std::string(bank));
+  line.PutU32(kStatementLineSplit, tranNumber).PutU16(kStatementLineGrouped, grouped ? 1 : 0);
+  return line;
+}
+
 void CompanyBuilder::Allocate(std::uint32_t paymentSplit, std::uint32_t invoiceSplit, double amount, CalendarDate date) {
   AllocateIn(paymentSplit, invoiceSplit, amount, date, kLiveAudit);
 }

@@ -196,6 +196,10 @@ class CompanyBuilder {
   // usage -> next usage); no ledger or nominal account links to them or changes its balance.
   PostedTransaction PostHistory(const Posting& posting);
   void AllocateHistory(std::uint32_t paymentSplit, std::uint32_t invoiceSplit, double amount, CalendarDate date);
+  // A line of a bank statement (BANK_STATEMENT_LINE) naming a split by its transaction number
+  // (split 0: none, stored as 0xFFFFFFFF); `grouped` marks a line that stands for the group of
+  // transactions its split's header leads.
+  Record& AddBankStatementLine(std::string_view bank, std::uint32_t split, bool grouped);
 
   // --- Lists ---------------------------------------------------------------------------------
   Record& AddDepartment(int number, std::string_view name);        // record number + 1

@@ -149,6 +149,14 @@ void SetColumns(Record& record, const Node& node, const std::set<std::string>& h
         if (what.rfind(member.path, 0) == 0) throw;
         member.Fail(what);
       }
+    } else if (key == "stored") {
+      member.ForEachMember([&](const std::string& column, const Node& field) {
+        try {
+          record.SetStoredValue(column, ToFieldValue(field));
+        } catch (const WriterError& e) {
+          field.Fail(e.what());
+        }
+      });
     } else if (!helpers.contains(key)) {
       member.Fail("unknown member (column names are upper case)");
     }
@@ -205,7 +213,7 @@ class JsonCompany {
         "departments", "stock_categories", "currencies", "couriers", "account_statuses", "dispute_reasons",
         "fixed_asset_categories", "transactions", "allocations", "stock", "stock_transactions", "invoices",
         "sales_orders", "purchase_orders", "fixed_assets", "projects", "cost_codes", "charts", "work_files",
-        "users", "tables", "omit_files"};
+        "users", "tables", "omit_files", "bank_statement_lines"};
     CheckKeys(doc, kSections);
     // Settings first: the cipher must be known before passwords are stored.
     if (auto* v = doc.Optional("settings")) Settings(doc.At(*v, "settings"));
@@ -221,6 +229,7 @@ class JsonCompany {
                key == "dispute_reasons" || key == "fixed_asset_categories" || key == "currencies") List(key, section);
       else if (key == "transactions") for (auto& n : section.Items()) Transaction(n);
       else if (key == "allocations") for (auto& n : section.Items()) Allocation(n);
+      else if (key == "bank_statement_lines") for (auto& n : section.Items()) BankStatementLine(n);
       else if (key == "stock") for (auto& n : section.Items()) StockItem(n);
       else if (key == "stock_transactions") for (auto& n : section.Items()) StockTransaction(n);
       else if (key == "invoices") for (auto& n : section.Items()) Document(DocumentKind::Invoice, n);
@@ -412,6 +421,13 @@ class JsonCompany {
       if (history) c_.AllocateHistory(payment, invoice, n.Member("amount").Real(), n.Member("date").Date());
       else c_.Allocate(payment, invoice, n.Member("amount").Real(), n.Member("date").Date());
     });
+  }
+
+  void BankStatementLine(const Node& n) {
+    CheckKeys(n, {"bank", "transaction", "split", "grouped"});
+    const std::uint32_t split = n.Optional("transaction") ? SplitOf(n, "transaction", "split") : 0;
+    if (split != 0 && PostedOf(n, "transaction").history) n.Fail("a statement line names a live transaction");
+    Guarded(n, [&] { c_.AddBankStatementLine(TextOr(n, "bank"), split, BoolOr(n, "grouped", false)); });
   }
 
   void StockItem(const Node& n) {

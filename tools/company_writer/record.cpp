@@ -88,6 +88,14 @@ Record& Record::SetValue(const CatalogTable& table, std::string_view column, con
   return *this;
 }
 
+Record& Record::SetStoredValue(std::string_view column, const FieldValue& value) {
+  if (table_ == nullptr) throw WriterError(name_ + " has no table; its fields have no column names");
+  const CatalogColumn* def = FindColumn(*table_, column);
+  if (def == nullptr) throw WriterError("table " + std::string(table_->name) + " has no column " + std::string(column));
+  Store(*table_, *def, value);
+  return *this;
+}
+
 void Record::Store(const CatalogTable& table, const CatalogColumn& column, const FieldValue& value) {
   const std::string where = Where(table, column);
   const std::size_t offset = column.offset;

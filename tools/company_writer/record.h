@@ -47,6 +47,9 @@ class Record {
   // Sets a column of another table sharing this record layout's bytes (INVOICE and its
   // orders, the ledgers): checked against that table's columns.
   Record& SetValue(const CatalogTable& table, std::string_view column, const FieldValue& value);
+  // The bytes under a computed column whose computation reads them (COMPANYID stored between
+  // braces, EMPLOYER_REFERENCE, a CURRENCY byte), checked against the column like SetValue.
+  Record& SetStoredValue(std::string_view column, const FieldValue& value);
 
   // Raw little-endian fields. WriterError when the field would reach past the record.
   Record& PutU8(std::size_t offset, std::uint8_t value);

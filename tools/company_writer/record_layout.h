@@ -60,6 +60,8 @@ inline constexpr std::size_t kSplitType = 0, kSplitNominal = 1, kSplitDetails = 
                              kSplitHeader = 175, kSplitNext = 179, kSplitFirstUsage = 187,
                              kSplitNextOfNominal = 195, kSplitDisputed = 210, kSplitExtraRef = 212,
                              kSplitDisputeCode = 275, kSplitTranNumber = 277;
+// Bank statement lines (BANK_STATEMENT_LINE): the split's transaction number, the group flag.
+inline constexpr std::size_t kStatementLineSplit = 13, kStatementLineGrouped = 17;
 // Allocations (USAGE.DTA).
 inline constexpr std::size_t kUsageType = 0, kUsageReference = 1, kUsageDetails = 32, kUsageUser = 93,
                              kUsageDate = 126, kUsageAmount = 128, kUsageForeignAmount = 136,

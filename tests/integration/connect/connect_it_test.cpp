@@ -236,7 +236,19 @@ TEST_F(Connect, OutStringHoldsTheKeysGivenAndAlwaysUidAndPwd) {
   const std::string dir = TheWorld().PathOf("Named");
   outcome = DriverConnect(TheWorld().odbc->DriverConnectionString("dir=" + dir + ";uid=alice;pwd=a1;UFID=4"));
   ASSERT_TRUE(SQL_SUCCEEDED(outcome.rc)) << outcome.message;
-  EXPECT_EQ(outcome.out, "Driver=" + TheWorld().odbc->driverPath() + ";UID=alice;PWD=a1;DIR=" + dir + ";UFID=4;");
+  EXPECT_EQ(outcome.out, "Driver={" + TheWorld().odbc->driverPath() + "};UID=alice;PWD=a1;DIR=" + dir + ";UFID=4;");
+
+  // A library path with a blank and a ";" comes back in the braces it was given in, so the
+  // out string connects again.
+  const std::filesystem::path odd = TheWorld().dir / "my drivers;x";
+  std::filesystem::create_directories(odd);
+  std::filesystem::remove(odd / "libcorvantodbc.so");
+  std::filesystem::create_symlink(TheWorld().odbc->driverPath(), odd / "libcorvantodbc.so");
+  const std::string driver = "{" + (odd / "libcorvantodbc.so").string() + "}";
+  outcome = DriverConnect("DRIVER=" + driver + ";DIR=" + dir + ";UID=alice;PWD=a1");
+  ASSERT_TRUE(SQL_SUCCEEDED(outcome.rc)) << outcome.message;
+  EXPECT_EQ(outcome.out, "Driver=" + driver + ";UID=alice;PWD=a1;DIR=" + dir + ";");
+  EXPECT_CONNECTED(DriverConnect(outcome.out));
 }
 
 TEST_F(Connect, APasswordContainingDirStaysThePassword) {
@@ -254,8 +266,10 @@ TEST_F(Connect, PromptsEndWithNoDataWhereThereIsNoDialog) {
   EXPECT_CONNECTED(DriverConnect("DSN=Switch0;UID=manager", SQL_DRIVER_COMPLETE));
 }
 
-TEST_F(Connect, ALongDataSourceNameIsCut) {
+TEST_F(Connect, ALongDataSourceNameStillConnects) {
   // The Driver Manager finds the driver through DRIVER=; the name itself names no source.
+  // It answers SQL_DATA_SOURCE_NAME of such a connection itself (the driver's cut of a long
+  // name is a unit test's).
   const std::string name(200, 'N');
   const Outcome outcome = WithConnection([&](SQLHDBC dbc, Outcome&) {
     const std::string in = TheWorld().odbc->DriverConnectionString("DSN=" + name + ";UID=manager;DIR=" +
@@ -264,9 +278,7 @@ TEST_F(Connect, ALongDataSourceNameIsCut) {
     if (rc != SQL_SUCCESS) return rc;
     SQLCHAR got[300] = {};
     SQLSMALLINT length = 0;
-    rc = SQLGetInfo(dbc, SQL_DATA_SOURCE_NAME, got, sizeof got, &length);
-    EXPECT_EQ(reinterpret_cast<char*>(got), name.substr(0, 131));
-    return rc;
+    return SQLGetInfo(dbc, SQL_DATA_SOURCE_NAME, got, sizeof got, &length);
   });
   EXPECT_TRUE(SQL_SUCCEEDED(outcome.rc)) << outcome.state << " " << outcome.message;
 }
@@ -341,9 +353,11 @@ TEST_F(Connect, TheTraceNeverHoldsThePassword) {
   std::stringstream text;
   text << in.rdbuf();
   const std::string trace = text.str();
-  EXPECT_NE(trace.find("DSN=Named;UID=manager"), std::string::npos);
+  // The input string is shown with the password's value left out.
+  EXPECT_NE(trace.find("{SQLDriverConnect DSN=Named;UID=manager;PWD=\r\n"), std::string::npos);
+  EXPECT_NE(trace.find("{SQLDriverConnect DSN=Named;UID=alice;PWD=\r\n"), std::string::npos);
   EXPECT_NE(trace.find("InternalConnect: DnmLogon failed}"), std::string::npos);
-  for (const char* secret : {"PWD", "boss", "a1;x", "two"}) EXPECT_EQ(trace.find(secret), std::string::npos) << secret;
+  for (const char* secret : {"boss", "a1;x", "two"}) EXPECT_EQ(trace.find(secret), std::string::npos) << secret;
 }
 
 }  // namespace

@@ -11,20 +11,10 @@
 
 #include <cstdio>
 #include <string>
-#include <vector>
+
+#include "win32/minimal_company.h"
 
 namespace {
-
-struct RegistryFile {
-  int id;
-  const char* name;
-};
-
-const RegistryFile kFiles[] = {
-#define CORV_FILE(id, name, length, duplicates, key) {id, name},
-#include "catalog/file_registry_data.inc"
-#undef CORV_FILE
-};
 
 int g_failures = 0;
 
@@ -47,25 +37,6 @@ HMODULE g_dll = nullptr;
 template <class Fn>
 Fn Get(const char* name) {
   return reinterpret_cast<Fn>(reinterpret_cast<void*>(GetProcAddress(g_dll, name)));
-}
-
-void WriteFile(const std::string& path, const std::vector<unsigned char>& bytes) {
-  FILE* f = std::fopen(path.c_str(), "wb");
-  if (f == nullptr) return;
-  if (!bytes.empty()) std::fwrite(bytes.data(), 1, bytes.size(), f);
-  std::fclose(f);
-}
-
-std::string WriteCompany(const std::string& dir, unsigned char minor) {
-  CreateDirectoryA(dir.c_str(), nullptr);
-  for (const RegistryFile& file : kFiles) {
-    if (file.id <= 53 && file.id != 31 && file.id != 32) WriteFile(dir + "\\" + file.name, {});
-  }
-  std::vector<unsigned char> setup(13100, 0);
-  setup[0] = 0x11;
-  setup[1] = minor;
-  WriteFile(dir + "\\SETUP.DTA", setup);
-  return dir;
 }
 
 struct Result {
@@ -108,8 +79,8 @@ int main(int argc, char** argv) {
   GetTempPathA(MAX_PATH, temp);
   const std::string base = std::string(temp) + "corvant-connect-" + std::to_string(GetCurrentProcessId());
   CreateDirectoryA(base.c_str(), nullptr);
-  const std::string good = WriteCompany(base + "\\good", 0x01);
-  const std::string old = WriteCompany(base + "\\old", 0x02);
+  const std::string good = minimal_company::Write(base + "\\good", 0x01);
+  const std::string old = minimal_company::Write(base + "\\old", 0x02);
 
   SQLHENV env = nullptr;
   Get<AllocEnvFn>("SQLAllocEnv")(&env);
@@ -129,10 +100,7 @@ int main(int argc, char** argv) {
   Check(r.rc == SQL_ERROR && r.state == "08001", "a directory without the company's files: " + r.state);
 
   Get<FreeFn>("SQLFreeEnv")(env);
-  for (const char* dir : {"\\good", "\\old"}) {
-    for (const RegistryFile& file : kFiles) DeleteFileA((base + dir + "\\" + file.name).c_str());
-    RemoveDirectoryA((base + dir).c_str());
-  }
+  for (const char* dir : {"\\good", "\\old"}) minimal_company::Remove(base + dir);
   RemoveDirectoryA(base.c_str());
   std::printf("%d failure(s)\n", g_failures);
   return g_failures == 0 ? 0 : 1;

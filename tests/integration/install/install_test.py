@@ -86,7 +86,7 @@ def test_cmake_install(build, work):
     soname = run(["readelf", "-d", driver]).stdout
     check("the library's SONAME is libcorvantodbc.so.0", "[libcorvantodbc.so.0]" in soname, soname)
     check("the unversioned name is there too", os.path.exists(os.path.join(odbc_dir, "libcorvantodbc.so")))
-    for tool in ("corvant-catalog", "corvant-mkcompany"):
+    for tool in ("corvant-check", "corvant-export", "corvant-catalog", "corvant-mkcompany"):
         check(f"bin/{tool} is installed", os.access(os.path.join(root, "bin", tool), os.X_OK))
     check("the README and docs are installed",
           os.path.exists(os.path.join(root, "share/doc/corvant-odbc/README.md"))
@@ -122,6 +122,14 @@ def test_installed_driver_answers(root, work):
     result = run(["/usr/bin/python3", "-c", PYODBC_CHILD, "DSN=Accounts;UID=MANAGER"], env=env)
     check("pyodbc reads the company through the data source",
           result.returncode == 0 and "Castle Interiors" in result.stdout, result.stdout + result.stderr)
+    result = run([os.path.join(root, "bin/corvant-export"), company,
+                  "SELECT NAME FROM SALES_LEDGER WHERE ACCOUNT_REF = 'CAS003'"])
+    check("the installed corvant-export finds the installed driver",
+          result.returncode == 0 and result.stdout.splitlines() == ["NAME", "Castle Interiors"], result.stdout + result.stderr)
+    result = run(["ldd", os.path.join(root, "bin/corvant-export")])
+    loaded = [line.split("=>")[1].split("(")[0].strip() for line in result.stdout.splitlines() if "libcorvantodbc" in line]
+    check("corvant-export loads the installed driver, not the build tree's",
+          len(loaded) == 1 and os.path.realpath(loaded[0]).startswith(os.path.realpath(root) + "/"), result.stdout)
 
 
 def test_package(build, work):

@@ -384,6 +384,14 @@ TEST(QueryItDemo, EveryTableRebuiltAsStaticCursorsShowIt) {
       "SELECT U.SPLIT_NUMBER, U.AMOUNT, S.DETAILS FROM AUDIT_SPLIT S, AUDIT_USAGE U "
       "WHERE U.SPLIT_NUMBER = S.SPLIT_NUMBER AND S.SPLIT_NUMBER BETWEEN 10 AND 200",
       "SELECT K.STOCK_CODE, T.DATE, T.QTY_USED FROM STOCK K, STOCK_TRAN T WHERE T.STOCK_CODE = K.STOCK_CODE",
+      // Computed columns: a split's header fields from the joined header, the journal of a
+      // bank account through its link, a join on a computed account reference.
+      "SELECT H.GROSS_AMOUNT, S.INV_REF, S.ACCOUNT_REF, S.GROSS_AMOUNT, S.PAYMENT FROM AUDIT_HEADER H, AUDIT_SPLIT S "
+      "WHERE S.HEADER_NUMBER = H.HEADER_NUMBER",
+      "SELECT J.SPLIT_NUMBER, J.NOMINAL_CODE, J.AMOUNT, J.BANK_CODE FROM NOMINAL_LEDGER N, AUDIT_JOURNAL J "
+      "WHERE N.ACCOUNT_REF = '1200' AND J.NOMINAL_CODE = N.ACCOUNT_REF ORDER BY J.AMOUNT",
+      "SELECT L.ACCOUNT_REF, H.TYPE, H.OUTSTANDING FROM SALES_LEDGER L LEFT OUTER JOIN AUDIT_HEADER H "
+      "ON L.ACCOUNT_REF = H.ACCOUNT_REF AND H.TYPE = 'SC'",
   };
   for (const char* sql : joins) {
     const std::vector<TextRow> rows = session.Rows(sql, SQL_CURSOR_STATIC);

@@ -191,7 +191,7 @@ TEST(DriverConnect, BuildsTheOutStringFromTheKeysGiven) {
 
   result = DriverConnect(connection, "DRIVER={Corvant};DIR=" + company.path() + ";UFID=3;AGEDDATE=20000",
                          kDriverNoPrompt, settings);
-  EXPECT_EQ(result.outString, "Driver=Corvant;UID=;PWD=;DIR=" + company.path() + ";UFID=3;AGEDDATE=20000;");
+  EXPECT_EQ(result.outString, "Driver={Corvant};UID=;PWD=;DIR=" + company.path() + ";UFID=3;AGEDDATE=20000;");
   EXPECT_EQ(connection.report.ufid, 3);
   EXPECT_EQ(connection.report.agedDate, 20000);
   EXPECT_EQ(connection.report.bfcfDate, 0);

@@ -81,12 +81,30 @@ TEST(ConnectionString, OutStringAlwaysHoldsUidAndPwdAndParsesBack) {
   EXPECT_EQ(again.values, parsed.values);
 }
 
+// A value given in braces comes back in braces, so that the Driver Manager, which reads the
+// out string again on a reconnect, takes a path with blanks whole.
+TEST(ConnectionString, OutStringKeepsTheBracesAValueWasGivenIn) {
+  struct Case {
+    const char* in;
+    const char* out;
+  };
+  const Case cases[] = {
+      {"DRIVER={/opt/x/libcorvantodbc.so};DIR=/c;UID=m", "Driver={/opt/x/libcorvantodbc.so};UID=m;PWD=;DIR=/c;"},
+      {"DRIVER={/my drivers/lib.so};DIR={/my co};UID=m", "Driver={/my drivers/lib.so};UID=m;PWD=;DIR={/my co};"},
+      {"DRIVER=Corvant;DIR=/c", "Driver=Corvant;UID=;PWD=;DIR=/c;"},
+      // The last occurrence decides, braces included.
+      {"DRIVER={a};DRIVER=b", "Driver=b;UID=;PWD=;"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(BuildOutString(ParseConnectionString(c.in)), c.out) << c.in;
+}
+
 TEST(ConnectionString, TraceFormLeavesEveryPasswordOut) {
-  EXPECT_EQ(WithoutPassword("DSN=d;PWD=secret;UID=u"), "DSN=d;UID=u");
-  EXPECT_EQ(WithoutPassword("DSN=d;pwd={se;cr}}et};UID=u;PWD=again"), "DSN=d;UID=u;");
-  EXPECT_EQ(WithoutPassword("PWD=secret"), "");
+  EXPECT_EQ(WithoutPassword("DSN=d;PWD=secret;UID=u"), "DSN=d;PWD=;UID=u");
+  EXPECT_EQ(WithoutPassword("DSN=d;pwd={se;cr}}et};UID=u;PWD=again"), "DSN=d;pwd=;UID=u;PWD=");
+  EXPECT_EQ(WithoutPassword("PWD=secret"), "PWD=");
   EXPECT_EQ(WithoutPassword("DSN=d;UID=PWD=x"), "DSN=d;UID=PWD=x");
-  EXPECT_EQ(WithoutPassword("DSN=d;PWD={unclosed;secret"), "DSN=d;");
+  EXPECT_EQ(WithoutPassword("DSN=d;PWD={unclosed;secret"), "DSN=d;PWD=");
+  EXPECT_EQ(WithoutPassword("DSN=d; PWD = x ;UID=u"), "DSN=d; PWD =;UID=u");
 }
 
 }  // namespace

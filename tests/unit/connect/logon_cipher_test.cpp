@@ -84,5 +84,36 @@ TEST(LogonCipher, ReadsTheDriverSectionByNameOrByLibraryPath) {
   EXPECT_EQ(ReadCipherSettings(settings, "").key, "");
 }
 
+// Installers that cannot list their sections (Wine's) must still lead to the driver's
+// section: through the driver's name, the data source's Driver key or the data source list.
+TEST(LogonCipher, FindsTheSectionWithoutListingSections) {
+  TestSettings settings;
+  settings.listsSections = false;
+  settings.modulePath = "C:\\corvant\\corvodbc.dll";
+  settings.drivers["Corvant 2011"] = {{"Driver", settings.modulePath}, {"LogonCipherKey", kKey}};
+  settings.drivers["Plain"] = {{"Driver", settings.modulePath}};
+  settings.dataSources["UnixStyle"] = {{"Driver", "Corvant 2011"}};
+  settings.dataSources["WindowsStyle"] = {{"Driver", settings.modulePath}};
+  settings.dataSources[std::string(kDataSourceList)] = {{"WindowsStyle", "Corvant 2011"}, {"Bare", "Plain"}};
+  struct Case {
+    const char* driver;
+    const char* dsn;
+    const char* key;
+  };
+  const Case cases[] = {
+      {"{Corvant 2011}", "", kKey},        // the connection string's Driver
+      {"", "UnixStyle", kKey},             // the data source's Driver is the section
+      {"", "WindowsStyle", kKey},          // Driver is the library: the data source list
+      {"Plain", "WindowsStyle", kKey},     // a named section without cipher keys passes on
+      {"Plain", "", ""},                   // ... and none is found
+      {"", "Bare", ""},
+      {"C:\\corvant\\corvodbc.dll", "", ""},  // a path, and nothing to list
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.driver) + " / " + c.dsn);
+    EXPECT_EQ(ReadCipherSettings(settings, c.driver, c.dsn).key, c.key);
+  }
+}
+
 }  // namespace
 }  // namespace corvant

@@ -16,6 +16,7 @@ class TestSettings final : public SettingsSource {
   std::map<std::string, Section> drivers;                     // by driver section
   std::map<std::string, std::map<std::string, Section>> apps;  // file -> section -> keys
   std::string modulePath = "/test/libcorvantodbc.so";
+  bool listsSections = true;  // false: an installer that cannot list them (Wine's)
 
   std::string DataSourceValue(std::string_view dsn, std::string_view key) const override {
     return Lookup(dataSources, dsn, key).value_or("");
@@ -25,6 +26,7 @@ class TestSettings final : public SettingsSource {
   }
   std::vector<std::string> DriverSections() const override {
     std::vector<std::string> names;
+    if (!listsSections) return names;
     for (const auto& [name, section] : drivers) names.push_back(name);
     return names;
   }

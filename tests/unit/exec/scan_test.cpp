@@ -63,12 +63,12 @@ TEST_F(ScanTest, StoredNullRulesAndNullComparisons) {
   EXPECT_EQ(Run("SELECT COUNT(INV_REF), COUNT(*) FROM AUDIT_HEADER"), (Rows{{"1", "2"}}));
 }
 
-TEST_F(ScanTest, ComputedColumnsNotBuiltYetAreNull) {
+TEST_F(ScanTest, ComputedColumnsNeverShowTheStoredBytes) {
   company.Append("AUDIT_HEADER").Put<std::uint32_t>(204, 77).Put<std::uint8_t>(0, 1);
   Open();
-  // TRAN_NUMBER is computed from the header's first split: NULL until it is built, never the
-  // stored bytes. TYPE is an enumerated text.
-  EXPECT_EQ(Run("SELECT TRAN_NUMBER, TYPE FROM AUDIT_HEADER"), (Rows{{"NULL", "SI"}}));
+  // TRAN_NUMBER is the transaction number of the header's first split (record 77): 0 when that
+  // split is not there, never the stored bytes. TYPE is an enumerated text.
+  EXPECT_EQ(Run("SELECT TRAN_NUMBER, TYPE FROM AUDIT_HEADER"), (Rows{{"0", "SI"}}));
 }
 
 TEST_F(ScanTest, LinkedSplitsOfEachHeaderAndTheOuterJoinNullRow) {

@@ -3,9 +3,8 @@
 // a sanitizer report or a hang. The first 8 input bytes choose the entry length, key type,
 // duplicate flag, record length, key and memo offset; the rest is the file.
 //
-// Built by a clang configuration with -fsanitize=fuzzer,address,undefined from this file and
-// the corv_files, corv_diag and corv_platform sources; run for example as
-//   fuzz_damaged_files -max_total_time=60 -max_len=512 corpus/
+// Built with the files layer's sources by the clang configuration of tests/fuzz (libFuzzer,
+// AddressSanitizer, UBSan) and run for 20 seconds by `ctest -L fuzz`; longer runs: docs/files.md.
 #include <unistd.h>
 
 #include <cstdint>
