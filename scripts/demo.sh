@@ -35,7 +35,16 @@ aggregate="SELECT TYPE, COUNT(*) AS TRANSACTIONS, SUM(AMOUNT_PAID) AS PAID FROM 
 dates="SELECT DATE, TYPE, SALES_PURCHASE_REF, INV_REF, DETAILS FROM AUDIT_HEADER \
 WHERE DATE BETWEEN {d '2024-06-01'} AND {d '2024-06-10'} ORDER BY DATE"
 
-for query in "$example" "$join" "$aggregate" "$dates"; do
+# Computed columns: a customer's transactions with their signed gross and outstanding amounts,
+# and the double-entry lines of one invoice, whose debits and credits are equal.
+customer="SELECT DATE, TYPE, INV_REF, GROSS_AMOUNT, OUTSTANDING, PAID_FLAG FROM AUDIT_HEADER \
+WHERE ACCOUNT_REF = 'CAS003' AND DATE < {d '2024-09-01'} ORDER BY DATE"
+journal="SELECT J.SPLIT_NUMBER, J.NOMINAL_CODE, N.NAME, J.AMOUNT FROM AUDIT_JOURNAL J, NOMINAL_LEDGER N \
+WHERE J.INV_REF = '1003' AND J.TYPE = 'SI' AND N.ACCOUNT_REF = J.NOMINAL_CODE ORDER BY J.SPLIT_NUMBER, J.AMOUNT DESC"
+balance="SELECT SUM(AMOUNT) AS DEBITS FROM AUDIT_JOURNAL WHERE INV_REF = '1003' AND TYPE = 'SI' AND AMOUNT > 0
+SELECT SUM(AMOUNT) AS CREDITS FROM AUDIT_JOURNAL WHERE INV_REF = '1003' AND TYPE = 'SI' AND AMOUNT < 0"
+
+for query in "$example" "$join" "$aggregate" "$dates" "$customer" "$journal" "$balance"; do
   heading "isql CorvantDemo MANAGER: $query"
   # isql -b exits non-zero only when it cannot connect; a failing statement shows its error.
   echo "$query" | isql -b CorvantDemo MANAGER

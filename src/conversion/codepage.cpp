@@ -204,4 +204,9 @@ std::string Utf16leToStored(std::string_view utf16le, const CodePage& code_page)
   return out;
 }
 
+// UTF-8 is the code page whose stored texts are UTF-8 already.
+std::string Utf8ToUtf16le(std::string_view utf8) { return StoredToUtf16le(utf8, *CodePage::Find(65001)); }
+
+std::string Utf16leToUtf8(std::string_view utf16le) { return Utf16leToStored(utf16le, *CodePage::Find(65001)); }
+
 }  // namespace corvant

@@ -54,4 +54,9 @@ std::string StoredToUtf16le(std::string_view stored, const CodePage& code_page);
 std::optional<char32_t> FirstUnmappable(std::string_view utf8, const CodePage& code_page);
 std::string Utf16leToStored(std::string_view utf16le, const CodePage& code_page);
 
+// Client texts between UTF-8 and UTF-16LE, for the wide entry points: bytes that are not
+// UTF-8 and unpaired surrogates become U+FFFD.
+std::string Utf8ToUtf16le(std::string_view utf8);
+std::string Utf16leToUtf8(std::string_view utf16le);
+
 }  // namespace corvant

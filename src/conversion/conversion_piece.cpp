@@ -19,6 +19,11 @@ std::size_t TerminatorBytes(PieceKind kind) {
 
 bool IsUtf8Continuation(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
 
+// The UTF-16LE unit ending at byte `end` is the first half of a surrogate pair.
+bool EndsWithHighSurrogate(std::string_view utf16le, std::size_t end) {
+  return end >= 2 && (static_cast<unsigned char>(utf16le[end - 1]) & 0xFC) == 0xD8;
+}
+
 }  // namespace
 
 std::string_view VisibleText(std::string_view bytes) {
@@ -46,6 +51,8 @@ ToClientStatus DeliverPiece(std::string_view full, PieceKind kind, bool utf8, co
     while (boundary > 0 && IsUtf8Continuation(rest[boundary])) --boundary;
     if (boundary > 0) count = boundary;
   }
+  // A wide value is cut between characters: never between the two halves of a pair.
+  if (cut && kind == PieceKind::Wide && count >= 4 && EndsWithHighSurrogate(rest, count)) count -= 2;
   if (target.data) {
     auto* out = static_cast<char*>(target.data);
     if (count > 0) std::memcpy(out, rest.data(), count);

@@ -85,7 +85,7 @@ SQLRETURN RunFrame(Record* record, const Entry& entry, DiagCode otherException, 
     if (clearPending && !entry.keepsPending) record->ClearPending();
     return work(*record);
   } catch (const DriverError& e) {
-    record->Post(e.code());
+    record->Post(e.code(), e.details());
   } catch (const std::bad_alloc&) {
     record->Post(DiagCode::OutOfMemory);
   } catch (...) {

@@ -2,7 +2,6 @@
 // applications reach it through the Driver Manager with some ODBC 3 descriptor field ids
 // unmapped; those that describe a column are answered too.
 #include "driver/call_frame.h"
-#include "driver/copy_out.h"
 #include "driver/retrieval.h"
 #include "driver/retrieval_get_data.h"
 #include "diag/trace.h"
@@ -57,7 +56,7 @@ SQLLEN DatetimeCode(SQLSMALLINT type) {
   }
 }
 
-Answer AttributeOf(const ResultColumn& column, SQLUSMALLINT attribute) {
+Answer AttributeOf(const ResultColumn& column, SQLUSMALLINT attribute, bool odbc3) {
   const SQLSMALLINT type = column.sqlType;
   const std::uint32_t length = DescribedLength(type, column.length);
   switch (attribute) {
@@ -66,8 +65,8 @@ Answer AttributeOf(const ResultColumn& column, SQLUSMALLINT attribute) {
     case kDescName:
     case kDescBaseColumnName:
       return Text(column.name);
-    case SQL_COLUMN_TYPE:
-      return Number(type);
+    case SQL_COLUMN_TYPE:  // SQL_DESC_CONCISE_TYPE
+      return Number(DescribedType(type, odbc3));
     case kDescType:
       return Number(DatetimeCode(type) != 0 ? kSqlDatetime : type);
     case kDescDatetimeIntervalCode:
@@ -129,10 +128,13 @@ Answer AttributeOf(const ResultColumn& column, SQLUSMALLINT attribute) {
 
 SQLRETURN ColAttributes(StmtRecord& stmt, SQLUSMALLINT icol, SQLUSMALLINT fDescType, SQLPOINTER rgbDesc,
                         SQLSMALLINT cbDescMax, SQLSMALLINT* pcbDesc, SQLLEN* pfDesc) {
+  return ColAttributes(stmt, icol, fDescType, TextOut::Narrow(rgbDesc, cbDescMax, pcbDesc), pfDesc);
+}
+
+SQLRETURN ColAttributes(StmtRecord& stmt, SQLUSMALLINT icol, SQLUSMALLINT fDescType, const TextOut& text,
+                        SQLLEN* pfDesc) {
   if (Trace().On(TraceCategory::Api)) TracePrintf("Col=%04x, Attr=%04x", unsigned{icol}, unsigned{fDescType});
-  SQLSMALLINT scratchLength = 0;
   SQLLEN scratchNumber = 0;
-  if (pcbDesc == nullptr) pcbDesc = &scratchLength;
   if (pfDesc == nullptr) pfDesc = &scratchNumber;
 
   if (fDescType == SQL_COLUMN_COUNT || fDescType == kDescCount) {
@@ -143,11 +145,11 @@ SQLRETURN ColAttributes(StmtRecord& stmt, SQLUSMALLINT icol, SQLUSMALLINT fDescT
   const auto columns = stmt.result->Columns();
   if (icol < 1 || icol > columns.size()) return PostError(stmt, DiagCode::BadColumnNumber);
 
-  const Answer answer = AttributeOf(columns[icol - 1u], fDescType);
+  const Answer answer = AttributeOf(columns[icol - 1u], fDescType, SpeaksOdbc3(stmt));
   if (!answer.known) return PostError(stmt, DiagCode::DriverNotCapable);
   if (answer.isText) {
     // A cut name still answers SQL_SUCCESS.
-    CopyOutString(static_cast<char*>(rgbDesc), cbDescMax, pcbDesc, answer.text);
+    text.Copy(answer.text);
   } else {
     *pfDesc = answer.number;
   }

@@ -8,7 +8,6 @@
 #include "connect/internal_connect.h"
 #include "conversion/client_string.h"
 #include "driver/call_frame.h"
-#include "driver/copy_out.h"
 #include "diag/error.h"
 
 namespace corvant {
@@ -44,13 +43,20 @@ SQLRETURN Connect(DbcRecord& dbc, SQLCHAR* szDSN, SQLSMALLINT cbDSN, SQLCHAR* sz
 SQLRETURN DriverConnect(DbcRecord& dbc, SQLHWND hwnd, SQLCHAR* szConnStrIn, SQLSMALLINT cbConnStrIn,
                         SQLCHAR* szConnStrOut, SQLSMALLINT cbConnStrOutMax, SQLSMALLINT* pcbConnStrOut,
                         SQLUSMALLINT fDriverCompletion) {
+  return DriverConnect(dbc, hwnd, szConnStrIn, cbConnStrIn, TextOut::Narrow(szConnStrOut, cbConnStrOutMax, pcbConnStrOut),
+                       fDriverCompletion);
+}
+
+SQLRETURN DriverConnect(DbcRecord& dbc, SQLHWND hwnd, SQLCHAR* szConnStrIn, SQLSMALLINT cbConnStrIn,
+                        const TextOut& connStrOut, SQLUSMALLINT fDriverCompletion) {
   ResetConnectOptions(dbc);
   if (!ValidLength(cbConnStrIn)) return PostError(dbc, DiagCode::InvalidStringOrBufferLength);
   DriverConnectResult result =
-      corvant::DriverConnect(dbc.connection, ArgumentText(szConnStrIn, cbConnStrIn), fDriverCompletion, SystemSettings(), hwnd);
+      corvant::DriverConnect(dbc.connection, ArgumentText(szConnStrIn, cbConnStrIn), fDriverCompletion, SystemSettings(),
+                             hwnd);
   if (!result.connected) return SQL_NO_DATA_FOUND;
   // A truncated out string still connected.
-  CopyOutString(reinterpret_cast<char*>(szConnStrOut), cbConnStrOutMax, pcbConnStrOut, result.outString);
+  connStrOut.Copy(result.outString);
   return SQL_SUCCESS;
 }
 

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "driver/handles.h"
+#include "driver/text_out.h"
 
 namespace corvant {
 
@@ -10,5 +11,8 @@ SQLRETURN Connect(DbcRecord& dbc, SQLCHAR* szDSN, SQLSMALLINT cbDSN, SQLCHAR* sz
 SQLRETURN DriverConnect(DbcRecord& dbc, SQLHWND hwnd, SQLCHAR* szConnStrIn, SQLSMALLINT cbConnStrIn,
                         SQLCHAR* szConnStrOut, SQLSMALLINT cbConnStrOutMax, SQLSMALLINT* pcbConnStrOut,
                         SQLUSMALLINT fDriverCompletion);
+// The out string goes to a narrow or a wide buffer.
+SQLRETURN DriverConnect(DbcRecord& dbc, SQLHWND hwnd, SQLCHAR* szConnStrIn, SQLSMALLINT cbConnStrIn,
+                        const TextOut& connStrOut, SQLUSMALLINT fDriverCompletion);
 
 }  // namespace corvant

@@ -17,6 +17,7 @@
 #include "diag/error.h"
 #include "driver/execute_result_set.h"
 #include "driver/handle_calls.h"
+#include "driver/parameters.h"
 #include "driver/parameters_value.h"
 #include "driver/prepare.h"
 #include "diag/trace.h"
@@ -42,14 +43,13 @@ ExecuteEnvironment EnvironmentOf(StmtRecord& stmt, SelectResultSet& select) {
   return env;
 }
 
-// SQLExecute's work inside the executing scope. Errors are posted here, before the scope ends.
-SQLRETURN ExecuteInScope(StmtRecord& stmt) {
-  SelectResultSet* select = PreparedSelect(stmt);
-  if (Trace().On(TraceCategory::Prepare) || Trace().On(TraceCategory::Execute)) {
-    TracePrintf("\r\n{SQLExecute, lpStmt=%08x, lpDbc=%08x StateType=%04x", HandleBits(&stmt), HandleBits(stmt.dbc), 0u);
-  }
+// Runs the prepared SELECT with its parameters' values. Errors are posted here, before the
+// executing scope ends.
+SQLRETURN RunExecution(StmtRecord& stmt, SelectResultSet* select) {
   if (select == nullptr) return PostError(stmt, DiagCode::FunctionSequenceError);
   try {
+    StatementCancel cancel(stmt);
+    QueryTimer timer(cancel, stmt.options.queryTimeout);
     StatementRuntime& runtime = select->Runtime();
     if (stmt.progressCallback != nullptr) {
       const ProgressCallback callback = stmt.progressCallback;
@@ -65,14 +65,34 @@ SQLRETURN ExecuteInScope(StmtRecord& stmt) {
     stmt.result.onRow = false;
     return SQL_SUCCESS;
   } catch (const DriverError& e) {
-    stmt.Post(e.code());
+    stmt.Post(e.code(), e.details());
   } catch (const std::bad_alloc&) {
     stmt.Post(DiagCode::OutOfMemory);
   }
   return SQL_ERROR;
 }
 
+// SQLExecute's work inside the executing scope: the execution runs at once, or once the
+// values of the markers bound for data at execution have been sent.
+SQLRETURN ExecuteInScope(StmtRecord& stmt) {
+  SelectResultSet* select = PreparedSelect(stmt);
+  if (Trace().On(TraceCategory::Prepare) || Trace().On(TraceCategory::Execute)) {
+    TracePrintf("\r\n{SQLExecute, lpStmt=%08x, lpDbc=%08x StateType=%04x", HandleBits(&stmt), HandleBits(stmt.dbc), 0u);
+  }
+  // The prepared statement's markers (the statement's own count is gone once its cursor closed).
+  const PreparedStatement* prepared = select != nullptr ? select->Runtime().Prepared() : nullptr;
+  if (prepared != nullptr && StartDataAtExecution(stmt, prepared->parameters.size())) return SQL_NEED_DATA;
+  return RunExecution(stmt, select);
+}
+
 }  // namespace
+
+SQLRETURN ExecuteWithSentData(StmtRecord& stmt) {
+  StatementCancel cancel(stmt);
+  ExecutingScope scope(cancel);
+  stmt.dataAtExecution.waiting = false;
+  return RunExecution(stmt, PreparedSelect(stmt));
+}
 
 SQLRETURN ExecDirect(StmtRecord& stmt, SQLCHAR* szSqlStr, SQLINTEGER cbSqlStr) {
   StatementCancel cancel(stmt);

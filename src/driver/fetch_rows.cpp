@@ -1,6 +1,7 @@
 // SQLBindCol, SQLFetch and SQLExtendedFetch: moving the cursor and transferring the bound
 // columns of each row of the rowset into the client's buffers.
 #include <algorithm>
+#include <cstring>
 
 #include "driver/call_frame.h"
 #include "driver/fetch_position.h"
@@ -104,7 +105,7 @@ SQLRETURN BindCol(StmtRecord& stmt, SQLUSMALLINT icol, SQLSMALLINT fCType, SQLPO
   return SQL_SUCCESS;
 }
 
-SQLRETURN Fetch(StmtRecord& stmt) {
+SQLRETURN FetchRow(StmtRecord& stmt) {
   stmt.repeatCount = 0;
   if (!stmt.result.HasRows()) return PostError(stmt, DiagCode::FunctionSequenceError);
   const std::uint32_t rowCount = stmt.result->RowCount();
@@ -117,8 +118,36 @@ SQLRETURN Fetch(StmtRecord& stmt) {
   return ReadRowsetRow(stmt, 0);
 }
 
+SQLRETURN Fetch(StmtRecord& stmt) {
+  // An ODBC 3 application that has asked for a rowset gets one from SQLFetch too.
+  if (stmt.rowset.InUse()) return FetchScroll(stmt, SQL_FETCH_NEXT, 0);
+  return FetchRow(stmt);
+}
+
 SQLRETURN ExtendedFetch(StmtRecord& stmt, SQLUSMALLINT fFetchType, SQLLEN irow, SQLULEN* pcrow,
                         SQLUSMALLINT* rgfRowStatus) {
+  return FetchRowset(stmt, fFetchType, irow, stmt.options.rowsetSize, pcrow, rgfRowStatus);
+}
+
+SQLRETURN FetchScroll(StmtRecord& stmt, SQLSMALLINT fetchOrientation, SQLLEN fetchOffset) {
+  const RowsetAttributes& rowset = stmt.rowset;
+  SQLLEN irow = fetchOffset;
+  if (fetchOrientation == SQL_FETCH_BOOKMARK) {
+    // The bookmark the application points at, moved by the offset.
+    if (rowset.fetchBookmarkPtr == nullptr) return PostError(stmt, DiagCode::InvalidBookmark);
+    std::uint32_t bookmark = 0;
+    std::memcpy(&bookmark, rowset.fetchBookmarkPtr, sizeof bookmark);
+    irow = static_cast<SQLLEN>(bookmark) + fetchOffset;
+  }
+  if (!stmt.rowStatus.EnsureCapacity(static_cast<std::size_t>(rowset.arraySize))) {
+    return PostError(stmt, DiagCode::OutOfMemory);
+  }
+  return FetchRowset(stmt, static_cast<SQLUSMALLINT>(fetchOrientation), irow, rowset.arraySize, rowset.rowsFetchedPtr,
+                     rowset.statusPtr);
+}
+
+SQLRETURN FetchRowset(StmtRecord& stmt, SQLUSMALLINT fFetchType, SQLLEN irow, SQLULEN rowsetLength, SQLULEN* pcrow,
+                      SQLUSMALLINT* rgfRowStatus) {
   stmt.repeatCount = 0;
   stmt.callerRowStatus = rgfRowStatus;
   if (!stmt.result.HasRows()) return PostError(stmt, DiagCode::FunctionSequenceError);
@@ -126,7 +155,7 @@ SQLRETURN ExtendedFetch(StmtRecord& stmt, SQLUSMALLINT fFetchType, SQLLEN irow, 
   const std::uint32_t rowCount = rows.RowCount();
   stmt.rowCount = rowCount;
 
-  const auto rowsetSize = static_cast<std::int64_t>(std::min<SQLULEN>(stmt.options.rowsetSize, 0x7FFFFFFF));
+  const auto rowsetSize = static_cast<std::int64_t>(std::min<SQLULEN>(rowsetLength, 0x7FFFFFFF));
   if (fFetchType == SQL_FETCH_BOOKMARK) {
     if (!BookmarksOn(stmt)) return PostError(stmt, DiagCode::FetchTypeOutOfRange);
     const std::uint32_t row = FindBookmarkRow(rows, irow);
@@ -151,7 +180,7 @@ SQLRETURN ExtendedFetch(StmtRecord& stmt, SQLUSMALLINT fFetchType, SQLLEN irow, 
   // Manager turns each SQLFetch into this call and reads the status it passed.
   SQLULEN counted = 0;
   bool anyCut = false;
-  DiagCode rowError = DiagCode::None;
+  PendingDiagnostic rowError;
   SQLRETURN single = SQL_SUCCESS;
   for (std::int64_t i = 0; i < rowsetSize; ++i) {
     SQLUSMALLINT status = SQL_ROW_NOROW;
@@ -174,10 +203,10 @@ SQLRETURN ExtendedFetch(StmtRecord& stmt, SQLUSMALLINT fFetchType, SQLLEN irow, 
 
   // SQLGetData reads the first row of the rowset.
   LoadRowsetRow(stmt, 0);
-  if (rowError != DiagCode::None) {
+  if (!rowError.Empty()) {
     // A failed row is what SQLError reports, not a later cut value.
     stmt.repeatCount = 0;
-    stmt.Post(rowError);
+    stmt.pending = rowError;
     return SQL_SUCCESS_WITH_INFO;
   }
   return anyCut ? SQL_SUCCESS_WITH_INFO : SQL_SUCCESS;

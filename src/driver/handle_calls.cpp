@@ -44,6 +44,7 @@ SQLRETURN AllocStmt(DbcRecord& dbc, SQLHSTMT* phstmt) {
     return PostError(dbc, DiagCode::OutOfMemory);
   }
   stmt->reportValues = dbc.connection.report;
+  stmt->options.queryTimeout = dbc.queryTimeout;
 
   if (Trace().On(TraceCategory::Connect)) {
     const auto paths = stmt->files.Paths();
@@ -66,6 +67,7 @@ void CloseCursor(StmtRecord& stmt) {
   stmt.currentBookmark = 0;
   stmt.callerRowStatus = nullptr;
   stmt.parameterCount = 0;
+  stmt.dataAtExecution.Clear();  // closing ends a wait for SQLPutData (SQLCancel does so)
   stmt.cancelState = 0;
   LoadByOrdinal();
 }
@@ -110,6 +112,11 @@ SQLRETURN FreeStmt(StmtRecord& stmt, SQLUSMALLINT option) {
     }
   }
   return SQL_SUCCESS;
+}
+
+SQLRETURN CloseOpenCursor(StmtRecord& stmt) {
+  if (!stmt.result.HasRows()) return PostError(stmt, DiagCode::InvalidCursorState);
+  return FreeStmt(stmt, SQL_CLOSE);
 }
 
 SQLRETURN Disconnect(DbcRecord& dbc) {

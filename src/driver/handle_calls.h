@@ -19,6 +19,9 @@ SQLRETURN FreeEnv(EnvRecord& env);
 // SQL_CLOSE: forgets the current result and its position; the statement can be executed
 // again and its temporary files stay on disk.
 void CloseCursor(StmtRecord& stmt);
+// SQLCloseCursor: SQL_CLOSE of a cursor that is open; 24000 "Invalid Cursor State" when the
+// statement has no rows to give up.
+SQLRETURN CloseOpenCursor(StmtRecord& stmt);
 
 // Exported at its ordinal on Windows; does nothing. Called as the last step of closing a cursor.
 void LoadByOrdinal();

@@ -1,5 +1,5 @@
 // The three handle records the Driver Manager's handles point at: EnvRecord (lpEnv),
-// DbcRecord (lpDbc) and StmtRecord (lpStmt). Each holds its pending diagnostic code; the
+// DbcRecord (lpDbc) and StmtRecord (lpStmt). Each holds its pending diagnostic; the
 // connection owns its statements, so none outlives its connection.
 #pragma once
 
@@ -14,7 +14,9 @@
 #include "connect/connection.h"
 #include "driver/bound_column.h"
 #include "driver/bound_parameter.h"
+#include "driver/data_at_execution.h"
 #include "diag/diagnostic_code.h"
+#include "diag/pending_diagnostic.h"
 #include "driver/global_array.h"
 #include "driver/odbc_api.h"
 #include "driver/retrieval_state.h"
@@ -30,9 +32,20 @@ class EnvRecord {
  public:
   void ClearPending() { pending.store(DiagCode::None, std::memory_order_relaxed); }
   void Post(DiagCode code) { pending.store(code, std::memory_order_relaxed); }
+  // Nothing posted on an environment has details: its code alone is kept.
+  void Post(DiagCode code, const std::vector<std::string>&) { Post(code); }
 
   std::atomic<DiagCode> pending{DiagCode::None};  // 0 = none
+  // SQL_ATTR_ODBC_VERSION: the version of ODBC the application speaks; ODBC 2 until an
+  // ODBC 3 application (through its Driver Manager) says otherwise.
+  std::atomic<std::int32_t> odbcVersion{static_cast<std::int32_t>(SQL_OV_ODBC2)};
 };
+
+// Whether the application behind the handle speaks ODBC 3: it is given ODBC 3 SQLSTATEs and
+// the ODBC 3 codes of the date and time types.
+inline bool SpeaksOdbc3(const EnvRecord* env) {
+  return env != nullptr && env->odbcVersion.load(std::memory_order_relaxed) >= static_cast<std::int32_t>(SQL_OV_ODBC3);
+}
 
 // Every call on a connection or on one of its statements runs under the connection's call
 // lock, which the call frame takes (driver/call_frame.h): ODBC lets an application share a
@@ -45,8 +58,8 @@ class DbcRecord {
   DbcRecord(const DbcRecord&) = delete;
   DbcRecord& operator=(const DbcRecord&) = delete;
 
-  void ClearPending() { pending = DiagCode::None; }
-  void Post(DiagCode code) { pending = code; }
+  void ClearPending() { pending.Clear(); }
+  void Post(DiagCode code, std::vector<std::string> details = {}) { pending.Post(code, std::move(details)); }
 
   // Statements register with their connection at allocation and leave it when dropped.
   StmtRecord& Adopt(std::unique_ptr<StmtRecord> stmt);
@@ -58,12 +71,13 @@ class DbcRecord {
   // Recursive: a progress callback or a pumped message may call back into the driver on the
   // thread that holds it.
   std::recursive_mutex callLock;
-  DiagCode pending = DiagCode::None;  // 0 = none
+  PendingDiagnostic pending;  // the code and its detail records
 
   // Connection options.
   std::uint32_t isolation = 0;         // SQL_TXN_ISOLATION; 1 after connect
   std::uint32_t manualCommit = 0;      // 1 once SQL_AUTOCOMMIT was set to 0
   std::uint16_t updatePermission = 0;  // always 0: statements stay read-only
+  SQLULEN queryTimeout = 0;            // SQL_QUERY_TIMEOUT for the statements allocated from now on
 
   // The connection's state: settings, paths, table list, file table, company data, rights
   // and report values.
@@ -93,6 +107,19 @@ struct StmtOptions {
   SQLULEN retrieveData = 1;    // SQL_RETRIEVE_DATA
   SQLULEN maxRows = 0;         // SQL_MAX_ROWS
   SQLULEN useBookmarks = 0;    // SQL_USE_BOOKMARKS
+  SQLULEN queryTimeout = 0;    // SQL_QUERY_TIMEOUT: seconds an execution may run, 0 = no limit
+};
+
+// The rowset of ODBC 3's SQLFetch and SQLFetchScroll (SQL_ROWSET_SIZE stays the rowset of
+// SQLExtendedFetch, as ODBC 3 keeps the two apart).
+struct RowsetAttributes {
+  SQLULEN arraySize = 1;                // SQL_ATTR_ROW_ARRAY_SIZE
+  SQLUSMALLINT* statusPtr = nullptr;    // SQL_ATTR_ROW_STATUS_PTR
+  SQLULEN* rowsFetchedPtr = nullptr;    // SQL_ATTR_ROWS_FETCHED_PTR
+  SQLPOINTER fetchBookmarkPtr = nullptr;  // SQL_ATTR_FETCH_BOOKMARK_PTR
+
+  // Whether SQLFetch must fetch a rowset rather than the single row of ODBC 2.
+  bool InUse() const { return arraySize != 1 || statusPtr != nullptr || rowsFetchedPtr != nullptr; }
 };
 
 class StmtRecord {
@@ -102,15 +129,16 @@ class StmtRecord {
   StmtRecord(const StmtRecord&) = delete;
   StmtRecord& operator=(const StmtRecord&) = delete;
 
-  // Clears the pending code; the repeat count is left alone.
-  void ClearPending() { pending = DiagCode::None; }
-  void Post(DiagCode code) { pending = code; }
+  // Clears the pending diagnostic; the repeat count is left alone.
+  void ClearPending() { pending.Clear(); }
+  void Post(DiagCode code, std::vector<std::string> details = {}) { pending.Post(code, std::move(details)); }
 
   DbcRecord* dbc;                     // the owning connection
-  DiagCode pending = DiagCode::None;  // 0 = none
-  std::uint16_t repeatCount = 0;      // further times SQLError reports the same code
+  PendingDiagnostic pending;          // the code and its detail records
+  std::uint16_t repeatCount = 0;      // further times SQLError reports the code's record
 
   StmtOptions options;
+  RowsetAttributes rowset;
   ProgressCallback progressCallback = nullptr;  // driver option 3156
   SQLULEN callbackValue = 0;                    // driver option 3157
   ProgressBlock progress;
@@ -129,6 +157,7 @@ class StmtRecord {
   GlobalArray<BoundColumn> boundColumns;
   GlobalArray<RowStatusEntry> rowStatus;
   GlobalArray<BoundParameter> parameters;
+  DataAtExecution dataAtExecution;  // an execution waiting for SQLPutData
 
   StatementFiles files;
 
@@ -137,5 +166,8 @@ class StmtRecord {
   // that it lets go of them before they are deleted.
   StatementResult result;
 };
+
+inline bool SpeaksOdbc3(const DbcRecord* dbc) { return dbc != nullptr && SpeaksOdbc3(dbc->env); }
+inline bool SpeaksOdbc3(const StmtRecord& stmt) { return SpeaksOdbc3(stmt.dbc); }
 
 }  // namespace corvant

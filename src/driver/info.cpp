@@ -55,7 +55,7 @@ SQLRETURN NumberAnswer(std::uint32_t value, std::size_t width, SQLPOINTER rgbInf
 }  // namespace
 
 SQLRETURN GetInfo(DbcRecord& dbc, SQLUSMALLINT fInfoType, SQLPOINTER rgbInfoValue, SQLSMALLINT cbInfoValueMax,
-                  SQLSMALLINT* pcbInfoValue) {
+                  SQLSMALLINT* pcbInfoValue, TextOut::Unit textUnit) {
   const bool traceApi = Trace().On(TraceCategory::Api);
   if (traceApi) {
     // The entry line needs the Trace switch as well as the category.
@@ -82,13 +82,13 @@ SQLRETURN GetInfo(DbcRecord& dbc, SQLUSMALLINT fInfoType, SQLPOINTER rgbInfoValu
   }
   const std::string text = TextAnswer(dbc, *row);
   if (row->kind == InfoKind::DriverVersion && traceApi) TraceWrite(text);
-  if (rgbInfoValue == nullptr || cbInfoValueMax <= 0) {
+  const TextOut out(textUnit, rgbInfoValue, cbInfoValueMax, pcbInfoValue);
+  if (!out.HasBuffer()) {
     // Nothing to copy into, but the client may be asking for the length.
-    if (pcbInfoValue) *pcbInfoValue = static_cast<SQLSMALLINT>(SourceText(text.c_str(), SQL_NTS).size());
+    out.ReportLength(SourceText(text.c_str(), SQL_NTS));
     return SQL_SUCCESS;
   }
-  const int cut = CopyOutString(static_cast<char*>(rgbInfoValue), cbInfoValueMax, pcbInfoValue, text);
-  return cut ? SQL_SUCCESS_WITH_INFO : SQL_SUCCESS;
+  return out.Copy(text) ? SQL_SUCCESS_WITH_INFO : SQL_SUCCESS;
 }
 
 }  // namespace corvant

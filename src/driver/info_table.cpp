@@ -131,10 +131,19 @@ static_assert(std::is_sorted(kInfoRows.begin(), kInfoRows.end(),
 
 std::span<const InfoRow> InfoTable() { return kInfoRows; }
 
-const InfoRow* FindInfoRow(SQLUSMALLINT type) {
-  auto it = std::lower_bound(kInfoRows.begin(), kInfoRows.end(), type,
+namespace {
+
+const InfoRow* FindIn(std::span<const InfoRow> rows, SQLUSMALLINT type) {
+  auto it = std::lower_bound(rows.begin(), rows.end(), type,
                              [](const InfoRow& row, SQLUSMALLINT t) { return row.type < t; });
-  return it != kInfoRows.end() && it->type == type ? &*it : nullptr;
+  return it != rows.end() && it->type == type ? &*it : nullptr;
+}
+
+}  // namespace
+
+const InfoRow* FindInfoRow(SQLUSMALLINT type) {
+  if (const InfoRow* row = FindIn(Odbc3InfoTable(), type)) return row;
+  return FindIn(kInfoRows, type);
 }
 
 }  // namespace corvant

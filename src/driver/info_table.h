@@ -32,6 +32,10 @@ inline constexpr const char* kDriverProduct = "Corvant 2010 ODBC Driver";
 
 // Rows in ascending type order.
 std::span<const InfoRow> InfoTable();
+// The rows the ODBC 3 driver adds or answers differently (the information types of ODBC 3,
+// the ODBC version it conforms to), in ascending type order; none in the ODBC 2 driver.
+std::span<const InfoRow> Odbc3InfoTable();
+// The row of a type: the ODBC 3 driver's own row first.
 const InfoRow* FindInfoRow(SQLUSMALLINT type);
 
 }  // namespace corvant

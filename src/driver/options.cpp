@@ -57,8 +57,16 @@ SQLRETURN SetConnectOption(DbcRecord& dbc, SQLUSMALLINT fOption, SQLULEN vParam)
   TraceOptionCall(fOption, vParam);
   switch (fOption) {
     case SQL_QUERY_TIMEOUT:
+      // The ODBC 3 driver limits the executions of the statements allocated from now on.
+      if constexpr (kOdbc3Driver) dbc.queryTimeout = vParam;
+      return SQL_SUCCESS;
     case SQL_ACCESS_MODE:
       return SQL_SUCCESS;  // read-only and never waiting on a server: nothing to change
+    case SQL_LOGIN_TIMEOUT:
+    case SQL_ATTR_CONNECTION_TIMEOUT:
+      // Connecting opens local files: nothing waits on a server (ODBC 3 clients set these).
+      if constexpr (kOdbc3Driver) return SQL_SUCCESS;
+      return PostError(dbc, DiagCode::DriverNotCapable);
     case SQL_AUTOCOMMIT:
       dbc.manualCommit = vParam == 0 ? 1 : 0;
       return SQL_SUCCESS;
@@ -83,6 +91,10 @@ SQLRETURN GetConnectOption(DbcRecord& dbc, SQLUSMALLINT fOption, SQLPOINTER pvPa
       return SQL_SUCCESS;
     case kFixedAnswerOption:
       Write32(pvParam, kFixedAnswer);
+      return SQL_SUCCESS;
+    case SQL_QUERY_TIMEOUT:
+      if constexpr (!kOdbc3Driver) return PostError(dbc, DiagCode::OptionOutOfRange);
+      Write32(pvParam, static_cast<std::uint32_t>(dbc.queryTimeout));
       return SQL_SUCCESS;
     default:
       return PostError(dbc, DiagCode::OptionOutOfRange);
@@ -148,6 +160,11 @@ SQLRETURN SetStmtOption(StmtRecord& stmt, SQLUSMALLINT fOption, SQLULEN vParam) 
     case SQL_USE_BOOKMARKS:
       o.useBookmarks = vParam;
       break;
+    case SQL_QUERY_TIMEOUT:
+      // The ODBC 3 driver ends an execution that runs longer with "Timeout expired".
+      if constexpr (!kOdbc3Driver) return PostError(stmt, DiagCode::OptionOutOfRange);
+      o.queryTimeout = vParam;
+      break;
     case kProgressCallback:
       stmt.progressCallback = reinterpret_cast<ProgressCallback>(vParam);
       break;
@@ -192,6 +209,10 @@ SQLRETURN GetStmtOption(StmtRecord& stmt, SQLUSMALLINT fOption, SQLPOINTER pvPar
       WriteLen(pvParam, stmt.currentBookmark);
       break;
     case SQL_ROW_NUMBER: WriteLen(pvParam, stmt.currentRow); break;
+    case SQL_QUERY_TIMEOUT:
+      if constexpr (!kOdbc3Driver) return PostError(stmt, DiagCode::OptionOutOfRange);
+      WriteLen(pvParam, o.queryTimeout);
+      break;
     case kProgressBlockAddress: WriteLen(pvParam, reinterpret_cast<SQLULEN>(&stmt.progress)); break;
     case kFixedAnswerOption: WriteLen(pvParam, kFixedAnswer); break;
     default:

@@ -5,6 +5,9 @@
 
 #include "driver/call_frame.h"
 #include "conversion/conversion.h"
+#include "driver/execute_result_set.h"
+#include "driver/type_info_table.h"
+#include "sql/parameter_types.h"
 #include "driver/parameters_trace.h"
 #include "driver/parameters_value.h"
 #include "diag/trace.h"
@@ -71,9 +74,38 @@ SqlValue BindParameterValue(const StmtRecord& stmt, std::size_t marker_index, SQ
     Fail(DiagCode::FewerParametersBoundThanFoundInStatement);
   }
   const BoundParameter& binding = stmt.parameters[marker_index];
-  const SQLSMALLINT c_type = binding.cType == SQL_C_DEFAULT ? DefaultCType(binding.sqlType) : binding.cType;
-  const ClientValue source{c_type, binding.value, ParameterLengthInForce(stmt, binding), binding.sqlType};
+  const SQLSMALLINT c_type = ParameterCType(binding);
+  ClientValue source{c_type, binding.value, ParameterLengthInForce(stmt, binding), binding.sqlType};
+  if (const auto* sent = stmt.dataAtExecution.Find(static_cast<std::uint16_t>(marker_index))) {
+    // A value sent through SQLPutData; one never sent is NULL.
+    source.data = sent->bytes.data();
+    source.length = sent->received && !sent->isNull ? static_cast<SQLLEN>(sent->bytes.size()) : SQL_NULL_DATA;
+  }
   return ConvertFromClient(source, target_type, max_length, context);
+}
+
+SQLSMALLINT ParameterCType(const BoundParameter& binding) {
+  return binding.cType == SQL_C_DEFAULT ? DefaultCType(binding.sqlType) : binding.cType;
+}
+
+SQLRETURN DescribeParam(StmtRecord& stmt, SQLUSMALLINT ipar, SQLSMALLINT* pfSqlType, SQLULEN* pcbParamDef,
+                        SQLSMALLINT* pibScale, SQLSMALLINT* pfNullable) {
+  SelectResultSet* select = PreparedSelect(stmt);
+  PreparedStatement* prepared = select != nullptr ? select->Runtime().Prepared() : nullptr;
+  if (prepared == nullptr) return PostError(stmt, DiagCode::FunctionSequenceError);
+  if (ipar < 1 || ipar > prepared->parameters.size()) return PostError(stmt, DiagCode::BadParameterNumber);
+  const ParameterType type = ParameterTypes(*prepared)[ipar - 1u];
+  std::uint32_t size = TypePrecision(type.sqlType, DescribedLength(type.sqlType, type.length));
+  if (IsTextType(type.sqlType)) {
+    // As a text column is described: the bytes its longest text takes at the client.
+    size = type.length == 0 ? static_cast<std::uint32_t>(kMaxInlineText)
+                            : static_cast<std::uint32_t>(MaxClientTextBytes(type.length, stmt.result.conversion));
+  }
+  if (pfSqlType) *pfSqlType = DescribedType(type.sqlType, SpeaksOdbc3(stmt));
+  if (pcbParamDef) *pcbParamDef = size;
+  if (pibScale) *pibScale = static_cast<SQLSMALLINT>(type.scale);
+  if (pfNullable) *pfNullable = SQL_NULLABLE;  // any marker may be given NULL
+  return SQL_SUCCESS;
 }
 
 void BindParameterInto(const StmtRecord& stmt, std::uint16_t marker_index, ValueRecord& marker,

@@ -10,7 +10,7 @@
 namespace corvant {
 
 // The binding of marker marker_index (0-based) converted to the marker's SQL type and
-// maximum length (0 = none). The length in force is the one the length pointer holds now,
+// maximum length (0 = none); a marker bound for data at execution takes what SQLPutData sent. The length in force is the one the length pointer holds now,
 // or, with BindParamEarly on or without a length pointer, the one fixed at bind time.
 // Throws DriverError: "Fewer parameters bound than found in Statement" when the marker has no
 // binding, or the conversion's own code.
@@ -26,5 +26,8 @@ void BindParameterInto(const StmtRecord& stmt, std::uint16_t marker_index, Value
 
 // The length a binding's value has at execution (see above).
 SQLLEN ParameterLengthInForce(const StmtRecord& stmt, const BoundParameter& binding);
+
+// The C type of a binding's value, SQL_C_DEFAULT resolved by its SQL type.
+SQLSMALLINT ParameterCType(const BoundParameter& binding);
 
 }  // namespace corvant

@@ -4,7 +4,6 @@
 #include "driver/retrieval.h"
 
 #include "driver/call_frame.h"
-#include "driver/copy_out.h"
 #include "driver/retrieval_get_data.h"
 #include "diag/trace.h"
 #include "driver/type_info_table.h"
@@ -33,6 +32,12 @@ SQLRETURN RowCount(StmtRecord& stmt, SQLLEN* pcrow) {
 SQLRETURN DescribeCol(StmtRecord& stmt, SQLUSMALLINT icol, SQLCHAR* szColName, SQLSMALLINT cbColNameMax,
                       SQLSMALLINT* pcbColName, SQLSMALLINT* pfSqlType, SQLULEN* pcbColDef, SQLSMALLINT* pibScale,
                       SQLSMALLINT* pfNullable) {
+  return DescribeCol(stmt, icol, TextOut::Narrow(szColName, cbColNameMax, pcbColName), cbColNameMax, pfSqlType,
+                     pcbColDef, pibScale, pfNullable);
+}
+
+SQLRETURN DescribeCol(StmtRecord& stmt, SQLUSMALLINT icol, const TextOut& name, SQLSMALLINT cbColNameMax,
+                      SQLSMALLINT* pfSqlType, SQLULEN* pcbColDef, SQLSMALLINT* pibScale, SQLSMALLINT* pfNullable) {
   if (Trace().On(TraceCategory::Api)) TracePrintf("%04x, ", unsigned{icol});
   if (!stmt.result) return PostError(stmt, DiagCode::FunctionSequenceError);
   const auto columns = stmt.result->Columns();
@@ -40,12 +45,11 @@ SQLRETURN DescribeCol(StmtRecord& stmt, SQLUSMALLINT icol, SQLCHAR* szColName, S
   if (cbColNameMax < 0) return PostError(stmt, DiagCode::InvalidStringOrBufferLength);
 
   const ResultColumn& column = columns[icol - 1u];
-  if (pfSqlType) *pfSqlType = column.sqlType;
+  if (pfSqlType) *pfSqlType = DescribedType(column.sqlType, SpeaksOdbc3(stmt));
   if (pcbColDef) *pcbColDef = TypePrecision(column.sqlType, DescribedLength(column.sqlType, column.length));
   if (pibScale) *pibScale = static_cast<SQLSMALLINT>(column.scale);
   if (pfNullable) *pfNullable = static_cast<SQLSMALLINT>(column.nullable);
-  const int cut = CopyOutString(reinterpret_cast<char*>(szColName), cbColNameMax, pcbColName, column.name);
-  return cut ? SQL_SUCCESS_WITH_INFO : SQL_SUCCESS;
+  return name.Copy(column.name) ? SQL_SUCCESS_WITH_INFO : SQL_SUCCESS;
 }
 
 SQLRETURN GetData(StmtRecord& stmt, SQLUSMALLINT icol, SQLSMALLINT fCType, SQLPOINTER rgbValue, SQLLEN cbValueMax,

@@ -89,4 +89,14 @@ bool IsTextType(SQLSMALLINT sqlType) {
   return sqlType == SQL_CHAR || sqlType == SQL_VARCHAR || sqlType == SQL_LONGVARCHAR;
 }
 
+SQLSMALLINT DescribedType(SQLSMALLINT sqlType, bool odbc3) {
+  if (!odbc3) return sqlType;
+  switch (sqlType) {
+    case SQL_DATE: return SQL_TYPE_DATE;
+    case SQL_TIME: return SQL_TYPE_TIME;
+    case SQL_TIMESTAMP: return SQL_TYPE_TIMESTAMP;
+    default: return sqlType;
+  }
+}
+
 }  // namespace corvant

@@ -44,4 +44,8 @@ std::string_view TypeName(SQLSMALLINT sqlType);
 bool IsNumberType(SQLSMALLINT sqlType);
 bool IsTextType(SQLSMALLINT sqlType);  // CHAR, VARCHAR, LONG VARCHAR
 
+// The code a type is described with to an application: ODBC 3 applications know DATE, TIME
+// and TIMESTAMP as SQL_TYPE_DATE, SQL_TYPE_TIME and SQL_TYPE_TIMESTAMP.
+SQLSMALLINT DescribedType(SQLSMALLINT sqlType, bool odbc3);
+
 }  // namespace corvant

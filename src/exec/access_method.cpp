@@ -98,8 +98,6 @@ bool ChainOf(std::uint16_t kind, std::uint16_t& first, std::uint16_t& next) {
   }
 }
 
-constexpr std::uint16_t kHeaderFileId = 12;
-constexpr std::uint16_t kSplitFileId = 36;
 constexpr std::size_t kNominalTypeOffset = 91;
 constexpr std::uint8_t kBankAccountType = 2;
 constexpr std::uint8_t kControlAccountType = 4;
@@ -131,11 +129,11 @@ std::uint32_t WalkLimit(StatementExecution& ex, std::uint16_t file, std::uint32_
 std::uint32_t NominalJournal(StatementExecution& ex, std::size_t d, std::uint32_t n) {
   ScanState& s = ex.scans[d];
   if (s.journalWalk == JournalWalk::WholeFile) return n + 1;
-  DataFile& headers = ex.connection().files[kHeaderFileId];
+  DataFile& headers = ex.connection().files[file_id::kHeader];
   std::uint32_t split = 0;
   if (n == 0) {
-    s.journalHeaders.Reset(WalkLimit(ex, kHeaderFileId, ex.company().HeadersInUse()));
-    s.journalSplits.Reset(WalkLimit(ex, kSplitFileId, ex.company().SplitsInUse()));
+    s.journalHeaders.Reset(WalkLimit(ex, file_id::kHeader, ex.company().HeadersInUse()));
+    s.journalSplits.Reset(WalkLimit(ex, file_id::kSplit, ex.company().SplitsInUse()));
     s.journalNextHeader = 1;
   } else {
     split = FieldU32(ex.tables[d].Record(), 179);

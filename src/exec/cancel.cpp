@@ -24,7 +24,28 @@ void ExecutionSignals::Progress() {
 void ExecutionSignals::ThrowIfCancelled(const char* where) const {
   if (!CancelPending()) return;
   if (Trace().On(TraceCategory::Cancel) && where != nullptr) platform::WriteDebuggerOutput(where);
+  if (state_.status.load(std::memory_order_acquire) == kTimeoutPending) Fail(DiagCode::TimeoutExpired);
   Fail(DiagCode::SQLCancelWasCalledForThisStatement);
+}
+
+QueryTimer::QueryTimer(CancelState& state, std::uint64_t seconds) : state_(state) {
+  if (seconds == 0) return;
+  thread_ = std::thread([this, seconds] {
+    std::unique_lock lock(mutex_);
+    if (wake_.wait_for(lock, std::chrono::seconds(seconds), [this] { return finished_; })) return;
+    std::uint16_t expected = kCancelNone;
+    state_.status.compare_exchange_strong(expected, kTimeoutPending);
+  });
+}
+
+QueryTimer::~QueryTimer() {
+  if (!thread_.joinable()) return;
+  {
+    std::lock_guard lock(mutex_);
+    finished_ = true;
+  }
+  wake_.notify_one();
+  thread_.join();
 }
 
 ExecutingScope::ExecutingScope(CancelState& state) : state_(state) {
@@ -35,7 +56,9 @@ ExecutingScope::ExecutingScope(CancelState& state) : state_(state) {
 
 ExecutingScope::~ExecutingScope() {
   std::uint16_t expected = kCancelPending;
-  state_.status.compare_exchange_strong(expected, kCancelAcknowledged);
+  if (!state_.status.compare_exchange_strong(expected, kCancelAcknowledged) && expected == kTimeoutPending) {
+    state_.status.store(kCancelAcknowledged);
+  }
   state_.executing.store(kIdle, std::memory_order_release);
 }
 

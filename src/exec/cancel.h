@@ -7,8 +7,11 @@
 
 #include <array>
 #include <atomic>
+#include <condition_variable>
 #include <cstdint>
 #include <functional>
+#include <mutex>
+#include <thread>
 
 namespace corvant {
 
@@ -16,6 +19,7 @@ namespace corvant {
 inline constexpr std::uint16_t kCancelNone = 0;
 inline constexpr std::uint16_t kCancelPending = 1;
 inline constexpr std::uint16_t kCancelAcknowledged = 2;
+inline constexpr std::uint16_t kTimeoutPending = 3;  // a cancel asked for by the query timeout
 
 using ProgressCounters = std::array<std::atomic<std::uint32_t>, 6>;
 
@@ -60,7 +64,10 @@ class ExecutionSignals {
  public:
   ExecutionSignals(CancelState& state, ProgressCounters& counters) : state_(state), counters_(counters) {}
 
-  bool CancelPending() const { return state_.status.load(std::memory_order_acquire) == kCancelPending; }
+  bool CancelPending() const {
+    const std::uint16_t status = state_.status.load(std::memory_order_acquire);
+    return status == kCancelPending || status == kTimeoutPending;
+  }
   ProgressCounters& Counters() { return counters_; }
   void Set(std::size_t position, std::uint32_t value) { counters_[position].store(value, std::memory_order_relaxed); }
   void Add(std::size_t position) { counters_[position].fetch_add(1, std::memory_order_relaxed); }
@@ -76,8 +83,8 @@ class ExecutionSignals {
   void Pump() {
     if (callback && pump) pump();
   }
-  // Throws the HY008 error when a cancel is pending; `where` is traced to the debugger output
-  // under the Cancel trace.
+  // Throws the HY008 error when a cancel is pending, HYT00 when the query timeout asked for it;
+  // `where` (when given) is traced to the debugger output under the Cancel trace.
   void ThrowIfCancelled(const char* where) const;
 
  private:
@@ -97,6 +104,25 @@ class ExecutingScope {
 
  private:
   CancelState& state_;
+};
+
+// The query timeout of one execution: once the execution has run for the given seconds it is
+// cancelled the way SQLCancel cancels it, and ends with "Timeout expired". A timer thread
+// waits meanwhile, and is woken and joined when the execution ends first; 0 seconds means no
+// limit and no thread.
+class QueryTimer {
+ public:
+  QueryTimer(CancelState& state, std::uint64_t seconds);
+  ~QueryTimer();
+  QueryTimer(const QueryTimer&) = delete;
+  QueryTimer& operator=(const QueryTimer&) = delete;
+
+ private:
+  CancelState& state_;
+  std::mutex mutex_;
+  std::condition_variable wake_;
+  bool finished_ = false;
+  std::thread thread_;
 };
 
 enum class CancelOutcome {

@@ -19,7 +19,9 @@
 #include "conversion/conversion_context.h"
 #include "exec/cancel.h"
 #include "files/chain_guard.h"
+#include "results/group_table.h"
 #include "results/result_store.h"
+#include "results/top_rows.h"
 #include "files/file_group.h"
 #include "files/index_file.h"
 #include "sql/prepared_statement.h"
@@ -126,6 +128,13 @@ class StatementExecution {
   std::vector<RecordLocator> locators;
   std::vector<ResultSource> resultSources;  // one per result column, set when a result is ready
 
+  // The groups of a grouped query while the scan runs (see exec/grouping.h).
+  std::unique_ptr<GroupTable> groups;
+  std::vector<std::byte> groupStart;  // the accumulators of a new group
+  bool groupsFull = false;            // the table takes no more groups
+  // The rows a TOP n or row limit keeps of a sorted result while the scan runs.
+  std::unique_ptr<TopRows> topRows;
+
   std::vector<FileListEntry> fileList;
   bool filesOpen = false;
 
@@ -149,6 +158,8 @@ class StatementExecution {
   // Appends the current row (first-pass form) to a result file: its data area, then its
   // indicators, which the current row keeps in the same machine order as a row does.
   void WriteCurrentRow(ResultFile& out);
+  // The current row as a first-pass row in rowBytes.
+  const std::byte* PackCurrentRow();
   // Loads a row into the current row: a first-pass row, or a result-column row.
   void UnpackCurrentRow(const std::byte* row, bool resultForm = false);
 

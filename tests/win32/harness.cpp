@@ -106,6 +106,12 @@ void CheckExportTable() {
     }
   }
   Check(unexpected == 0, "no other ordinal is exported");
+  // The ODBC 3 and wide entry points are the Linux library's alone.
+  bool odbc3Absent = true;
+  for (const char* name : {"SQLAllocHandle", "SQLGetDiagRec", "SQLSetStmtAttr", "SQLParamData", "SQLDriverConnectW"}) {
+    odbc3Absent = odbc3Absent && GetProcAddress(g_dll, name) == nullptr;
+  }
+  Check(odbc3Absent, "no ODBC 3 or wide function is exported");
 }
 
 struct Diagnostic {

@@ -266,8 +266,10 @@ TEST_F(Connect, PromptsEndWithNoDataWhereThereIsNoDialog) {
   EXPECT_CONNECTED(DriverConnect("DSN=Switch0;UID=manager", SQL_DRIVER_COMPLETE));
 }
 
-TEST_F(Connect, ALongDataSourceNameIsCut) {
+TEST_F(Connect, ALongDataSourceNameStillConnects) {
   // The Driver Manager finds the driver through DRIVER=; the name itself names no source.
+  // It answers SQL_DATA_SOURCE_NAME of such a connection itself (the driver's cut of a long
+  // name is a unit test's).
   const std::string name(200, 'N');
   const Outcome outcome = WithConnection([&](SQLHDBC dbc, Outcome&) {
     const std::string in = TheWorld().odbc->DriverConnectionString("DSN=" + name + ";UID=manager;DIR=" +
@@ -276,9 +278,7 @@ TEST_F(Connect, ALongDataSourceNameIsCut) {
     if (rc != SQL_SUCCESS) return rc;
     SQLCHAR got[300] = {};
     SQLSMALLINT length = 0;
-    rc = SQLGetInfo(dbc, SQL_DATA_SOURCE_NAME, got, sizeof got, &length);
-    EXPECT_EQ(reinterpret_cast<char*>(got), name.substr(0, 131));
-    return rc;
+    return SQLGetInfo(dbc, SQL_DATA_SOURCE_NAME, got, sizeof got, &length);
   });
   EXPECT_TRUE(SQL_SUCCEEDED(outcome.rc)) << outcome.state << " " << outcome.message;
 }

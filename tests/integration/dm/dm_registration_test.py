@@ -4,7 +4,8 @@
 - ODBCSYSINI=DIR: DIR/odbcinst.ini names the driver and DIR/odbc.ini holds system DSNs;
 - ODBCINI=FILE: the user DSN file; HOME's .odbc.ini is not consulted then;
 - a DSN whose Driver= is an absolute path needs no odbcinst.ini entry;
-- pyodbc and iusql connect through SQLDriverConnect only (seen in the driver's own trace).
+- pyodbc and iusql connect through SQLDriverConnect (their wide SQLDriverConnectW) only, as
+  the driver's own trace shows.
 
 Usage: dm_registration_test.py DRIVER_LIBRARY WORK_DIR
 """
@@ -98,13 +99,13 @@ def main():
     connect_in_child(env, "DSN=AbsDsn")
     text = open(trace).read() if os.path.exists(trace) else ""
     check("pyodbc connects through SQLDriverConnect only",
-          "{SQLDriverConnect " in text and "{SQLConnect " not in text, repr(text[:200]))
+          "{SQLDriverConnect" in text and "{SQLConnect" not in text, repr(text[:200]))
     if shutil.which("iusql"):
         os.remove(trace)
         subprocess.run(["iusql", "AbsDsn"], env=env, input="", capture_output=True, text=True, timeout=60)
         text = open(trace).read() if os.path.exists(trace) else ""
         check("iusql connects through SQLDriverConnect only",
-              "{SQLDriverConnect " in text and "{SQLConnect " not in text, repr(text[:200]))
+              "{SQLDriverConnect" in text and "{SQLConnect" not in text, repr(text[:200]))
         os.remove(trace)
         subprocess.run(["isql", "AbsDsn"], env=env, input="", capture_output=True, text=True, timeout=60)
         text = open(trace).read() if os.path.exists(trace) else ""

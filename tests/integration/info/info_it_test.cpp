@@ -103,7 +103,7 @@ TEST(InfoThroughDriverManager, TextAndNumberAnswers) {
     Connected c(odbc3);
     REQUIRE_CONNECTED(c);
     EXPECT_EQ(c.InfoText(SQL_DBMS_NAME), "Dunmore");
-    EXPECT_EQ(c.InfoText(SQL_DRIVER_ODBC_VER), "2.00");
+    EXPECT_EQ(c.InfoText(SQL_DRIVER_ODBC_VER), "03.00");
     EXPECT_EQ(c.InfoText(SQL_DATA_SOURCE_NAME), "InfoDemo");
     EXPECT_EQ(c.InfoText(SQL_DATA_SOURCE_READ_ONLY), "Y");
 
@@ -126,7 +126,9 @@ TEST(InfoThroughDriverManager, OdbcTwoOnlyTypesAndUnsupportedOnes) {
   EXPECT_EQ(SQLGetInfo(c.dbc, 65003, &oj, sizeof oj, &length), SQL_SUCCESS);
   EXPECT_EQ(oj, 25u);
   char buffer[16];
-  EXPECT_EQ(SQLGetInfo(c.dbc, 10002, buffer, 2, &length), SQL_ERROR);  // pyodbc asks it at connect
+  EXPECT_EQ(SQLGetInfo(c.dbc, SQL_DESCRIBE_PARAMETER, buffer, 2, &length), SQL_SUCCESS);  // pyodbc asks it
+  EXPECT_STREQ(buffer, "Y");
+  EXPECT_EQ(SQLGetInfo(c.dbc, SQL_COLLATION_SEQ, buffer, sizeof buffer, &length), SQL_ERROR);
   EXPECT_EQ(StateOf(SQL_HANDLE_DBC, c.dbc), "IM001");
 }
 

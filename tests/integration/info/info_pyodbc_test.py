@@ -49,7 +49,7 @@ def main():
             raise
         cn.setdecoding(pyodbc.SQL_CHAR, encoding="utf-8")
         assert cn.getinfo(pyodbc.SQL_DBMS_NAME) == "Dunmore"
-        assert cn.getinfo(pyodbc.SQL_DRIVER_ODBC_VER) == "2.00"
+        assert cn.getinfo(pyodbc.SQL_DRIVER_ODBC_VER) == "03.00"
         assert cn.getinfo(pyodbc.SQL_DATA_SOURCE_READ_ONLY) is True  # pyodbc reads "Y" as True
         assert cn.getinfo(pyodbc.SQL_IDENTIFIER_QUOTE_CHAR) == "'"
         assert cn.getinfo(pyodbc.SQL_MAX_TABLE_NAME_LEN) == 58

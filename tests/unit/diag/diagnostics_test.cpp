@@ -1,4 +1,5 @@
 #include "diag/diagnostics.h"
+#include "diag/odbc3_state.h"
 
 #include <gtest/gtest.h>
 
@@ -21,6 +22,19 @@ TEST(DiagnosticTable, MapsCodesToStateAndText) {
     const DiagnosticRow& row = LookupDiagnostic(c.code);
     EXPECT_EQ(row.sqlstate, c.state) << c.code;
     EXPECT_EQ(row.message, c.message) << c.code;
+  }
+}
+
+TEST(Odbc3State, RenamesTheStatesAsTheDriverManagerDoes) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"S1000", "HY000"}, {"S1092", "HY092"}, {"S1T00", "HYT00"}, {"S1C00", "HYC00"}, {"S1002", "07009"},
+      {"S1093", "07009"}, {"S0002", "42S02"}, {"S0022", "42S22"}, {"37000", "42000"}, {"22005", "22018"},
+      {"01004", "01004"}, {"24000", "24000"}, {"IM001", "IM001"}, {"HY008", "HY008"}, {"X9999", "X9999"},
+  };
+  for (const auto& [odbc2, odbc3] : cases) {
+    const SqlState state = Odbc3State(odbc2);
+    EXPECT_EQ(state.view(), odbc3) << odbc2;
+    EXPECT_EQ(state.text[5], '\0') << odbc2;
   }
 }
 

@@ -39,7 +39,9 @@ TEST_F(GetInfoTest, TextAnswers) {
       {SQL_DRIVER_VER, "2.00.00.1112 Corvant 2010 ODBC Driver"},
       {SQL_DBMS_NAME, "Dunmore"},
       {SQL_DBMS_VER, "01.00.0000 Vorn Dunmore"},
-      {SQL_DRIVER_ODBC_VER, "2.00"},
+      {SQL_DRIVER_ODBC_VER, "03.00"},  // the Linux library is an ODBC 3 driver
+      {SQL_DESCRIBE_PARAMETER, "Y"},
+      {SQL_XOPEN_CLI_YEAR, "1995"},
       {SQL_SERVER_NAME, "\\."},
       {SQL_QUALIFIER_NAME_SEPARATOR, "\\"},
       {SQL_IDENTIFIER_QUOTE_CHAR, "'"},
@@ -111,7 +113,7 @@ TEST_F(GetInfoTest, CutTextAndLengthWithoutBuffer) {
 }
 
 TEST_F(GetInfoTest, UnsupportedTypes) {
-  for (SQLUSMALLINT type : {3, 4, 5, 76, 115, 10002, 10003, 65002, 65535}) {
+  for (SQLUSMALLINT type : {3, 4, 5, 76, 170, 10004, 65002, 65535}) {
     char buffer[16];
     EXPECT_EQ(GetInfo(dbc(), type, buffer, sizeof buffer, nullptr), SQL_ERROR) << type;
     EXPECT_EQ(dbc().pending, DiagCode::FunctionNotSupported) << type;

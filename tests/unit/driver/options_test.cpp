@@ -34,7 +34,8 @@ TEST_F(OptionsTest, ConnectOptions) {
   EXPECT_EQ(SetConnectOption(dbc(), SQL_QUERY_TIMEOUT, 5), SQL_SUCCESS);
   EXPECT_EQ(SetConnectOption(dbc(), SQL_ACCESS_MODE, SQL_MODE_READ_ONLY), SQL_SUCCESS);
 
-  EXPECT_EQ(SetConnectOption(dbc(), SQL_LOGIN_TIMEOUT, 5), SQL_ERROR);
+  EXPECT_EQ(SetConnectOption(dbc(), SQL_LOGIN_TIMEOUT, 5), SQL_SUCCESS);  // nothing to wait for
+  EXPECT_EQ(SetConnectOption(dbc(), SQL_PACKET_SIZE, 512), SQL_ERROR);
   EXPECT_EQ(dbc().pending, DiagCode::DriverNotCapable);
   std::uint32_t value = 0;
   EXPECT_EQ(GetConnectOption(dbc(), SQL_ACCESS_MODE, &value), SQL_ERROR);
@@ -107,7 +108,7 @@ TEST_F(OptionsTest, PrivateOptions) {
 }
 
 TEST_F(OptionsTest, RefusedStatementOptions) {
-  for (SQLUSMALLINT option : {0, 2, 3, 4, 13, 3161, 3163}) {
+  for (SQLUSMALLINT option : {2, 3, 4, 13, 3161, 3163}) {
     EXPECT_EQ(SetStmtOption(stmt(), option, 1), SQL_ERROR) << option;
     EXPECT_EQ(stmt().pending, DiagCode::OptionOutOfRange) << option;
   }

@@ -1,6 +1,6 @@
 // Cancelling an execution: from another thread during a long scan, from the progress
 // callback by filling the block with 0xFF, from the callback itself through the cancel call,
-// and on a statement that is not executing.
+// by the query timeout, and on a statement that is not executing.
 #include <atomic>
 #include <thread>
 
@@ -50,6 +50,24 @@ TEST_F(CancelTest, SecondThreadEndsALongScanWithHY008) {
   Query& again = Prepare("SELECT COUNT(*) FROM SALES_LEDGER");
   EXPECT_EQ(ExecuteInScope(again), DiagCode::None);
   EXPECT_EQ(again.Fetch(), (Rows{{"300"}}));
+}
+
+TEST_F(CancelTest, QueryTimeoutEndsALongScanWithHYT00AndAQuickOneNotAtAll) {
+  // Three hundred to the fourth: hours, had the timeout not ended it.
+  Query& q = Prepare("SELECT COUNT(*) FROM SALES_LEDGER A, SALES_LEDGER B, SALES_LEDGER C, SALES_LEDGER D");
+  {
+    QueryTimer timer(cancel, 1);
+    EXPECT_EQ(ExecuteInScope(q), DiagCode::TimeoutExpired);
+  }
+  EXPECT_EQ(cancel.status.load(), kCancelAcknowledged);
+  // A timer whose execution ends first is woken and gone at once, and cancels nothing.
+  Query& quick = Prepare("SELECT COUNT(*) FROM SALES_LEDGER");
+  {
+    QueryTimer timer(cancel, 3600);
+    EXPECT_EQ(ExecuteInScope(quick), DiagCode::None);
+  }
+  EXPECT_EQ(cancel.status.load(), kCancelNone);
+  EXPECT_EQ(quick.Fetch(), (Rows{{"300"}}));
 }
 
 TEST_F(CancelTest, CallbackFillingTheBlockWithFFCancels) {
