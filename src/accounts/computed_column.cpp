@@ -41,7 +41,7 @@ constexpr ComputationEntry kComputations[] = {
     {36, JournalAmount},
     {41, ItemStoredField},
     {43, ItemText},
-    {44, VatFlagColumn, kNeedsSplitHeader},
+    {44, VatFlagColumn, kNeedsSplitHeader | kNeedsControlAccounts},
     {45, HeaderBankFlag},
     {46, YesNoFlag, kNeedsNothing, RecordBytes::Source},
     {47, HeaderPaidStatus, kNeedsAgedBalances},

@@ -105,13 +105,16 @@ void PrefetchAhead(const std::byte* bytes, std::size_t length, std::size_t recor
 bool ReadRecordInto(StatementExecution& ex, std::size_t d, std::uint32_t n) {
   TableContext& t = ex.tables[d];
   const ScanState& s = ex.scans[d];
-  std::span<const std::byte> record = ReadRecView(ex.connection().files[t.table->dataFile], n);
+  DataFile& file = ex.connection().files[t.table->dataFile];
+  std::span<const std::byte> record = ReadRecView(file, n);
   if (record.empty()) return false;
   const std::size_t end = std::min<std::size_t>({record.size(), t.record.size(), s.copyEnd});
   if (end <= s.copyFrom) return true;
   PrefetchAhead(record.data() + s.copyFrom, end - s.copyFrom, record.size());
   std::memcpy(t.record.data() + s.copyFrom, record.data() + s.copyFrom, end - s.copyFrom);
-  return true;
+  // Another program cut the file short under the copy: what it lost read as zeros, and the
+  // record is not there after all.
+  return !ViewCutShort(file);
 }
 
 // The bytes of table d's records that anything reads. Only the columns' bytes when nothing

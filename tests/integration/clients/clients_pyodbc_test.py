@@ -38,6 +38,9 @@ class DefaultSettings(unittest.TestCase):
         self.assertEqual([r[0] for r in cursor.fetchall()], ["MUL002"])
         cursor.execute("SELECT NAME FROM SALES_LEDGER WHERE DATE_ACCOUNT_OPENED < ?", datetime.date(2020, 1, 1))
         self.assertEqual([r[0] for r in cursor.fetchall()], ["Plain Ltd"])
+        # The statement text arrives whole: an emoji is a character no stored text holds.
+        cursor.execute("SELECT ACCOUNT_REF FROM SALES_LEDGER WHERE NAME <> '\U0001F600' AND ACCOUNT_REF = 'PLA003'")
+        self.assertEqual([r[0] for r in cursor.fetchall()], ["PLA003"])
 
     def test_pandas_read_sql(self):
         with warnings.catch_warnings():
