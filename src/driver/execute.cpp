@@ -79,7 +79,9 @@ SQLRETURN ExecuteInScope(StmtRecord& stmt) {
   if (Trace().On(TraceCategory::Prepare) || Trace().On(TraceCategory::Execute)) {
     TracePrintf("\r\n{SQLExecute, lpStmt=%08x, lpDbc=%08x StateType=%04x", HandleBits(&stmt), HandleBits(stmt.dbc), 0u);
   }
-  if (select != nullptr && StartDataAtExecution(stmt)) return SQL_NEED_DATA;
+  // The prepared statement's markers (the statement's own count is gone once its cursor closed).
+  const PreparedStatement* prepared = select != nullptr ? select->Runtime().Prepared() : nullptr;
+  if (prepared != nullptr && StartDataAtExecution(stmt, prepared->parameters.size())) return SQL_NEED_DATA;
   return RunExecution(stmt, select);
 }
 

@@ -105,13 +105,16 @@ void PrefetchAhead(const std::byte* bytes, std::size_t length, std::size_t recor
 bool ReadRecordInto(StatementExecution& ex, std::size_t d, std::uint32_t n) {
   TableContext& t = ex.tables[d];
   const ScanState& s = ex.scans[d];
-  std::span<const std::byte> record = ReadRecView(ex.connection().files[t.table->dataFile], n);
+  DataFile& file = ex.connection().files[t.table->dataFile];
+  std::span<const std::byte> record = ReadRecView(file, n);
   if (record.empty()) return false;
   const std::size_t end = std::min<std::size_t>({record.size(), t.record.size(), s.copyEnd});
   if (end <= s.copyFrom) return true;
   PrefetchAhead(record.data() + s.copyFrom, end - s.copyFrom, record.size());
   std::memcpy(t.record.data() + s.copyFrom, record.data() + s.copyFrom, end - s.copyFrom);
-  return true;
+  // Another program cut the file short under the copy: what it lost read as zeros, and the
+  // record is not there after all.
+  return !ViewCutShort(file);
 }
 
 // The bytes of table d's records that anything reads. Only the columns' bytes when nothing
@@ -211,6 +214,17 @@ bool HasRecordRules(const TableContext& t) {
 }
 
 }  // namespace
+
+std::optional<std::uint32_t> RowsWithoutReading(StatementExecution& ex, std::size_t d) {
+  TableContext& t = ex.tables[d];
+  if (ex.scans[d].noRows) return 0;
+  if (HasRecordRules(t) || t.table->dataFile == file_id::kChartLayout || !IsFullPass(ex, d)) return std::nullopt;
+  const std::uint32_t limit = LastReadableRecord(ex, d);
+  const std::uint32_t records = RecordCount(ex.connection().files[t.table->dataFile]);
+  const std::uint32_t last = limit != 0 ? std::min(limit, records) : records;
+  const std::uint32_t first = FirstSequentialRecord(t.table->dataFile);
+  return last >= first ? last - first + 1 : 0;
+}
 
 bool RecordLimit(StatementExecution& ex, std::size_t d, std::uint32_t n) {
   const std::uint32_t last = LastReadableRecord(ex, d);

@@ -210,6 +210,23 @@ TEST_F(ScanTest, ChainPointingBackIntoItselfEndsBeforeTheRepeat) {
   }
 }
 
+// Another program cuts SPLITS.DTA to a quarter while a scan reads it: the scan ends at the
+// file's new end (the records it read stand) and the host lives on.
+TEST_F(ScanTest, AFileCutShortDuringAScanEndsItThere) {
+  for (int i = 0; i < 400; ++i) company.Append("AUDIT_SPLIT").Number("AMOUNT_PAID", 1);
+  Open();
+  Query& q = Prepare("SELECT COUNT(*), SUM(AMOUNT_PAID) FROM AUDIT_SPLIT");
+  const std::string path = connection.files[FindCatalogTable("AUDIT_SPLIT")->dataFile].path();
+  const std::uint32_t length = connection.files[FindCatalogTable("AUDIT_SPLIT")->dataFile].record_length();
+  q.ex->signals.callback = [&] {
+    if (counters[progress::kFirstTableRead].load() == 200) {
+      ASSERT_EQ(truncate(path.c_str(), 100 * length), 0);
+    }
+  };
+  ExecuteStatement(*q.ex);
+  EXPECT_EQ(q.Fetch(), (Rows{{"200", "200"}}));
+}
+
 TEST_F(ScanTest, RecordNumberKeyReadsOnlyThatRecord) {
   for (int i = 0; i < 5; ++i) Header(0);
   Open();
