@@ -41,7 +41,7 @@ constexpr ComputationEntry kComputations[] = {
     {36, JournalAmount},
     {41, ItemStoredField},
     {43, ItemText},
-    {44, VatFlagColumn, kNeedsSplitHeader},
+    {44, VatFlagColumn, kNeedsSplitHeader | kNeedsControlAccounts},
     {45, HeaderBankFlag},
     {46, YesNoFlag, kNeedsNothing, RecordBytes::Source},
     {47, HeaderPaidStatus, kNeedsAgedBalances},
@@ -251,6 +251,7 @@ constexpr std::uint16_t kEnd = 0xFFFF;
 constexpr FilesRead kFilesRead[] = {
     {15, {file_id::kAccountStatus, kEnd, kEnd}},
     {65, {file_id::kNominal, file_id::kNominalIndex, kEnd}},
+    {119, {file_id::kDepartment, kEnd, kEnd}},
     {166, {file_id::kStockCategory, kEnd, kEnd}},
     {330, {file_id::kCourier, kEnd, kEnd}},
     {371, {file_id::kSplit, kEnd, kEnd}},

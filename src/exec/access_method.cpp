@@ -22,13 +22,6 @@ constexpr std::uint32_t kChartLinesPerTitle = 80;
 constexpr std::size_t kFirstRun = 8;
 constexpr std::size_t kLongestRun = 2048;
 
-// Data files whose record 1 is a control record: the invoice, sales order and purchase
-// order item files.
-bool HasControlRecord(std::uint16_t dataFile) {
-  return dataFile == file_id::kInvoiceItem || dataFile == file_id::kSalesOrderItem ||
-         dataFile == file_id::kPurchaseOrderItem;
-}
-
 DataFile& DataOf(StatementExecution& ex, std::size_t d) { return ex.connection().files[ex.tables[d].table->dataFile]; }
 
 const ExprNode* KeyCondition(const StatementExecution& ex, std::size_t d, std::size_t slot) {
@@ -419,6 +412,21 @@ std::uint32_t IndexScan(StatementExecution& ex, std::size_t d, std::uint32_t n) 
   return position.record;
 }
 
+std::uint32_t FirstSequentialRecord(std::uint16_t dataFile) {
+  // The invoice, sales order and purchase order item files keep a control record first.
+  const bool control = dataFile == file_id::kInvoiceItem || dataFile == file_id::kSalesOrderItem ||
+                       dataFile == file_id::kPurchaseOrderItem;
+  return control ? 2 : 1;
+}
+
+bool IsFullPass(const StatementExecution& ex, std::size_t d) {
+  const TableEntry& e = ex.stmt.tables[d];
+  const bool anyKey = std::any_of(e.keyConditions.begin(), e.keyConditions.end(),
+                                  [](std::uint16_t k) { return k != kNoIndex; });
+  return ex.tables[d].linkKind == kNotLinked && !anyKey && e.inList == kNoIndex &&
+         ex.scans[d].scanIndex < kRecordNumberScanFrom;
+}
+
 std::uint32_t AdvanceCursor(StatementExecution& ex, std::size_t d, std::uint32_t n) {
   TableContext& t = ex.tables[d];
   const ScanState& s = ex.scans[d];
@@ -427,7 +435,7 @@ std::uint32_t AdvanceCursor(StatementExecution& ex, std::size_t d, std::uint32_t
     next = LinkedNext(ex, d, n);
   } else if (s.scanIndex == 0) {
     if (n == 0) {
-      next = HasControlRecord(t.table->dataFile) ? 2 : 1;
+      next = FirstSequentialRecord(t.table->dataFile);
     } else {
       next = t.subRow == 0 ? n + 1 : n;
     }

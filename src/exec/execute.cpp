@@ -10,6 +10,7 @@
 #include "exec/aggregate.h"
 #include "exec/evaluate.h"
 #include "exec/evaluate_value.h"
+#include "exec/count_without_scan.h"
 #include "exec/grouping.h"
 #include "exec/sort_pass.h"
 #include "results/result_row.h"
@@ -194,7 +195,7 @@ void ExecuteStatement(StatementExecution& ex) {
     PrepareStatementFiles(ex);
     StartTopRows(ex);  // once the scan's index, and so its limit, is known
     if (ex.traceExecute) TraceWrite("\r\n");
-    ScanSourceTable(ex, 0, ScanLimitOf(ex));
+    if (!CountWithoutScan(ex)) ScanSourceTable(ex, 0, ScanLimitOf(ex));
   }
   // The rows a row limit kept are the scan's rows from here on; the sort still stands for
   // every row selected.

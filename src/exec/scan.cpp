@@ -230,6 +230,17 @@ bool HasRecordRules(const TableContext& t) {
 
 }  // namespace
 
+std::optional<std::uint32_t> RowsWithoutReading(StatementExecution& ex, std::size_t d) {
+  TableContext& t = ex.tables[d];
+  if (ex.scans[d].noRows) return 0;
+  if (HasRecordRules(t) || t.table->dataFile == file_id::kChartLayout || !IsFullPass(ex, d)) return std::nullopt;
+  const std::uint32_t limit = LastReadableRecord(ex, d);
+  const std::uint32_t records = RecordCount(ex.connection().files[t.table->dataFile]);
+  const std::uint32_t last = limit != 0 ? std::min(limit, records) : records;
+  const std::uint32_t first = FirstSequentialRecord(t.table->dataFile);
+  return last >= first ? last - first + 1 : 0;
+}
+
 bool RecordLimit(StatementExecution& ex, std::size_t d, std::uint32_t n) {
   const std::uint32_t last = LastReadableRecord(ex, d);
   return last == 0 || n <= last;

@@ -74,7 +74,7 @@ void StatementBuilder::AddTable(TokenCursor& at) {
 
 std::optional<std::uint16_t> StatementBuilder::FindField(TokenCursor& at, bool* qualified) {
   if (at.AtEnd()) return std::nullopt;
-  Trace(ctx_.traceField, "\r\n{FindField " + at.Current().text);
+  if (ctx_.traceField) Trace(ctx_.traceField, "\r\n{FindField " + at.Current().text);
   std::optional<std::string> qualifier;
   if (at.Is(".", 1)) {
     qualifier = at.Current().text;
@@ -83,13 +83,15 @@ std::optional<std::uint16_t> StatementBuilder::FindField(TokenCursor& at, bool* 
   }
   if (qualified != nullptr) *qualified = qualifier.has_value();
   const std::string& name = at.Current().text;
-  Trace(ctx_.traceField, "\r\n{FindField " + (qualifier ? *qualifier + "." : std::string()) + name);
+  if (ctx_.traceField) {
+    Trace(ctx_.traceField, "\r\n{FindField " + (qualifier ? *qualifier + "." : std::string()) + name);
+  }
 
   for (std::size_t i = 0; i < stmt_.fields.size(); ++i) {
     const FieldEntry& field = stmt_.fields[i];
     if (qualifier && !EqualsNoCase(stmt_.tables[field.table].name, *qualifier)) continue;
     if (CompareName(name, field.column->name, ctx_.separator)) {
-      Trace(ctx_.traceField, " found  at " + Hex4(i));
+      if (ctx_.traceField) Trace(ctx_.traceField, " found  at " + Hex4(i));
       return static_cast<std::uint16_t>(i);
     }
   }
