@@ -89,7 +89,9 @@ bool DnmVerCheck(Connection& connection) {
   const std::span<const std::byte> head = ReadBytes(setup, 0, 2);
   if (head.size() < 2) return false;
   connection.dataVersion = {static_cast<std::uint8_t>(head[0]), static_cast<std::uint8_t>(head[1])};
-  return connection.dataVersion[0] == kVersionMajor && connection.dataVersion[1] <= 1;
+  // A company file cut short inside its company record cannot be read either: that is the
+  // company's fault, never the user's logon.
+  return connection.dataVersion[0] == kVersionMajor && connection.dataVersion[1] <= 1 && RecordCount(setup) >= 1;
 }
 
 void InternalConnect(Connection& connection, const ConnectArgs& args, const SettingsSource& settings) {

@@ -49,12 +49,22 @@ class Preparation {
 
   void Run(std::string_view text) {
     if (text.empty() || text.size() > sql_limits::kMaxStatementLength) Fail(DiagCode::InvalidStringOrBufferLength);
+    // A NUL inside the given length would end the text early and drop what follows it
+    // unseen (a character the client's conversion could not map often arrives as one): only
+    // NULs may follow it, as when a client counts the terminator in the length.
+    const std::size_t nul = text.find('\0');
+    if (nul != std::string_view::npos) {
+      if (text.find_first_not_of('\0', nul) != std::string_view::npos) Fail(DiagCode::SyntaxError);
+      text = text.substr(0, nul);
+    }
     auto tokens = TokenizeStatement(text, options_.maxRows);
     if (!tokens) {
       const std::string first = FirstWord(text);
       Fail(DiagCode::SyntaxInvalidKeyWordSpecification,
            "Only SELECT statements are read" + (first.empty() ? std::string() : "; this one begins with \"" + first + "\""));
     }
+    // A quote left open would make the rest of the text one literal.
+    if (tokens->openQuote) Fail(DiagCode::SyntaxError, "A quote is not closed");
     stmt_.tokens = std::move(*tokens);
     // A closing semicolon ends the statement in every clause, not only in FROM.
     for (std::size_t i = 0; i < stmt_.tokens.lists.size(); ++i) {

@@ -40,6 +40,13 @@ TEST(Connect, ChecksTheVersionBytesOfTheCompanyFile) {
   Connection connection;
   EXPECT_EQ(CodeOf([&] { ConnectWithDsn(connection, "Co", "manager", "", settings); }),
             DiagCode::DataFilesAreWrongVersion);
+  // The right version, cut short inside the company record: the company cannot be read, and
+  // the logon is never tried.
+  std::vector<std::uint8_t> cut(6000, 0);
+  cut[0] = 0x11;
+  company.WriteFile("SETUP.DTA", cut);
+  EXPECT_EQ(CodeOf([&] { ConnectWithDsn(connection, "Co", "manager", "", settings); }),
+            DiagCode::DataFilesAreWrongVersion);
 }
 
 TEST(Connect, RequiresEveryRequiredFileButNotTheUserOrQueueFile) {

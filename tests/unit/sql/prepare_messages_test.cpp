@@ -201,6 +201,28 @@ TEST(PrepareMessages, StatementFormsThatPrepare) {
   for (const char* text : accepted) EXPECT_EQ(t.ErrorOf(text), DiagCode::None) << text;
 }
 
+// The text is what the client's length says: a NUL inside it (as a character the client's
+// conversion could not map may arrive) is refused unless only NULs follow it, as when the
+// length counts the terminator; so is a quote left open, which would swallow the rest.
+TEST(PrepareMessages, TextThatWouldLoseItsRestIsASyntaxError) {
+  TestContext t;
+  const std::string emoji = "SELECT DETAILS FROM INVOICE WHERE DETAILS <> '=";
+  const std::string rest = "' AND ACCOUNT_REF = 'CAS003'";
+  const struct {
+    std::string text;
+    DiagCode code;
+  } cases[] = {
+      {emoji + std::string(1, '\0') + rest, DiagCode::SyntaxError},
+      {"SELECT DETAILS FROM INVOICE" + std::string(3, '\0'), DiagCode::None},
+      {std::string("SELECT DETAILS FROM INVOICE\0 WHERE QTY = 1", 42), DiagCode::SyntaxError},
+      {"SELECT DETAILS FROM INVOICE WHERE DETAILS = 'open", DiagCode::SyntaxError},
+      {"SELECT DETAILS FROM INVOICE WHERE DETAILS = \"open", DiagCode::SyntaxError},
+      {"SELECT DETAILS FROM INVOICE WHERE DETAILS = 'it''s'", DiagCode::None},
+      {"SELECT DETAILS FROM INVOICE WHERE DETAILS = '\"'", DiagCode::None},
+  };
+  for (const auto& c : cases) EXPECT_EQ(t.ErrorOf(c.text), c.code) << c.text;
+}
+
 TEST(PrepareMessages, BoundsAreDiagnosedNotExceeded) {
   TestContext t;
   std::string deep = "SELECT DETAILS FROM INVOICE WHERE " + std::string(100, '(') + "QTY = 1" + std::string(100, ')');
