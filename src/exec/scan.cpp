@@ -11,6 +11,7 @@
 #include "accounts/stock.h"
 #include "catalog/file_registry.h"
 #include "catalog/work_files.h"
+#include "connect/logon.h"
 #include "diag/trace.h"
 #include "exec/access_method.h"
 #include "exec/aggregate.h"
@@ -185,12 +186,26 @@ void TraceRecord(const StatementExecution& ex, std::size_t d) {
   TraceWrite(std::string_view(digit, 1));
 }
 
+// The record as the DataBuffer trace shows it: printable characters as they are, others as
+// '.', and the stored passwords as '*' (the table's password columns and, in the company
+// record, the manager's), which the installation's key would decipher.
 void TraceDataBuffer(const TableContext& t) {
+  constexpr std::size_t kLead = 2;
   std::string text = "\r\n";
   for (std::byte b : t.record) {
     const auto c = std::to_integer<unsigned char>(b);
     text += c >= 32 && c < 127 ? static_cast<char>(c) : '.';
   }
+  const auto conceal = [&](std::size_t offset, std::size_t length) {
+    if (offset >= t.record.size()) return;
+    const std::size_t end = std::min(offset + length, t.record.size());
+    std::fill(text.begin() + static_cast<std::ptrdiff_t>(kLead + offset),
+              text.begin() + static_cast<std::ptrdiff_t>(kLead + end), '*');
+  };
+  for (const CatalogColumn& column : ColumnsOf(*t.table)) {
+    if (IsPasswordColumn(column)) conceal(column.offset, column.length);
+  }
+  if (t.table->dataFile == file_id::kSetup) conceal(kManagerPasswordOffset, kManagerPasswordField);
   TraceWrite(text);
 }
 
