@@ -259,6 +259,9 @@ bool BuildResultRecord(StatementExecution& ex, std::uint32_t row) {
   for (std::size_t d = 0; d < ex.tables.size(); ++d) {
     TableContext& t = ex.tables[d];
     const RecordLocator& loc = ex.locators[d];
+    // The record is read here, whatever the scan last loaded.
+    ex.scans[d].sameRecord = false;
+    ex.scans[d].loadedRecord = 0;
     ex.scans[d].nullRow = loc.record == kNullRecord;
     if (loc.record == kNullRecord) continue;
     t.recordNumber = loc.record;

@@ -17,6 +17,7 @@
 #include "exec/aggregate.h"
 #include "exec/evaluate.h"
 #include "exec/evaluate_value.h"
+#include "files/file_trace.h"
 #include "files/record_field.h"
 #include "platform/message_pump.h"
 
@@ -105,7 +106,10 @@ void PrefetchAhead(const std::byte* bytes, std::size_t length, std::size_t recor
 
 bool ReadRecordInto(StatementExecution& ex, std::size_t d, std::uint32_t n) {
   TableContext& t = ex.tables[d];
-  const ScanState& s = ex.scans[d];
+  ScanState& s = ex.scans[d];
+  s.sameRecord = s.reusesRecord && n == s.loadedRecord;
+  if (s.sameRecord) return true;
+  s.loadedRecord = s.reusesRecord ? n : 0;
   DataFile& file = ex.connection().files[t.table->dataFile];
   std::span<const std::byte> record = ReadRecView(file, n);
   if (record.empty()) return false;
@@ -116,6 +120,20 @@ bool ReadRecordInto(StatementExecution& ex, std::size_t d, std::uint32_t n) {
   // Another program cut the file short under the copy: what it lost read as zeros, and the
   // record is not there after all.
   return !ViewCutShort(file);
+}
+
+// Whether table d may keep what it made of a record when the next pass over it starts on
+// the same record (the header of the next split): a table after the first, without record
+// rules, whose fields depend on nothing but its record, evaluated by depth, and with no trace
+// of the records read.
+bool ReusesRecord(const StatementExecution& ex, std::size_t d) {
+  const ScanState& s = ex.scans[d];
+  if (d == 0 || !ex.evaluateByDepth || s.recordRules || ex.traceDataBuffer || RecordReadsTraced()) return false;
+  for (std::uint16_t index : ex.fieldsOfTable[d]) {
+    const FieldContext& f = ex.fields[index];
+    if (f.column->IsComputed() && f.reads == RecordBytes::Whole) return false;
+  }
+  return true;
 }
 
 // The bytes of table d's records that anything reads. Only the columns' bytes when nothing
@@ -321,6 +339,7 @@ bool NextSourceRecord(StatementExecution& ex, std::size_t d, std::uint32_t& n) {
     s.recordLimit = LastReadableRecord(ex, d);
     s.recordRules = HasRecordRules(t);
     SetRecordCopy(ex, d);
+    s.reusesRecord = ReusesRecord(ex, d);
   }
   bool stay = n != 0 && s.recordRules && RepeatRecord(ex, d);
   if (!stay) n = AdvanceCursor(ex, d, n);
