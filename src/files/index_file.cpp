@@ -150,11 +150,14 @@ IndexSearchResult IndexSearch(DataFile& index, std::span<std::byte> key, const I
   if (count == 0) return result;
   // Every key lies between the first and the last, and between the keys of the entries the
   // search has looked at on either side: an entry that does not shows the index damaged.
-  const Entry first = ReadEntry(index, 1);
+  // (The last first, so that one mapping covers the whole search; each key is kept before
+  // the next read, as a view lasts only until then.)
   const Entry last = ReadEntry(index, count);
-  if (!first.present || !last.present) return result;
-  KeptKey low(first.key);
+  if (!last.present) return result;
   KeptKey high(last.key);
+  const Entry first = ReadEntry(index, 1);
+  if (!first.present) return result;
+  KeptKey low(first.key);
   bool damaged = CompareIndexKeys(type, high.view(), low.view()) < 0;
   std::uint32_t lo = 1;
   std::uint32_t hi = count;

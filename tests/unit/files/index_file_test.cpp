@@ -255,6 +255,29 @@ TEST_F(IndexFileTest, AZeroFilledStretchHidesNoEntry) {
   }
 }
 
+// An index of a few megabytes: the search's first looks at it reach far beyond the mapping of
+// a first read, and every key is still found.
+TEST_F(IndexFileTest, SearchesALargeIndex) {
+  constexpr std::uint32_t kEntries = 300000;
+  std::vector<std::byte> bytes;
+  bytes.reserve(std::size_t{kEntries} * 8);
+  for (std::uint32_t k = 1; k <= kEntries; ++k) {
+    std::array<std::byte, 4> key{};
+    EncodeU32Key(2 * k, key);
+    const auto entry = EncodeIndexEntry(key, k, 8);
+    bytes.insert(bytes.end(), entry.begin(), entry.end());
+  }
+  DataFile index;
+  SetupIndex(index, Write("LARGE.DTA", bytes), 8, IndexKeyType::U32, false);
+  ASSERT_TRUE(Open(index, FileAccess::Read, FileSharing::DenyNone));
+  for (std::uint32_t k : {1u, 2u, 150000u, 299999u, 300000u}) {
+    std::array<std::byte, 4> key{};
+    EncodeU32Key(2 * k, key);
+    EXPECT_EQ(IndexFind(index, key).record, k);
+  }
+  Close(index);
+}
+
 // A walk over a long damaged stretch calls the caller's check, which may stop it (a cancel).
 TEST_F(IndexFileTest, LongWalksCallTheCheck) {
   std::vector<Row> rows = {{"A", 1}};
