@@ -196,7 +196,8 @@ void ExecuteStatement(StatementExecution& ex) {
     PrepareStatementFiles(ex);
     StartTopRows(ex);  // once the scan's index, and so its limit, is known
     if (ex.traceExecute) TraceWrite("\r\n");
-    if (!CountWithoutScan(ex)) ScanSourceTable(ex, 0, ScanLimitOf(ex));
+    const std::uint32_t limit = ScanLimitOf(ex);
+    if (!CountWithoutScan(ex) && !ScanWholeTable(ex, limit)) ScanSourceTable(ex, 0, limit);
   }
   // The rows a row limit kept are the scan's rows from here on; the sort still stands for
   // every row selected.
@@ -260,6 +261,9 @@ bool BuildResultRecord(StatementExecution& ex, std::uint32_t row) {
   for (std::size_t d = 0; d < ex.tables.size(); ++d) {
     TableContext& t = ex.tables[d];
     const RecordLocator& loc = ex.locators[d];
+    // The record is read here, whatever the scan last loaded.
+    ex.scans[d].sameRecord = false;
+    ex.scans[d].loadedRecord = 0;
     ex.scans[d].nullRow = loc.record == kNullRecord;
     if (loc.record == kNullRecord) continue;
     t.recordNumber = loc.record;

@@ -17,6 +17,8 @@
 #include "exec/aggregate.h"
 #include "exec/evaluate.h"
 #include "exec/evaluate_value.h"
+#include "exec/record_filter.h"
+#include "files/file_trace.h"
 #include "files/record_field.h"
 #include "platform/message_pump.h"
 
@@ -105,7 +107,10 @@ void PrefetchAhead(const std::byte* bytes, std::size_t length, std::size_t recor
 
 bool ReadRecordInto(StatementExecution& ex, std::size_t d, std::uint32_t n) {
   TableContext& t = ex.tables[d];
-  const ScanState& s = ex.scans[d];
+  ScanState& s = ex.scans[d];
+  s.sameRecord = s.reusesRecord && n == s.loadedRecord;
+  if (s.sameRecord) return true;
+  s.loadedRecord = s.reusesRecord ? n : 0;
   DataFile& file = ex.connection().files[t.table->dataFile];
   std::span<const std::byte> record = ReadRecView(file, n);
   if (record.empty()) return false;
@@ -116,6 +121,20 @@ bool ReadRecordInto(StatementExecution& ex, std::size_t d, std::uint32_t n) {
   // Another program cut the file short under the copy: what it lost read as zeros, and the
   // record is not there after all.
   return !ViewCutShort(file);
+}
+
+// Whether table d may keep what it made of a record when the next pass over it starts on
+// the same record (the header of the next split): a table after the first, without record
+// rules, whose fields depend on nothing but its record, evaluated by depth, and with no trace
+// of the records read.
+bool ReusesRecord(const StatementExecution& ex, std::size_t d) {
+  const ScanState& s = ex.scans[d];
+  if (d == 0 || !ex.evaluateByDepth || s.recordRules || ex.traceDataBuffer || RecordReadsTraced()) return false;
+  for (std::uint16_t index : ex.fieldsOfTable[d]) {
+    const FieldContext& f = ex.fields[index];
+    if (f.column->IsComputed() && f.reads == RecordBytes::Whole) return false;
+  }
+  return true;
 }
 
 // The bytes of table d's records that anything reads. Only the columns' bytes when nothing
@@ -321,6 +340,7 @@ bool NextSourceRecord(StatementExecution& ex, std::size_t d, std::uint32_t& n) {
     s.recordLimit = LastReadableRecord(ex, d);
     s.recordRules = HasRecordRules(t);
     SetRecordCopy(ex, d);
+    s.reusesRecord = ReusesRecord(ex, d);
   }
   bool stay = n != 0 && s.recordRules && RepeatRecord(ex, d);
   if (!stay) n = AdvanceCursor(ex, d, n);
@@ -422,6 +442,53 @@ void ScanSourceTable(StatementExecution& ex, std::size_t d, std::uint32_t limit)
     if (limit != 0 && ex.recordsSelected >= limit) return;
     if (nullRowPass) return;
   }
+}
+
+bool ScanWholeTable(StatementExecution& ex, std::uint32_t limit) {
+  const PreparedStatement& stmt = ex.stmt;
+  if (ex.tables.size() != 1 || stmt.locatorRows || ex.signals.HasCallback() || ex.traceExecute ||
+      ex.traceDataBuffer || RecordReadsTraced()) {
+    return false;
+  }
+  TableContext& t = ex.tables[0];
+  ScanState& s = ex.scans[0];
+  if (s.noRows || HasRecordRules(t) || t.table->dataFile == file_id::kChartLayout || !IsFullPass(ex, 0)) return false;
+  std::optional<RecordFilter> filter = RecordFilter::For(ex);
+  if (!filter) return false;
+
+  s.readThisScan = 0;
+  t.recordNumber = 0;
+  t.subRow = 0;
+  ex.signals.Set(progress::kFirstTableRecords, ScanTotal(ex, 0));
+  ex.signals.Set(progress::kFirstTableRead, 0);
+  s.recordLimit = LastReadableRecord(ex, 0);
+  s.recordRules = false;
+  SetRecordCopy(ex, 0);
+  s.reusesRecord = false;
+  s.sameRecord = false;
+  filter->MarkPassed();
+  DataFile& file = ex.connection().files[t.table->dataFile];
+  std::atomic<std::uint32_t>& read = ex.signals.Counters()[progress::kFirstTableRead];
+  for (std::uint32_t n = AdvanceCursor(ex, 0, 0); n != 0; n = AdvanceCursor(ex, 0, n)) {
+    if (s.recordLimit != 0 && n > s.recordLimit) return true;
+    const std::span<const std::byte> record = ReadRecView(file, n);
+    if (record.empty()) return true;
+    const bool passes = filter->Passes(record);
+    // A file cut short under the view: the record is not there after all, and the table ends.
+    if (ViewCutShort(file) || (passes && !ReadRecordInto(ex, 0, n))) return true;
+    t.recordNumber = n;
+    ++t.recordsRead;
+    ++s.readThisScan;
+    if (ex.signals.CancelPending()) ex.signals.ThrowIfCancelled("\r\n**** query cancelled in ScanSourceTable, table 0");
+    read.store(read.load(std::memory_order_relaxed) + 1, std::memory_order_relaxed);
+    if (!passes) continue;
+    LoadFieldValues(ex, 0);
+    CopyAggregationColumns(ex, 0, true);
+    ++ex.recordsSelected;
+    AccumulateRow(ex);
+    if (limit != 0 && ex.recordsSelected >= limit) return true;
+  }
+  return true;
 }
 
 }  // namespace corvant
