@@ -6,10 +6,12 @@
 #   build    the driver and the tools: compiler, CMake, unixODBC, OpenSSL
 #   demo     build, plus isql, odbcinst, python3 with pyodbc and pandas (make demo)
 #   test     demo, plus GoogleTest, nlohmann-json, dpkg-dev, mingw-w64, clang's libFuzzer, Wine, Xvfb,
-#            and the ODBC clients the driver is tested with: PHP (odbc, PDO), Perl DBD::ODBC (make test)
+#            and the ODBC clients the driver is tested with: PHP (odbc, PDO), Perl DBD::ODBC and,
+#            where the machine has Node.js and npm, node-odbc from the npm registry (make test)
 #   win32    the Windows DLL alone: CMake and mingw-w64 (make win32)
 #   package  build, plus nlohmann-json (from-json) and dpkg-dev (make package)
 #   bench    demo, plus SQLite and its ODBC driver (the benchmarks under bench/)
+#   tables   build, plus Graphviz for the join diagram (make tables)
 set -euo pipefail
 
 group_packages() {
@@ -21,7 +23,8 @@ group_packages() {
     win32)   echo cmake make g++-mingw-w64-i686 ;;
     package) group_packages build; echo nlohmann-json3-dev dpkg-dev ;;
     bench)   group_packages demo; echo sqlite3 libsqlite3-dev libsqliteodbc ;;
-    *)       echo "install-deps.sh: unknown group '$1' (build, demo, test, win32, package, bench)" >&2; return 1 ;;
+    tables)  group_packages build; echo graphviz ;;
+    *)       echo "install-deps.sh: unknown group '$1' (build, demo, test, win32, package, bench, tables)" >&2; return 1 ;;
   esac
 }
 
@@ -43,18 +46,47 @@ for p in $(printf '%s\n' "${packages[@]}" | sort -u); do
     fi
   fi
 done
-[ ${#missing[@]} -eq 0 ] && exit 0
+
+# The test group also has node-odbc, from the npm registry with the machine's Node.js, built
+# from source against its headers into a directory of its own (the client tests' NODE_PATH).
+node_odbc_dir=/usr/local/lib/corvant-odbc/node
+node_odbc_version=2.4.9
+node_odbc_needed=0
+if [[ " $* " == *" test "* ]] && command -v npm >/dev/null 2>&1 &&
+   [ -z "$(find "$node_odbc_dir/node_modules/odbc/lib/bindings" -name odbc.node 2>/dev/null)" ]; then
+  node_odbc_needed=1
+fi
+[ ${#missing[@]} -eq 0 ] && [ $node_odbc_needed -eq 0 ] && exit 0
 
 if [ "$(id -u)" -ne 0 ]; then
-  echo "Missing packages: ${missing[*]}" >&2
-  echo "Install them with:" >&2
-  [ $i386_needed -eq 1 ] && echo "  sudo dpkg --add-architecture i386" >&2
-  echo "  sudo apt-get update && sudo apt-get install -y ${missing[*]}" >&2
+  if [ ${#missing[@]} -gt 0 ]; then
+    echo "Missing packages: ${missing[*]}" >&2
+    echo "Install them with:" >&2
+    [ $i386_needed -eq 1 ] && echo "  sudo dpkg --add-architecture i386" >&2
+    echo "  sudo apt-get update && sudo apt-get install -y ${missing[*]}" >&2
+  fi
+  [ $node_odbc_needed -eq 1 ] && echo "Missing node-odbc: run this script as root to install it into $node_odbc_dir" >&2
   exit 1
 fi
 
-echo "Installing: ${missing[*]}"
-[ $i386_needed -eq 1 ] && dpkg --add-architecture i386
-export DEBIAN_FRONTEND=noninteractive
-apt-get -o DPkg::Lock::Timeout=900 update -qq
-apt-get -o DPkg::Lock::Timeout=900 install -y -qq "${missing[@]}" >/dev/null
+if [ ${#missing[@]} -gt 0 ]; then
+  echo "Installing: ${missing[*]}"
+  [ $i386_needed -eq 1 ] && dpkg --add-architecture i386
+  export DEBIAN_FRONTEND=noninteractive
+  apt-get -o DPkg::Lock::Timeout=900 update -qq
+  apt-get -o DPkg::Lock::Timeout=900 install -y -qq "${missing[@]}" >/dev/null
+fi
+
+if [ $node_odbc_needed -eq 1 ]; then
+  echo "Installing: node-odbc $node_odbc_version into $node_odbc_dir"
+  mkdir -p "$node_odbc_dir"
+  nodedir=()
+  [ -f /usr/include/node/node_api.h ] && nodedir=(--nodedir=/usr)
+  # Built from source: its install script would otherwise look for a prebuilt binary elsewhere.
+  npm install --prefix "$node_odbc_dir" --no-audit --no-fund --no-save --ignore-scripts "odbc@$node_odbc_version" >/dev/null
+  npm rebuild --prefix "$node_odbc_dir" odbc --build-from-source "${nodedir[@]}" >/dev/null 2>&1
+  if [ -z "$(find "$node_odbc_dir/node_modules/odbc/lib/bindings" -name odbc.node 2>/dev/null)" ]; then
+    echo "install-deps.sh: node-odbc did not build" >&2
+    exit 1
+  fi
+fi

@@ -4,6 +4,7 @@
 
 #include "accounts/audit_trail.h"
 #include "accounts/computations.h"
+#include "catalog/file_registry.h"
 #include "accounts/record_preparation.h"
 #include "files/index_file.h"
 
@@ -15,8 +16,6 @@ namespace hf = header_field;
 constexpr std::uint32_t kNominalLookup = 258;  // the nominal ledger by account reference
 constexpr std::size_t kNominalNameOffset = 9;
 constexpr std::size_t kNominalRecordLength = 1064;
-constexpr std::uint16_t kSplitsFileId = 36;
-constexpr std::uint16_t kHistorySplitsFileId = 132;
 
 // The account reference of a header; its bank code when the reference is empty.
 std::string_view AccountRefOf(std::span<const std::byte> header) {
@@ -61,7 +60,7 @@ void HeaderBankName(FieldComputation& c) {
 // The transaction number of the header's first split (0 when it cannot be read).
 void HeaderTranNumber(FieldComputation& c) {
   const bool history = c.table.table->tableNumber == table_number::kAuditHistoryHeader;
-  DataFile& splits = c.cx.connection->files[history ? kHistorySplitsFileId : kSplitsFileId];
+  DataFile& splits = c.cx.connection->files[history ? file_id::kHistorySplit : file_id::kSplit];
   const std::span<const std::byte> split = ReadRecView(splits, FieldU32(c.Record(), hf::kFirstSplit));
   c.SetNumber(FieldU32(split, split_field::kTranNumber));
 }

@@ -4,6 +4,7 @@
 
 #include "accounts/audit_trail.h"
 #include "accounts/computations.h"
+#include "catalog/file_registry.h"
 #include "files/chain_guard.h"
 #include "files/index_file.h"
 #include "platform/profile.h"
@@ -14,9 +15,6 @@ namespace {
 namespace tt = tran_type;
 namespace hf = header_field;
 
-constexpr std::uint16_t kHeaderFileId = 12;
-constexpr std::uint16_t kSplitsFileId = 36;
-constexpr std::uint16_t kSplitIndexFileId = 108;
 constexpr std::size_t kSplitKeyOffset = 13;
 constexpr std::size_t kGroupFlagOffset = 17;
 constexpr std::uint32_t kNoSplit = 0xFFFFFFFF;
@@ -56,8 +54,8 @@ void BankStatementAmount(FieldComputation& c) {
   const std::uint32_t splitKey = FieldU32(c.Record(), kSplitKeyOffset);
   if (splitKey == kNoSplit) return c.SetDouble(0);
   FileTable& files = c.cx.connection->files;
-  DataFile& splits = files[kSplitsFileId];
-  DataFile& index = files[kSplitIndexFileId];
+  DataFile& splits = files[file_id::kSplit];
+  DataFile& index = files[file_id::kSplitIndex];
   std::array<std::byte, 4> key{};
   EncodeU32Key(splitKey, key);
   std::uint32_t split = 0;
@@ -66,7 +64,7 @@ void BankStatementAmount(FieldComputation& c) {
     if (held) split = IndexFind(index, key, &splits).record;
   }
   const std::uint32_t first = FieldU32(ReadRecView(splits, split), split_field::kHeader);
-  DataFile& headers = files[kHeaderFileId];
+  DataFile& headers = files[file_id::kHeader];
   FileHold held(headers, FileAccess::Read, FileSharing::DenyNone);
   std::array<std::byte, 669> leader{};
   const auto leaderRecord = ReadRecView(headers, first);

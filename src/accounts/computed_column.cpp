@@ -9,6 +9,7 @@
 #include "accounts/projects_assets.h"
 #include "accounts/stock.h"
 #include "accounts/vat_analysis.h"
+#include "catalog/file_registry.h"
 
 namespace corvant {
 namespace {
@@ -40,7 +41,7 @@ constexpr ComputationEntry kComputations[] = {
     {36, JournalAmount},
     {41, ItemStoredField},
     {43, ItemText},
-    {44, VatFlagColumn, kNeedsSplitHeader},
+    {44, VatFlagColumn, kNeedsSplitHeader | kNeedsControlAccounts},
     {45, HeaderBankFlag},
     {46, YesNoFlag, kNeedsNothing, RecordBytes::Source},
     {47, HeaderPaidStatus, kNeedsAgedBalances},
@@ -248,13 +249,14 @@ struct FilesRead {
 };
 constexpr std::uint16_t kEnd = 0xFFFF;
 constexpr FilesRead kFilesRead[] = {
-    {15, {49, kEnd, kEnd}},    // ACCSTAT.DTA
-    {65, {10, 15, kEnd}},      // NOMINAL.DTA through NOMINDEX.DTA
-    {166, {7, kEnd, kEnd}},    // STKCAT.DTA
-    {330, {50, kEnd, kEnd}},   // COURWWW.DTA
-    {371, {36, kEnd, kEnd}},   // SPLITS.DTA
-    {372, {132, kEnd, kEnd}},  // SPLITSHI.DTH
-    {376, {108, 36, 12}},      // SPLITIDX.DTA, SPLITS.DTA, HEADER.DTA
+    {15, {file_id::kAccountStatus, kEnd, kEnd}},
+    {65, {file_id::kNominal, file_id::kNominalIndex, kEnd}},
+    {119, {file_id::kDepartment, kEnd, kEnd}},
+    {166, {file_id::kStockCategory, kEnd, kEnd}},
+    {330, {file_id::kCourier, kEnd, kEnd}},
+    {371, {file_id::kSplit, kEnd, kEnd}},
+    {372, {file_id::kHistorySplit, kEnd, kEnd}},
+    {376, {file_id::kSplitIndex, file_id::kSplit, file_id::kHeader}},
 };
 
 constexpr bool InCodeOrder() {

@@ -2,6 +2,7 @@
 // department, a stock category, a courier. A number out of range, or a record that cannot be
 // read, gives the empty text. Each name is read once per execution (LookupCache).
 #include "accounts/computations.h"
+#include "catalog/file_registry.h"
 
 namespace corvant {
 namespace {
@@ -14,10 +15,10 @@ struct NameFile {
   std::size_t textOffset;     // where the name starts in the record
 };
 
-constexpr NameFile kAccountStatuses{LookupCache::Kind::AccountStatus, 49, 0, 98, 1, 0};   // ACCSTAT.DTA
-constexpr NameFile kDepartments{LookupCache::Kind::Department, 19, 1, 999, 1, 4};         // DEPARTM.DTA
-constexpr NameFile kStockCategories{LookupCache::Kind::StockCategory, 7, 1, 999, 0, 0};   // STKCAT.DTA
-constexpr NameFile kCouriers{LookupCache::Kind::Courier, 50, 1, 98, 0, 0};                // COURWWW.DTA
+constexpr NameFile kAccountStatuses{LookupCache::Kind::AccountStatus, file_id::kAccountStatus, 0, 98, 1, 0};   // ACCSTAT.DTA
+constexpr NameFile kDepartments{LookupCache::Kind::Department, file_id::kDepartment, 1, 999, 1, 4};         // DEPARTM.DTA
+constexpr NameFile kStockCategories{LookupCache::Kind::StockCategory, file_id::kStockCategory, 1, 999, 0, 0};   // STKCAT.DTA
+constexpr NameFile kCouriers{LookupCache::Kind::Courier, file_id::kCourier, 1, 98, 0, 0};                // COURWWW.DTA
 
 void LookUpName(FieldComputation& c, const NameFile& names) {
   const std::uint16_t number = c.SourceU16();

@@ -44,6 +44,13 @@ SQLRETURN PostError(Record& record, DiagCode code) {
   return SQL_ERROR;
 }
 
+// The same for a caught error: its code and its detail records.
+template <class Record>
+SQLRETURN PostError(Record& record, const DriverError& error) {
+  record.Post(error.code(), error.details());
+  return SQL_ERROR;
+}
+
 // A call's turn on a connection: holds its call lock for the scope; no connection, no lock.
 class ConnectionTurn {
  public:
@@ -85,7 +92,7 @@ SQLRETURN RunFrame(Record* record, const Entry& entry, DiagCode otherException, 
     if (clearPending && !entry.keepsPending) record->ClearPending();
     return work(*record);
   } catch (const DriverError& e) {
-    record->Post(e.code());
+    record->Post(e.code(), e.details());
   } catch (const std::bad_alloc&) {
     record->Post(DiagCode::OutOfMemory);
   } catch (...) {

@@ -3,7 +3,6 @@
 #include <cstring>
 #include <string>
 
-#include "diag/diagnostics.h"
 #include "diag/trace.h"
 #include "driver/diag_records.h"
 
@@ -56,12 +55,11 @@ SQLRETURN GetDiagRec(SQLSMALLINT handleType, SQLHANDLE handle, SQLSMALLINT recNu
   if (h.env == nullptr && h.dbc == nullptr && h.stmt == nullptr) return SQL_INVALID_HANDLE;
   if (recNumber < 1) return SQL_ERROR;
   if (static_cast<std::size_t>(recNumber) > h.Count()) return SQL_NO_DATA;
-  const DiagCode code = h.Code(static_cast<std::size_t>(recNumber));
-  const DiagnosticRow& row = LookupDiagnostic(code);
-  state.Copy(StateFor(code, h.Odbc3()).view());
+  const DiagnosticRecord record = h.Record(static_cast<std::size_t>(recNumber));
+  state.Copy(StateFor(record.sqlstate, h.Odbc3()).view());
   if (nativeError != nullptr) *nativeError = 0;
-  if (Trace().On(TraceCategory::Api)) TraceWrite(row.message);
-  return WriteText(message, row.message);
+  if (Trace().On(TraceCategory::Api)) TraceWrite(record.message);
+  return WriteText(message, record.message);
 }
 
 SQLRETURN GetDiagField(SQLSMALLINT handleType, SQLHANDLE handle, SQLSMALLINT recNumber, SQLSMALLINT diagIdentifier,
@@ -80,13 +78,13 @@ SQLRETURN GetDiagField(SQLSMALLINT handleType, SQLHANDLE handle, SQLSMALLINT rec
   }
   if (recNumber < 1) return SQL_ERROR;
   if (static_cast<std::size_t>(recNumber) > h.Count()) return SQL_NO_DATA;
-  const DiagCode code = h.Code(static_cast<std::size_t>(recNumber));
-  const SqlState state = StateFor(code, h.Odbc3());
+  const DiagnosticRecord record = h.Record(static_cast<std::size_t>(recNumber));
+  const SqlState state = StateFor(record.sqlstate, h.Odbc3());
   switch (diagIdentifier) {
     case SQL_DIAG_SQLSTATE:
       return WriteText(text, state.view());
     case SQL_DIAG_MESSAGE_TEXT:
-      return WriteText(text, LookupDiagnostic(code).message);
+      return WriteText(text, record.message);
     case SQL_DIAG_NATIVE:
       return WriteNumber(number, SQLINTEGER{0});
     case SQL_DIAG_CLASS_ORIGIN:

@@ -1,6 +1,5 @@
 #include "driver/diag_records.h"
 
-#include "diag/diagnostics.h"
 
 namespace corvant {
 
@@ -11,12 +10,14 @@ std::size_t DiagHandle::Count() const {
   return 0;
 }
 
-DiagCode DiagHandle::Code(std::size_t) const {
-  // Every record of a handle is its pending code.
-  if (stmt != nullptr) return stmt->pending;
-  if (dbc != nullptr) return dbc->pending;
-  if (env != nullptr) return env->pending.load();
-  return DiagCode::None;
+DiagnosticRecord DiagHandle::Record(std::size_t n) const {
+  if (stmt != nullptr) {
+    const std::size_t repeated = RepeatedCodeRecords(*stmt);
+    return stmt->pending.Record(n <= repeated + 1 ? 1 : n - repeated);
+  }
+  if (dbc != nullptr) return dbc->pending.Record(n);
+  if (env != nullptr) return RecordOfCode(env->pending.load());
+  return {};
 }
 
 bool DiagHandle::Odbc3() const {
@@ -47,8 +48,7 @@ DiagHandle DiagHandleOf(SQLSMALLINT handleType, SQLHANDLE handle) {
   return h;
 }
 
-SqlState StateFor(DiagCode code, bool odbc3) {
-  const std::string_view odbc2 = LookupDiagnostic(code).sqlstate;
+SqlState StateFor(std::string_view odbc2, bool odbc3) {
   if (odbc3) return Odbc3State(odbc2);
   SqlState state;
   odbc2.copy(state.text.data(), 5);

@@ -65,7 +65,7 @@ SQLRETURN RunExecution(StmtRecord& stmt, SelectResultSet* select) {
     stmt.result.onRow = false;
     return SQL_SUCCESS;
   } catch (const DriverError& e) {
-    stmt.Post(e.code());
+    stmt.Post(e.code(), e.details());
   } catch (const std::bad_alloc&) {
     stmt.Post(DiagCode::OutOfMemory);
   }
@@ -79,7 +79,9 @@ SQLRETURN ExecuteInScope(StmtRecord& stmt) {
   if (Trace().On(TraceCategory::Prepare) || Trace().On(TraceCategory::Execute)) {
     TracePrintf("\r\n{SQLExecute, lpStmt=%08x, lpDbc=%08x StateType=%04x", HandleBits(&stmt), HandleBits(stmt.dbc), 0u);
   }
-  if (select != nullptr && StartDataAtExecution(stmt)) return SQL_NEED_DATA;
+  // The prepared statement's markers (the statement's own count is gone once its cursor closed).
+  const PreparedStatement* prepared = select != nullptr ? select->Runtime().Prepared() : nullptr;
+  if (prepared != nullptr && StartDataAtExecution(stmt, prepared->parameters.size())) return SQL_NEED_DATA;
   return RunExecution(stmt, select);
 }
 
@@ -99,7 +101,7 @@ SQLRETURN ExecDirect(StmtRecord& stmt, SQLCHAR* szSqlStr, SQLINTEGER cbSqlStr) {
     const SQLRETURN prepared = Prepare(stmt, szSqlStr, cbSqlStr);
     if (prepared != SQL_SUCCESS) return prepared;
   } catch (const DriverError& e) {
-    return PostError(stmt, e.code());
+    return PostError(stmt, e);
   } catch (const std::bad_alloc&) {
     return PostError(stmt, DiagCode::OutOfMemory);
   } catch (...) {

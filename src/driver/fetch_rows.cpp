@@ -180,7 +180,7 @@ SQLRETURN FetchRowset(StmtRecord& stmt, SQLUSMALLINT fFetchType, SQLLEN irow, SQ
   // Manager turns each SQLFetch into this call and reads the status it passed.
   SQLULEN counted = 0;
   bool anyCut = false;
-  DiagCode rowError = DiagCode::None;
+  PendingDiagnostic rowError;
   SQLRETURN single = SQL_SUCCESS;
   for (std::int64_t i = 0; i < rowsetSize; ++i) {
     SQLUSMALLINT status = SQL_ROW_NOROW;
@@ -203,10 +203,10 @@ SQLRETURN FetchRowset(StmtRecord& stmt, SQLUSMALLINT fFetchType, SQLLEN irow, SQ
 
   // SQLGetData reads the first row of the rowset.
   LoadRowsetRow(stmt, 0);
-  if (rowError != DiagCode::None) {
+  if (!rowError.Empty()) {
     // A failed row is what SQLError reports, not a later cut value.
     stmt.repeatCount = 0;
-    stmt.Post(rowError);
+    stmt.pending = rowError;
     return SQL_SUCCESS_WITH_INFO;
   }
   return anyCut ? SQL_SUCCESS_WITH_INFO : SQL_SUCCESS;

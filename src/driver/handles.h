@@ -1,5 +1,5 @@
 // The three handle records the Driver Manager's handles point at: EnvRecord (lpEnv),
-// DbcRecord (lpDbc) and StmtRecord (lpStmt). Each holds its pending diagnostic code; the
+// DbcRecord (lpDbc) and StmtRecord (lpStmt). Each holds its pending diagnostic; the
 // connection owns its statements, so none outlives its connection.
 #pragma once
 
@@ -16,6 +16,7 @@
 #include "driver/bound_parameter.h"
 #include "driver/data_at_execution.h"
 #include "diag/diagnostic_code.h"
+#include "diag/pending_diagnostic.h"
 #include "driver/global_array.h"
 #include "driver/odbc_api.h"
 #include "driver/retrieval_state.h"
@@ -31,6 +32,8 @@ class EnvRecord {
  public:
   void ClearPending() { pending.store(DiagCode::None, std::memory_order_relaxed); }
   void Post(DiagCode code) { pending.store(code, std::memory_order_relaxed); }
+  // Nothing posted on an environment has details: its code alone is kept.
+  void Post(DiagCode code, const std::vector<std::string>&) { Post(code); }
 
   std::atomic<DiagCode> pending{DiagCode::None};  // 0 = none
   // SQL_ATTR_ODBC_VERSION: the version of ODBC the application speaks; ODBC 2 until an
@@ -55,8 +58,8 @@ class DbcRecord {
   DbcRecord(const DbcRecord&) = delete;
   DbcRecord& operator=(const DbcRecord&) = delete;
 
-  void ClearPending() { pending = DiagCode::None; }
-  void Post(DiagCode code) { pending = code; }
+  void ClearPending() { pending.Clear(); }
+  void Post(DiagCode code, std::vector<std::string> details = {}) { pending.Post(code, std::move(details)); }
 
   // Statements register with their connection at allocation and leave it when dropped.
   StmtRecord& Adopt(std::unique_ptr<StmtRecord> stmt);
@@ -68,7 +71,7 @@ class DbcRecord {
   // Recursive: a progress callback or a pumped message may call back into the driver on the
   // thread that holds it.
   std::recursive_mutex callLock;
-  DiagCode pending = DiagCode::None;  // 0 = none
+  PendingDiagnostic pending;  // the code and its detail records
 
   // Connection options.
   std::uint32_t isolation = 0;         // SQL_TXN_ISOLATION; 1 after connect
@@ -126,13 +129,13 @@ class StmtRecord {
   StmtRecord(const StmtRecord&) = delete;
   StmtRecord& operator=(const StmtRecord&) = delete;
 
-  // Clears the pending code; the repeat count is left alone.
-  void ClearPending() { pending = DiagCode::None; }
-  void Post(DiagCode code) { pending = code; }
+  // Clears the pending diagnostic; the repeat count is left alone.
+  void ClearPending() { pending.Clear(); }
+  void Post(DiagCode code, std::vector<std::string> details = {}) { pending.Post(code, std::move(details)); }
 
   DbcRecord* dbc;                     // the owning connection
-  DiagCode pending = DiagCode::None;  // 0 = none
-  std::uint16_t repeatCount = 0;      // further times SQLError reports the same code
+  PendingDiagnostic pending;          // the code and its detail records
+  std::uint16_t repeatCount = 0;      // further times SQLError reports the code's record
 
   StmtOptions options;
   RowsetAttributes rowset;

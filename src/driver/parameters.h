@@ -21,8 +21,9 @@ SQLRETURN DescribeParam(StmtRecord& stmt, SQLUSMALLINT ipar, SQLSMALLINT* pfSqlT
 SQLRETURN ParamData(StmtRecord& stmt, SQLPOINTER* prgbValue);
 SQLRETURN PutData(StmtRecord& stmt, SQLPOINTER rgbValue, SQLLEN cbValue);
 
-// Whether the execution must wait for data first: collects the markers bound for data at
-// execution and starts the wait when there are any (the ODBC 3 driver only).
-bool StartDataAtExecution(StmtRecord& stmt);
+// Whether the execution of a statement with this many markers must wait for data first:
+// collects the markers bound for data at execution and starts the wait when there are any
+// (the ODBC 3 driver only).
+bool StartDataAtExecution(StmtRecord& stmt, std::size_t markers);
 
 }  // namespace corvant

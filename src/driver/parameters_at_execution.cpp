@@ -1,6 +1,7 @@
 // SQLParamData and SQLPutData: the values of markers bound for data at execution, sent after
 // SQLExecute or SQLExecDirect has answered SQL_NEED_DATA.
 #include <cstring>
+#include <optional>
 
 #include "driver/call_frame.h"
 #include "driver/execute.h"
@@ -24,13 +25,38 @@ std::optional<std::size_t> PieceLength(SQLSMALLINT cType, const void* data, SQLL
   return std::nullopt;  // a binary value has no terminator
 }
 
+// One SQLPutData: appends a piece of a text or binary value, or takes a number or date whole.
+SQLRETURN SendPiece(StmtRecord& stmt, DataAtExecution::Value& value, SQLPOINTER rgbValue, SQLLEN cbValue) {
+  if (cbValue == SQL_NULL_DATA) {
+    value.isNull = true;
+    value.received = true;
+    return SQL_SUCCESS;
+  }
+  if (rgbValue == nullptr && cbValue != 0) return PostError(stmt, DiagCode::NullPointer);
+  const BoundParameter& binding = stmt.parameters[value.marker];
+  const SQLSMALLINT cType = ParameterCType(binding);
+  const SQLLEN fixed = FixedCTypeLength(CanonicalCType(cType, binding.sqlType));
+  if (fixed > 0) {
+    // A number or a date comes whole, in the size of its C type.
+    if (value.received) return PostError(stmt, DiagCode::NonCharacterDataSentInPieces);
+    value.bytes.assign(static_cast<const char*>(rgbValue), static_cast<std::size_t>(fixed));
+  } else {
+    const std::optional<std::size_t> length = rgbValue == nullptr ? std::size_t{0} : PieceLength(cType, rgbValue, cbValue);
+    if (!length) return PostError(stmt, DiagCode::InvalidStringOrBufferLength);
+    value.bytes.append(static_cast<const char*>(rgbValue), *length);
+  }
+  value.isNull = false;
+  value.received = true;
+  return SQL_SUCCESS;
+}
+
 }  // namespace
 
-bool StartDataAtExecution(StmtRecord& stmt) {
+bool StartDataAtExecution(StmtRecord& stmt, std::size_t markers) {
   DataAtExecution& data = stmt.dataAtExecution;
   data.Clear();
   if constexpr (!kOdbc3Driver) return false;
-  for (std::uint16_t i = 0; i < stmt.parameterCount && i < stmt.parameters.capacity(); ++i) {
+  for (std::uint16_t i = 0; i < markers && i < stmt.parameters.capacity(); ++i) {
     const BoundParameter& binding = stmt.parameters[i];
     if (binding.number != 0 && IsDataAtExecutionLength(ParameterLengthInForce(stmt, binding))) {
       data.values.push_back(DataAtExecution::Value{i, {}, false, false});
@@ -54,26 +80,11 @@ SQLRETURN ParamData(StmtRecord& stmt, SQLPOINTER* prgbValue) {
 SQLRETURN PutData(StmtRecord& stmt, SQLPOINTER rgbValue, SQLLEN cbValue) {
   DataAtExecution::Value* value = stmt.dataAtExecution.Current();
   if (value == nullptr) return PostError(stmt, DiagCode::FunctionSequenceError);
-  if (cbValue == SQL_NULL_DATA) {
-    value->isNull = true;
-    value->received = true;
-    return SQL_SUCCESS;
-  }
-  if (rgbValue == nullptr && cbValue != 0) return PostError(stmt, DiagCode::NullPointer);
-  const SQLSMALLINT cType = ParameterCType(stmt.parameters[value->marker]);
-  const SQLLEN fixed = FixedCTypeLength(CanonicalCType(cType, stmt.parameters[value->marker].sqlType));
-  if (fixed > 0) {
-    // A number or a date comes whole, in the size of its C type.
-    if (value->received) return PostError(stmt, DiagCode::NonCharacterDataSentInPieces);
-    value->bytes.assign(static_cast<const char*>(rgbValue), static_cast<std::size_t>(fixed));
-  } else {
-    const std::optional<std::size_t> length = rgbValue == nullptr ? std::size_t{0} : PieceLength(cType, rgbValue, cbValue);
-    if (!length) return PostError(stmt, DiagCode::InvalidStringOrBufferLength);
-    value->bytes.append(static_cast<const char*>(rgbValue), *length);
-  }
-  value->isNull = false;
-  value->received = true;
-  return SQL_SUCCESS;
+  const SQLRETURN rc = SendPiece(stmt, *value, rgbValue, cbValue);
+  // A failed piece ends the wait: the statement is back where SQLExecute found it, as the
+  // Driver Manager's state has it too.
+  if (rc == SQL_ERROR) stmt.dataAtExecution.Clear();
+  return rc;
 }
 
 }  // namespace corvant

@@ -1,10 +1,10 @@
 #include "driver/sql_error.h"
 
 #include <cstring>
+#include <optional>
 
 #include "driver/copy_out.h"
 #include "driver/diag_records.h"
-#include "diag/diagnostics.h"
 #include "diag/trace.h"
 
 namespace corvant {
@@ -12,19 +12,20 @@ namespace {
 
 char* Text(SQLCHAR* p) { return reinterpret_cast<char*>(p); }
 
-// Takes the code of the handle, clearing it unless a statement's repeat count holds it.
-DiagCode TakeCode(StmtRecord& stmt) {
-  const DiagCode code = stmt.pending;
+// The statement's next record; the code's record stays for as many more readings as the
+// repeat count holds.
+std::optional<DiagnosticRecord> Take(StmtRecord& stmt) {
+  if (stmt.pending.Empty()) return std::nullopt;
   if (stmt.repeatCount > 0) --stmt.repeatCount;
-  if (stmt.repeatCount == 0) stmt.pending = DiagCode::None;
-  return code;
+  return stmt.pending.ReadNext(stmt.repeatCount > 0);
 }
 
-template <class Record>
-DiagCode TakeCode(Record& record) {
-  const DiagCode code = record.pending;
-  record.pending = DiagCode::None;
-  return code;
+std::optional<DiagnosticRecord> Take(DbcRecord& dbc) { return dbc.pending.ReadNext(); }
+
+std::optional<DiagnosticRecord> Take(EnvRecord& env) {
+  const DiagCode code = env.pending.exchange(DiagCode::None, std::memory_order_relaxed);
+  if (code == DiagCode::None) return std::nullopt;
+  return RecordOfCode(code);
 }
 
 }  // namespace
@@ -37,31 +38,26 @@ SQLRETURN Error(EnvRecord* env, DbcRecord* dbc, StmtRecord* stmt, SQLCHAR* szSql
   if (szSqlState != nullptr) std::memcpy(szSqlState, "00000", 6);
   CopyOutString(Text(szErrorMsg), cbErrorMsgMax, pcbErrorMsg, std::string_view{});
 
-  DiagCode code;
+  std::optional<DiagnosticRecord> record;
   bool odbc3 = false;
   if (stmt != nullptr) {
     if (traced) TraceWrite(" lpStmt ");
-    if (DiagRecordCount(*stmt) == 0) return SQL_NO_DATA_FOUND;
-    code = TakeCode(*stmt);
+    record = Take(*stmt);
     odbc3 = SpeaksOdbc3(*stmt);
   } else if (dbc != nullptr) {
     if (traced) TraceWrite(" lpDbc ");
-    if (DiagRecordCount(*dbc) == 0) return SQL_NO_DATA_FOUND;
-    code = TakeCode(*dbc);
+    record = Take(*dbc);
     odbc3 = SpeaksOdbc3(dbc);
   } else if (env != nullptr) {
     if (traced) TraceWrite(" lpEnv ");
-    if (DiagRecordCount(*env) == 0) return SQL_NO_DATA_FOUND;
-    code = TakeCode(*env);
+    record = Take(*env);
     odbc3 = SpeaksOdbc3(env);
-  } else {
-    return SQL_NO_DATA_FOUND;
   }
+  if (!record) return SQL_NO_DATA_FOUND;
 
-  const DiagnosticRow& row = LookupDiagnostic(code);
-  if (szSqlState != nullptr) std::memcpy(szSqlState, StateFor(code, odbc3).text.data(), 6);
-  CopyOutString(Text(szErrorMsg), cbErrorMsgMax, pcbErrorMsg, row.message);
-  if (traced) TraceWrite(row.message);
+  if (szSqlState != nullptr) std::memcpy(szSqlState, StateFor(record->sqlstate, odbc3).text.data(), 6);
+  CopyOutString(Text(szErrorMsg), cbErrorMsgMax, pcbErrorMsg, record->message);
+  if (traced) TraceWrite(record->message);
   return SQL_SUCCESS;
 }
 

@@ -22,13 +22,6 @@ constexpr std::uint32_t kChartLinesPerTitle = 80;
 constexpr std::size_t kFirstRun = 8;
 constexpr std::size_t kLongestRun = 2048;
 
-// Data files whose record 1 is a control record: the invoice, sales order and purchase
-// order item files.
-bool HasControlRecord(std::uint16_t dataFile) {
-  return dataFile == file_id::kInvoiceItem || dataFile == file_id::kSalesOrderItem ||
-         dataFile == file_id::kPurchaseOrderItem;
-}
-
 DataFile& DataOf(StatementExecution& ex, std::size_t d) { return ex.connection().files[ex.tables[d].table->dataFile]; }
 
 const ExprNode* KeyCondition(const StatementExecution& ex, std::size_t d, std::size_t slot) {
@@ -98,8 +91,6 @@ bool ChainOf(std::uint16_t kind, std::uint16_t& first, std::uint16_t& next) {
   }
 }
 
-constexpr std::uint16_t kHeaderFileId = 12;
-constexpr std::uint16_t kSplitFileId = 36;
 constexpr std::size_t kNominalTypeOffset = 91;
 constexpr std::uint8_t kBankAccountType = 2;
 constexpr std::uint8_t kControlAccountType = 4;
@@ -131,11 +122,11 @@ std::uint32_t WalkLimit(StatementExecution& ex, std::uint16_t file, std::uint32_
 std::uint32_t NominalJournal(StatementExecution& ex, std::size_t d, std::uint32_t n) {
   ScanState& s = ex.scans[d];
   if (s.journalWalk == JournalWalk::WholeFile) return n + 1;
-  DataFile& headers = ex.connection().files[kHeaderFileId];
+  DataFile& headers = ex.connection().files[file_id::kHeader];
   std::uint32_t split = 0;
   if (n == 0) {
-    s.journalHeaders.Reset(WalkLimit(ex, kHeaderFileId, ex.company().HeadersInUse()));
-    s.journalSplits.Reset(WalkLimit(ex, kSplitFileId, ex.company().SplitsInUse()));
+    s.journalHeaders.Reset(WalkLimit(ex, file_id::kHeader, ex.company().HeadersInUse()));
+    s.journalSplits.Reset(WalkLimit(ex, file_id::kSplit, ex.company().SplitsInUse()));
     s.journalNextHeader = 1;
   } else {
     split = FieldU32(ex.tables[d].Record(), 179);
@@ -421,6 +412,21 @@ std::uint32_t IndexScan(StatementExecution& ex, std::size_t d, std::uint32_t n) 
   return position.record;
 }
 
+std::uint32_t FirstSequentialRecord(std::uint16_t dataFile) {
+  // The invoice, sales order and purchase order item files keep a control record first.
+  const bool control = dataFile == file_id::kInvoiceItem || dataFile == file_id::kSalesOrderItem ||
+                       dataFile == file_id::kPurchaseOrderItem;
+  return control ? 2 : 1;
+}
+
+bool IsFullPass(const StatementExecution& ex, std::size_t d) {
+  const TableEntry& e = ex.stmt.tables[d];
+  const bool anyKey = std::any_of(e.keyConditions.begin(), e.keyConditions.end(),
+                                  [](std::uint16_t k) { return k != kNoIndex; });
+  return ex.tables[d].linkKind == kNotLinked && !anyKey && e.inList == kNoIndex &&
+         ex.scans[d].scanIndex < kRecordNumberScanFrom;
+}
+
 std::uint32_t AdvanceCursor(StatementExecution& ex, std::size_t d, std::uint32_t n) {
   TableContext& t = ex.tables[d];
   const ScanState& s = ex.scans[d];
@@ -429,7 +435,7 @@ std::uint32_t AdvanceCursor(StatementExecution& ex, std::size_t d, std::uint32_t
     next = LinkedNext(ex, d, n);
   } else if (s.scanIndex == 0) {
     if (n == 0) {
-      next = HasControlRecord(t.table->dataFile) ? 2 : 1;
+      next = FirstSequentialRecord(t.table->dataFile);
     } else {
       next = t.subRow == 0 ? n + 1 : n;
     }

@@ -5,6 +5,7 @@
 
 #include "exec/evaluate.h"
 #include "exec/evaluate_value.h"
+#include "exec/grouping.h"
 #include "results/result_row.h"
 #include "results/sort_compare.h"
 
@@ -18,8 +19,14 @@ void StoreAs(ValueRecord& r, T value) {
 
 std::uint32_t InlineCopyLength(const ValueRecord& v) { return std::min<std::uint32_t>(v.maxLength, kInlineDataSize); }
 
-void AddToSum(ValueRecord& r, const ValueRecord& input) {
+// An accumulator in a group's state: row count and length indicator, then the value, padded
+// so that the next accumulator's counters are aligned.
+std::size_t AccumulatorLength(const ValueRecord& r) { return 8 + (InlineCopyLength(r) + 7) / 8 * 8; }
+
+// Adds the input to a sum of the result's type held at `sum`.
+void AddToSum(const ValueRecord& r, unsigned char* sum, const ValueRecord& input) {
   const std::byte* at = ValueData(input);
+  const auto* held = reinterpret_cast<const std::byte*>(sum);
   if (r.sqlType == kSqlInteger) {
     std::int64_t add = 0;
     switch (input.sqlType) {
@@ -28,9 +35,8 @@ void AddToSum(ValueRecord& r, const ValueRecord& input) {
       case kSqlInteger: add = LoadAs<std::int32_t>(at); break;
       default: return;
     }
-    const auto sum = static_cast<std::uint32_t>(LoadAs<std::uint32_t>(reinterpret_cast<const std::byte*>(r.inlineData.data())) +
-                                                static_cast<std::uint32_t>(add));
-    StoreAs(r, sum);
+    const auto total = static_cast<std::uint32_t>(LoadAs<std::uint32_t>(held) + static_cast<std::uint32_t>(add));
+    std::memcpy(sum, &total, sizeof total);
     return;
   }
   double add = 0;
@@ -43,7 +49,51 @@ void AddToSum(ValueRecord& r, const ValueRecord& input) {
     case kSqlDouble: add = LoadAs<double>(at); break;
     default: return;
   }
-  StoreAs(r, LoadAs<double>(reinterpret_cast<const std::byte*>(r.inlineData.data())) + add);
+  const double total = LoadAs<double>(held) + add;
+  std::memcpy(sum, &total, sizeof total);
+}
+
+// Adds the current row to one aggregate's accumulator: its row count, its length indicator
+// and its value, wherever they are kept (the aggregate's own result, or a group's state).
+void Accumulate(const AggregateEntry& agg, std::uint32_t& count, std::uint32_t& length, unsigned char* value) {
+  const ValueRecord& r = agg.result;
+  const ValueRecord& input = agg.input;
+  if (r.aggKind != AggKind::CountAll) {
+    if (ValueIsNull(input)) return;
+    const std::uint32_t n = InlineCopyLength(r);
+    switch (r.aggKind) {
+      case AggKind::Min:
+      case AggKind::Max: {
+        bool take = count == 0;
+        if (!take) {
+          const int c = CompareValues(r.sqlType, static_cast<std::uint16_t>(std::min<std::uint32_t>(r.maxLength, 0xFFFF)),
+                                      reinterpret_cast<const std::byte*>(value), length, ValueData(input),
+                                      ValueIndicator(input));
+          take = r.aggKind == AggKind::Min ? c > 0 : c < 0;
+        }
+        if (take) {
+          std::memcpy(value, ValueData(input), n);
+          length = r.maxLength;
+        }
+        break;
+      }
+      case AggKind::Sum:
+      case AggKind::Avg:
+        if (count == 0) {
+          if (r.sqlType == kSqlInteger) {
+            std::memset(value, 0, sizeof(std::int32_t));
+          } else {
+            const double zero = 0.0;
+            std::memcpy(value, &zero, sizeof zero);
+          }
+          if (r.aggKind == AggKind::Sum) length = r.sqlType == kSqlInteger ? 4 : 8;
+        }
+        AddToSum(r, value, input);
+        break;
+      default: break;
+    }
+  }
+  ++count;
 }
 
 }  // namespace
@@ -75,43 +125,51 @@ void ResetAggregates(StatementExecution& ex) {
 void AccumulateAggregates(StatementExecution& ex) {
   for (AggregateEntry& agg : ex.stmt.aggregates) {
     ValueRecord& r = agg.result;
-    const ValueRecord& input = agg.input;
-    if (r.aggKind != AggKind::CountAll) {
-      if (ValueIsNull(input)) continue;
-      const std::uint32_t n = InlineCopyLength(r);
-      switch (r.aggKind) {
-        case AggKind::Min:
-        case AggKind::Max: {
-          bool take = r.aggCount == 0;
-          if (!take) {
-            const int c = CompareValues(r.sqlType, static_cast<std::uint16_t>(std::min<std::uint32_t>(r.maxLength, 0xFFFF)),
-                                        ValueData(r), ValueIndicator(r), ValueData(input), ValueIndicator(input));
-            take = r.aggKind == AggKind::Min ? c > 0 : c < 0;
-          }
-          if (take) {
-            std::memcpy(r.inlineData.data(), ValueData(input), n);
-            r.length = r.maxLength;
-          }
-          break;
-        }
-        case AggKind::Sum:
-        case AggKind::Avg:
-          if (r.aggCount == 0) {
-            if (r.sqlType == kSqlInteger) StoreAs<std::int32_t>(r, 0); else StoreAs(r, 0.0);
-            if (r.aggKind == AggKind::Sum) r.length = r.sqlType == kSqlInteger ? 4 : 8;
-          }
-          AddToSum(r, input);
-          break;
-        default: break;
-      }
-    }
-    ++r.aggCount;
+    Accumulate(agg, r.aggCount, r.length, r.inlineData.data());
+  }
+}
+
+std::size_t AggregateStateLength(const StatementExecution& ex) {
+  std::size_t length = 0;
+  for (const AggregateEntry& agg : ex.stmt.aggregates) length += AccumulatorLength(agg.result);
+  return length;
+}
+
+void SaveAggregates(const StatementExecution& ex, std::byte* state) {
+  for (const AggregateEntry& agg : ex.stmt.aggregates) {
+    const ValueRecord& r = agg.result;
+    std::memcpy(state, &r.aggCount, 4);
+    std::memcpy(state + 4, &r.length, 4);
+    std::memcpy(state + 8, r.inlineData.data(), InlineCopyLength(r));
+    state += AccumulatorLength(r);
+  }
+}
+
+void LoadAggregates(StatementExecution& ex, const std::byte* state) {
+  for (AggregateEntry& agg : ex.stmt.aggregates) {
+    ValueRecord& r = agg.result;
+    std::memcpy(&r.aggCount, state, 4);
+    std::memcpy(&r.length, state + 4, 4);
+    std::memcpy(r.inlineData.data(), state + 8, InlineCopyLength(r));
+    state += AccumulatorLength(r);
+  }
+}
+
+void AccumulateAggregatesInto(StatementExecution& ex, std::byte* state) {
+  for (const AggregateEntry& agg : ex.stmt.aggregates) {
+    auto* counters = reinterpret_cast<std::uint32_t*>(state);
+    Accumulate(agg, counters[0], counters[1], reinterpret_cast<unsigned char*>(state + 8));
+    state += AccumulatorLength(agg.result);
   }
 }
 
 void AccumulateRow(StatementExecution& ex) {
   PreparedStatement& s = ex.stmt;
   if (!s.hasAggregates) {
+    if (ex.topRows) {
+      ex.topRows->Offer(ex.PackCurrentRow());
+      return;
+    }
     if (s.locatorRows) ex.results.WriteRecordNumbers(ex.locators);
     if (s.materializeRows) {
       ex.WriteCurrentRow(ex.results.Output());
@@ -121,7 +179,7 @@ void AccumulateRow(StatementExecution& ex) {
     return;
   }
   if (!s.group.empty()) {
-    ex.WriteCurrentRow(ex.results.Output());
+    GroupRow(ex);
     return;
   }
   AccumulateAggregates(ex);

@@ -16,6 +16,14 @@ void AccumulateRow(StatementExecution& ex);
 // Adds the current row to every aggregate.
 void AccumulateAggregates(StatementExecution& ex);
 
+// The accumulators of every aggregate kept apart from the aggregates (a group's state): their
+// length, a copy of the aggregates' accumulators into one, back from one, and the current row
+// added to one. The state is aligned to 8 bytes.
+std::size_t AggregateStateLength(const StatementExecution& ex);
+void SaveAggregates(const StatementExecution& ex, std::byte* state);
+void LoadAggregates(StatementExecution& ex, const std::byte* state);
+void AccumulateAggregatesInto(StatementExecution& ex, std::byte* state);
+
 // Finishes the current group: averages and counts, the HAVING-phase nodes, the result row
 // (non-aggregate columns NULL when no record was selected at all) written when HAVING holds;
 // then the accumulators are reset.

@@ -10,6 +10,9 @@
 #include "exec/aggregate.h"
 #include "exec/evaluate.h"
 #include "exec/evaluate_value.h"
+#include "exec/count_without_scan.h"
+#include "exec/grouping.h"
+#include "exec/sort_pass.h"
 #include "results/result_row.h"
 #include "exec/scan.h"
 #include "exec/statement_files.h"
@@ -31,59 +34,6 @@ class FileRelease {
   StatementExecution& ex_;
 };
 
-std::vector<SortKey> GroupKeys(const PreparedStatement& s) {
-  std::vector<SortKey> keys;
-  for (const GroupEntry& g : s.group) {
-    if (g.aggColumn >= s.aggColumns.size()) continue;
-    const ValueRecord& col = s.aggColumns[g.aggColumn];
-    keys.push_back({col.sqlType, static_cast<std::uint16_t>(std::min<std::uint32_t>(col.maxLength, 0xFFFF)),
-                    col.recordOffset, s.aggRecordLength + 4u * g.aggColumn, false});
-  }
-  return keys;
-}
-
-std::vector<SortKey> OrderKeys(const PreparedStatement& s, bool resultForm) {
-  std::vector<SortKey> keys;
-  for (const SortEntry& e : s.sort) {
-    if (e.column >= s.resultColumns.size()) continue;
-    const ValueRecord& col = s.resultColumns[e.column];
-    const auto length = static_cast<std::uint16_t>(std::min<std::uint32_t>(col.maxLength, 0xFFFF));
-    if (resultForm) {
-      keys.push_back({col.sqlType, length, col.recordOffset, s.resultRecordLength + 4u * e.column, e.descending});
-    } else if (col.kind == ValueKind::ColAgg && col.index < s.aggColumns.size()) {
-      const ValueRecord& agg = s.aggColumns[col.index];
-      keys.push_back({agg.sqlType, static_cast<std::uint16_t>(std::min<std::uint32_t>(agg.maxLength, 0xFFFF)),
-                      agg.recordOffset, s.aggRecordLength + 4u * col.index, e.descending});
-    }
-  }
-  return keys;
-}
-
-void Sort(StatementExecution& ex, std::span<const SortKey> keys, std::size_t rowsAt, std::size_t stepsAt,
-          std::uint32_t rows) {
-  ex.signals.Set(rowsAt, rows);
-  SortRequest request;
-  request.keys = keys;
-  request.bookmarks = ex.env.useBookmarks;
-  request.progress.rowsToSort = &ex.signals.Counters()[rowsAt];
-  request.progress.stepsDone = &ex.signals.Counters()[stepsAt];
-  request.progress.afterStep = [&ex] {
-    ex.signals.Progress();
-    ex.signals.Pump();
-  };
-  request.cancelRequested = [&ex] { return ex.signals.CancelPending(); };
-  const DebugSettings& trace = Trace();
-  if (trace.On(TraceCategory::Sort)) request.trace.sort = [](std::string_view t) { TraceWrite(t); };
-  if (trace.On(TraceCategory::Execute)) request.trace.execute = [](std::string_view t) { TraceWrite(t); };
-  if (trace.On(TraceCategory::Cancel)) {
-    request.trace.cancel = [](std::string_view t) { TraceWriteDebugTo(Trace(), t); };
-  }
-  if (ex.results.SortResultSet(request) == SortStatus::Cancelled) {
-    ex.signals.ThrowIfCancelled(nullptr);  // a timeout's cancel says so
-    Fail(DiagCode::SQLCancelWasCalledForThisStatement);
-  }
-}
-
 void TraceBrief(const StatementExecution& ex) {
   std::string line = "\r\nSELECT: ";
   for (std::size_t i = 0; i < ex.tables.size() && i < 6; ++i) {
@@ -104,38 +54,17 @@ std::uint32_t ScanLimitOf(const StatementExecution& ex) {
   return 0;
 }
 
-void GroupingPass(StatementExecution& ex) {
-  PreparedStatement& s = ex.stmt;
-  const std::vector<SortKey> keys = GroupKeys(s);
-  ex.results.SelectInput(DataFileId::First);
-  Sort(ex, keys, progress::kGroupRows, progress::kGroupSteps, ex.recordsSelected);
-  ResultFile& input = ex.results.Input();
-  ex.results.SelectOutput(DataFileId::Second);
-  ex.results.Output().StartRows(ex.ResultRowLength());
-  const std::uint32_t rows = input.RowCount();
-  const std::uint32_t rowLength = input.RowLength();
-  std::vector<std::byte> groupFirst(rowLength);
-  for (std::uint32_t p = 0; p < rows; ++p) {
-    const std::byte* row = ex.results.ResultRowAt(p);
-    if (row == nullptr) Fail(DiagCode::CannotOpenResultFile);
-    if (p == 0 || CompareKeys(keys, row, groupFirst.data()) != 0) {
-      if (p != 0) {
-        ex.UnpackCurrentRow(groupFirst.data());
-        FinishGroup(ex, true);
-      }
-      std::memcpy(groupFirst.data(), row, rowLength);
-    }
-    ex.UnpackCurrentRow(row);
-    AccumulateAggregates(ex);
-    if ((p & 0xFFF) == 0) ex.signals.ThrowIfCancelled(nullptr);
-  }
-  // A grouped query over no selected records has no group at all, so no row.
-  if (rows != 0) {
-    ex.UnpackCurrentRow(groupFirst.data());
-    FinishGroup(ex, true);
-  }
-  ex.results.Output().TruncateResultFile();
-  ex.results.SelectInput(DataFileId::Second);
+// A sorted result cut to a row limit keeps only its best rows while the scan runs, when
+// nothing else needs the others (a keyset cursor rebuilds rows from every row's record
+// numbers) and the budget holds them.
+void StartTopRows(StatementExecution& ex) {
+  const PreparedStatement& s = ex.stmt;
+  ex.topRows.reset();
+  if (s.hasAggregates || !s.materializeRows || s.locatorRows || s.rowLimit == 0 || s.sort.empty()) return;
+  if (ScanLimitOf(ex) != 0) return;
+  const std::vector<SortKey> keys = OrderKeys(s, false);
+  ex.topRows = std::make_unique<TopRows>(keys, ex.FirstPassRowLength(), s.rowLimit, ex.results.Budget());
+  if (!ex.topRows->Holding()) ex.topRows.reset();
 }
 
 // The place of every result column's value, fixed for the whole result: rows are loaded
@@ -225,6 +154,12 @@ void StatementExecution::WriteCurrentRow(ResultFile& out) {
                      std::as_bytes(std::span(currentIndicators.data(), stmt.aggColumns.size())));
 }
 
+const std::byte* StatementExecution::PackCurrentRow() {
+  std::memcpy(rowBytes.data(), currentRow.data(), stmt.aggRecordLength);
+  std::memcpy(rowBytes.data() + stmt.aggRecordLength, currentIndicators.data(), 4 * stmt.aggColumns.size());
+  return rowBytes.data();
+}
+
 void StatementExecution::UnpackCurrentRow(const std::byte* row, bool resultForm) {
   const std::uint32_t length = resultForm ? stmt.resultRecordLength : stmt.aggRecordLength;
   const std::size_t count = resultForm ? stmt.resultColumns.size() : stmt.aggColumns.size();
@@ -251,14 +186,23 @@ void ExecuteStatement(StatementExecution& ex) {
 
   LockDataPointer(ex);
   ResetAggregates(ex);
+  StartGrouping(ex);
   if (s.locatorRows) ex.results.StartRecordNumbers(ex.tables.size());
   ex.results.SelectOutput(DataFileId::First);
   ex.results.Output().StartRows(s.hasAggregates || s.materializeRows ? ex.FirstPassRowLength() : 0);
   {
     FileRelease release(ex);
     PrepareStatementFiles(ex);
+    StartTopRows(ex);  // once the scan's index, and so its limit, is known
     if (ex.traceExecute) TraceWrite("\r\n");
-    ScanSourceTable(ex, 0, ScanLimitOf(ex));
+    if (!CountWithoutScan(ex)) ScanSourceTable(ex, 0, ScanLimitOf(ex));
+  }
+  // The rows a row limit kept are the scan's rows from here on; the sort still stands for
+  // every row selected.
+  const bool keptBest = ex.topRows != nullptr;
+  if (keptBest) {
+    ex.topRows->WriteInOfferOrder(ex.results.Output());
+    ex.topRows.reset();
   }
   ex.results.Output().TruncateResultFile();
   if (s.locatorRows) ex.results.RecordNumbers().TruncateResultFile();
@@ -284,13 +228,14 @@ void ExecuteStatement(StatementExecution& ex) {
     ex.results.SelectInput(DataFileId::First);
   }
   ex.resultRows = ex.results.Input().RowCount();
+  const std::uint32_t sortedRows = keptBest ? ex.recordsSelected : ex.resultRows;
 
   const std::vector<SortKey> keys = OrderKeys(s, ex.finalIsResultForm);
-  Sort(ex, keys, progress::kOrderRows, progress::kOrderSteps, ex.resultRows);
+  SortPass(ex, keys, progress::kOrderRows, progress::kOrderSteps, sortedRows);
 
-  if (s.rowLimit != 0 && ex.resultRows > s.rowLimit) {
+  if (s.rowLimit != 0 && sortedRows > s.rowLimit) {
     if (ex.traceExecute) TraceWrite("\r\nPerforming manual truncation");
-    ex.resultRows = s.rowLimit;
+    ex.resultRows = std::min(ex.resultRows, s.rowLimit);
   }
   if (ex.traceExecute) {
     TracePrintf("\r\nRecords selected %04x:%04x", ex.recordsSelected >> 16, ex.recordsSelected & 0xFFFF);
@@ -314,6 +259,9 @@ bool BuildResultRecord(StatementExecution& ex, std::uint32_t row) {
   for (std::size_t d = 0; d < ex.tables.size(); ++d) {
     TableContext& t = ex.tables[d];
     const RecordLocator& loc = ex.locators[d];
+    // The record is read here, whatever the scan last loaded.
+    ex.scans[d].sameRecord = false;
+    ex.scans[d].loadedRecord = 0;
     ex.scans[d].nullRow = loc.record == kNullRecord;
     if (loc.record == kNullRecord) continue;
     t.recordNumber = loc.record;
@@ -357,6 +305,8 @@ std::optional<std::uint32_t> ResultBookmark(StatementExecution& ex, std::uint32_
 }
 
 void CloseResult(StatementExecution& ex) {
+  ex.groups.reset();
+  ex.topRows.reset();
   ReleaseStatementFiles(ex);
   ex.results.ResetResultFiles();
   ex.executed = false;

@@ -19,7 +19,9 @@
 #include "conversion/conversion_context.h"
 #include "exec/cancel.h"
 #include "files/chain_guard.h"
+#include "results/group_table.h"
 #include "results/result_store.h"
+#include "results/top_rows.h"
 #include "files/file_group.h"
 #include "files/index_file.h"
 #include "sql/prepared_statement.h"
@@ -69,6 +71,12 @@ struct ScanState {
   bool recordRules = true;              // whether FilterRecord has anything to do for this table
   std::uint32_t copyFrom = 0;           // the bytes of a record anything reads: [copyFrom, copyEnd)
   std::uint32_t copyEnd = UINT32_MAX;
+  // A table read again for each record of an earlier one (a split's header) keeps what it
+  // made of its last record: read once more, the record is neither copied nor loaded again,
+  // and the conditions on this table alone keep their values.
+  bool reusesRecord = false;            // taken at the start of each pass
+  std::uint32_t loadedRecord = 0;       // the record the fields hold; 0: none
+  bool sameRecord = false;              // the current record is the one loaded last
 };
 
 // Converts parameter `index` (from 0) into the value record from the client's bound buffer;
@@ -126,6 +134,13 @@ class StatementExecution {
   std::vector<RecordLocator> locators;
   std::vector<ResultSource> resultSources;  // one per result column, set when a result is ready
 
+  // The groups of a grouped query while the scan runs (see exec/grouping.h).
+  std::unique_ptr<GroupTable> groups;
+  std::vector<std::byte> groupStart;  // the accumulators of a new group
+  bool groupsFull = false;            // the table takes no more groups
+  // The rows a TOP n or row limit keeps of a sorted result while the scan runs.
+  std::unique_ptr<TopRows> topRows;
+
   std::vector<FileListEntry> fileList;
   bool filesOpen = false;
 
@@ -149,8 +164,16 @@ class StatementExecution {
   // Appends the current row (first-pass form) to a result file: its data area, then its
   // indicators, which the current row keeps in the same machine order as a row does.
   void WriteCurrentRow(ResultFile& out);
+  // The current row as a first-pass row in rowBytes.
+  const std::byte* PackCurrentRow();
   // Loads a row into the current row: a first-pass row, or a result-column row.
   void UnpackCurrentRow(const std::byte* row, bool resultForm = false);
+
+  // Evaluation by depth: without outer joins each expression node is evaluated once its
+  // deepest table has its record, not again for every table after it (see evaluate.cpp).
+  bool evaluateByDepth = false;
+  std::vector<std::int16_t> nodeDepth;  // per node: its deepest table; kAnyDepth, kNoTable
+  std::vector<std::int16_t> nodeTable;  // per node: the one table it reads, or kNoTable
 
   // Trace switches, taken once per execution.
   bool traceExecute = false;

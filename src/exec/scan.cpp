@@ -11,11 +11,13 @@
 #include "accounts/stock.h"
 #include "catalog/file_registry.h"
 #include "catalog/work_files.h"
+#include "connect/logon.h"
 #include "diag/trace.h"
 #include "exec/access_method.h"
 #include "exec/aggregate.h"
 #include "exec/evaluate.h"
 #include "exec/evaluate_value.h"
+#include "files/file_trace.h"
 #include "files/record_field.h"
 #include "platform/message_pump.h"
 
@@ -104,13 +106,33 @@ void PrefetchAhead(const std::byte* bytes, std::size_t length, std::size_t recor
 
 bool ReadRecordInto(StatementExecution& ex, std::size_t d, std::uint32_t n) {
   TableContext& t = ex.tables[d];
-  const ScanState& s = ex.scans[d];
-  std::span<const std::byte> record = ReadRecView(ex.connection().files[t.table->dataFile], n);
+  ScanState& s = ex.scans[d];
+  s.sameRecord = s.reusesRecord && n == s.loadedRecord;
+  if (s.sameRecord) return true;
+  s.loadedRecord = s.reusesRecord ? n : 0;
+  DataFile& file = ex.connection().files[t.table->dataFile];
+  std::span<const std::byte> record = ReadRecView(file, n);
   if (record.empty()) return false;
   const std::size_t end = std::min<std::size_t>({record.size(), t.record.size(), s.copyEnd});
   if (end <= s.copyFrom) return true;
   PrefetchAhead(record.data() + s.copyFrom, end - s.copyFrom, record.size());
   std::memcpy(t.record.data() + s.copyFrom, record.data() + s.copyFrom, end - s.copyFrom);
+  // Another program cut the file short under the copy: what it lost read as zeros, and the
+  // record is not there after all.
+  return !ViewCutShort(file);
+}
+
+// Whether table d may keep what it made of a record when the next pass over it starts on
+// the same record (the header of the next split): a table after the first, without record
+// rules, whose fields depend on nothing but its record, evaluated by depth, and with no trace
+// of the records read.
+bool ReusesRecord(const StatementExecution& ex, std::size_t d) {
+  const ScanState& s = ex.scans[d];
+  if (d == 0 || !ex.evaluateByDepth || s.recordRules || ex.traceDataBuffer || RecordReadsTraced()) return false;
+  for (std::uint16_t index : ex.fieldsOfTable[d]) {
+    const FieldContext& f = ex.fields[index];
+    if (f.column->IsComputed() && f.reads == RecordBytes::Whole) return false;
+  }
   return true;
 }
 
@@ -164,12 +186,26 @@ void TraceRecord(const StatementExecution& ex, std::size_t d) {
   TraceWrite(std::string_view(digit, 1));
 }
 
+// The record as the DataBuffer trace shows it: printable characters as they are, others as
+// '.', and the stored passwords as '*' (the table's password columns and, in the company
+// record, the manager's), which the installation's key would decipher.
 void TraceDataBuffer(const TableContext& t) {
+  constexpr std::size_t kLead = 2;
   std::string text = "\r\n";
   for (std::byte b : t.record) {
     const auto c = std::to_integer<unsigned char>(b);
     text += c >= 32 && c < 127 ? static_cast<char>(c) : '.';
   }
+  const auto conceal = [&](std::size_t offset, std::size_t length) {
+    if (offset >= t.record.size()) return;
+    const std::size_t end = std::min(offset + length, t.record.size());
+    std::fill(text.begin() + static_cast<std::ptrdiff_t>(kLead + offset),
+              text.begin() + static_cast<std::ptrdiff_t>(kLead + end), '*');
+  };
+  for (const CatalogColumn& column : ColumnsOf(*t.table)) {
+    if (IsPasswordColumn(column)) conceal(column.offset, column.length);
+  }
+  if (t.table->dataFile == file_id::kSetup) conceal(kManagerPasswordOffset, kManagerPasswordField);
   TraceWrite(text);
 }
 
@@ -211,6 +247,17 @@ bool HasRecordRules(const TableContext& t) {
 }
 
 }  // namespace
+
+std::optional<std::uint32_t> RowsWithoutReading(StatementExecution& ex, std::size_t d) {
+  TableContext& t = ex.tables[d];
+  if (ex.scans[d].noRows) return 0;
+  if (HasRecordRules(t) || t.table->dataFile == file_id::kChartLayout || !IsFullPass(ex, d)) return std::nullopt;
+  const std::uint32_t limit = LastReadableRecord(ex, d);
+  const std::uint32_t records = RecordCount(ex.connection().files[t.table->dataFile]);
+  const std::uint32_t last = limit != 0 ? std::min(limit, records) : records;
+  const std::uint32_t first = FirstSequentialRecord(t.table->dataFile);
+  return last >= first ? last - first + 1 : 0;
+}
 
 bool RecordLimit(StatementExecution& ex, std::size_t d, std::uint32_t n) {
   const std::uint32_t last = LastReadableRecord(ex, d);
@@ -292,6 +339,7 @@ bool NextSourceRecord(StatementExecution& ex, std::size_t d, std::uint32_t& n) {
     s.recordLimit = LastReadableRecord(ex, d);
     s.recordRules = HasRecordRules(t);
     SetRecordCopy(ex, d);
+    s.reusesRecord = ReusesRecord(ex, d);
   }
   bool stay = n != 0 && s.recordRules && RepeatRecord(ex, d);
   if (!stay) n = AdvanceCursor(ex, d, n);

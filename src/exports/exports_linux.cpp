@@ -39,6 +39,31 @@ SQLRETURN DiagCall(SQLSMALLINT handleType, SQLHANDLE handle, const Entry& entry,
   return DiagnosticCall(h.env, h.dbc, h.stmt, entry, work);
 }
 
+// The attribute functions, shared by the narrow and the wide entry points.
+SQLRETURN SetConnectAttrCall(const char* name, SQLHDBC hdbc, SQLINTEGER attribute, SQLPOINTER value,
+                             SQLINTEGER length) {
+  return DbcCall(hdbc, {name, C::SetOption, true},
+                 [&](DbcRecord& d) { return SetConnectAttr(d, attribute, value, length); });
+}
+
+SQLRETURN GetConnectAttrCall(const char* name, SQLHDBC hdbc, SQLINTEGER attribute, SQLPOINTER value,
+                             SQLINTEGER bufferLength, SQLINTEGER* stringLength) {
+  return DbcCall(hdbc, {name, C::GetOption},
+                 [&](DbcRecord& d) { return GetConnectAttr(d, attribute, value, bufferLength, stringLength); });
+}
+
+SQLRETURN SetStmtAttrCall(const char* name, SQLHSTMT hstmt, SQLINTEGER attribute, SQLPOINTER value,
+                          SQLINTEGER length) {
+  return StmtCall(hstmt, {name, C::SetOption, true},
+                  [&](StmtRecord& s) { return SetStmtAttr(s, attribute, value, length); });
+}
+
+SQLRETURN GetStmtAttrCall(const char* name, SQLHSTMT hstmt, SQLINTEGER attribute, SQLPOINTER value,
+                          SQLINTEGER bufferLength, SQLINTEGER* stringLength) {
+  return StmtCall(hstmt, {name, C::GetOption},
+                  [&](StmtRecord& s) { return GetStmtAttr(s, attribute, value, bufferLength, stringLength); });
+}
+
 }  // namespace
 
 extern "C" {
@@ -126,53 +151,46 @@ SQLRETURN SQL_API SQLGetDiagFieldW(SQLSMALLINT HandleType, SQLHANDLE Handle, SQL
   });
 }
 
+// No connection or statement attribute the driver takes is a text: each wide attribute
+// function is its narrow one under its own name.
 SQLRETURN SQL_API SQLSetConnectAttr(SQLHDBC ConnectionHandle, SQLINTEGER Attribute, SQLPOINTER Value,
                                     SQLINTEGER StringLength) {
-  return DbcCall(ConnectionHandle, {"SQLSetConnectAttr", C::SetOption, true},
-                 [&](DbcRecord& d) { return SetConnectAttr(d, Attribute, Value, StringLength); });
+  return SetConnectAttrCall("SQLSetConnectAttr", ConnectionHandle, Attribute, Value, StringLength);
 }
 
-// No connection attribute the driver takes is a text: the wide forms are the narrow ones.
 SQLRETURN SQL_API SQLSetConnectAttrW(SQLHDBC ConnectionHandle, SQLINTEGER Attribute, SQLPOINTER Value,
                                      SQLINTEGER StringLength) {
-  return DbcCall(ConnectionHandle, {"SQLSetConnectAttrW", C::SetOption, true},
-                 [&](DbcRecord& d) { return SetConnectAttr(d, Attribute, Value, StringLength); });
+  return SetConnectAttrCall("SQLSetConnectAttrW", ConnectionHandle, Attribute, Value, StringLength);
 }
 
 SQLRETURN SQL_API SQLGetConnectAttr(SQLHDBC ConnectionHandle, SQLINTEGER Attribute, SQLPOINTER Value,
                                     SQLINTEGER BufferLength, SQLINTEGER* StringLength) {
-  return DbcCall(ConnectionHandle, {"SQLGetConnectAttr", C::GetOption},
-                 [&](DbcRecord& d) { return GetConnectAttr(d, Attribute, Value, BufferLength, StringLength); });
+  return GetConnectAttrCall("SQLGetConnectAttr", ConnectionHandle, Attribute, Value, BufferLength, StringLength);
 }
 
 SQLRETURN SQL_API SQLGetConnectAttrW(SQLHDBC ConnectionHandle, SQLINTEGER Attribute, SQLPOINTER Value,
                                      SQLINTEGER BufferLength, SQLINTEGER* StringLength) {
-  return DbcCall(ConnectionHandle, {"SQLGetConnectAttrW", C::GetOption},
-                 [&](DbcRecord& d) { return GetConnectAttr(d, Attribute, Value, BufferLength, StringLength); });
+  return GetConnectAttrCall("SQLGetConnectAttrW", ConnectionHandle, Attribute, Value, BufferLength, StringLength);
 }
 
 SQLRETURN SQL_API SQLSetStmtAttr(SQLHSTMT StatementHandle, SQLINTEGER Attribute, SQLPOINTER Value,
                                  SQLINTEGER StringLength) {
-  return StmtCall(StatementHandle, {"SQLSetStmtAttr", C::SetOption, true},
-                  [&](StmtRecord& s) { return SetStmtAttr(s, Attribute, Value, StringLength); });
+  return SetStmtAttrCall("SQLSetStmtAttr", StatementHandle, Attribute, Value, StringLength);
 }
 
 SQLRETURN SQL_API SQLSetStmtAttrW(SQLHSTMT StatementHandle, SQLINTEGER Attribute, SQLPOINTER Value,
                                   SQLINTEGER StringLength) {
-  return StmtCall(StatementHandle, {"SQLSetStmtAttrW", C::SetOption, true},
-                  [&](StmtRecord& s) { return SetStmtAttr(s, Attribute, Value, StringLength); });
+  return SetStmtAttrCall("SQLSetStmtAttrW", StatementHandle, Attribute, Value, StringLength);
 }
 
 SQLRETURN SQL_API SQLGetStmtAttr(SQLHSTMT StatementHandle, SQLINTEGER Attribute, SQLPOINTER Value,
                                  SQLINTEGER BufferLength, SQLINTEGER* StringLength) {
-  return StmtCall(StatementHandle, {"SQLGetStmtAttr", C::GetOption},
-                  [&](StmtRecord& s) { return GetStmtAttr(s, Attribute, Value, BufferLength, StringLength); });
+  return GetStmtAttrCall("SQLGetStmtAttr", StatementHandle, Attribute, Value, BufferLength, StringLength);
 }
 
 SQLRETURN SQL_API SQLGetStmtAttrW(SQLHSTMT StatementHandle, SQLINTEGER Attribute, SQLPOINTER Value,
                                   SQLINTEGER BufferLength, SQLINTEGER* StringLength) {
-  return StmtCall(StatementHandle, {"SQLGetStmtAttrW", C::GetOption},
-                  [&](StmtRecord& s) { return GetStmtAttr(s, Attribute, Value, BufferLength, StringLength); });
+  return GetStmtAttrCall("SQLGetStmtAttrW", StatementHandle, Attribute, Value, BufferLength, StringLength);
 }
 
 SQLRETURN SQL_API SQLGetInfoW(SQLHDBC ConnectionHandle, SQLUSMALLINT InfoType, SQLPOINTER InfoValue,

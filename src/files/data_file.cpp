@@ -225,8 +225,9 @@ std::span<const std::byte> ReadRecView(DataFile& file, std::uint32_t n) {
   if (n == 0 || file.record_length_ == 0) return {};
   const std::uint64_t offset = static_cast<std::uint64_t>(n - 1) * file.record_length_;
   // The usual step of a scan: the next record lies in the window (which only a held file has).
+  // A window the file was cut short under is asked of the file again.
   if (file.window_uses_ != 0 && offset >= file.window_offset_ &&
-      offset + file.record_length_ <= file.window_offset_ + file.window_length_) {
+      offset + file.record_length_ <= file.window_offset_ + file.window_length_ && !file.file_.CutShort()) {
     if (file.trace_reads_) TraceRecordRead(file.path_, n);
     --file.window_uses_;
     return {file.window_ + (offset - file.window_offset_), file.record_length_};
@@ -243,6 +244,7 @@ std::uint32_t ReadRec(DataFile& file, std::uint32_t n, std::span<std::byte> buff
   std::span<const std::byte> record = ReadRecView(file, n);
   const std::size_t bytes = std::min(record.size(), buffer.size());
   if (bytes > 0) std::memcpy(buffer.data(), record.data(), bytes);
+  if (ViewCutShort(file)) return 0;
   return static_cast<std::uint32_t>(bytes);
 }
 

@@ -85,6 +85,7 @@ class DataFile {
   friend std::span<const std::byte> ReadBytes(DataFile&, std::uint64_t, std::size_t);
   friend std::span<const std::byte> HeldRecord(DataFile&, std::uint64_t);
   friend void ForgetWindow(DataFile&);
+  friend bool ViewCutShort(const DataFile&);
 
   std::string path_;
   std::uint32_t record_length_ = 0;
@@ -170,6 +171,12 @@ std::uint32_t ReadRec(DataFile& file, std::uint32_t n, std::span<std::byte> buff
 // Record n without a copy; empty when absent. The view stays valid until the next read, Close
 // or InitialiseFile of this file.
 std::span<const std::byte> ReadRecView(DataFile& file, std::uint32_t n);
+
+// Whether the file was cut short by another program under a view handed out since the last
+// read, so that bytes of it that the file lost read as zeros: a reader that copies a record
+// out of a view asks this afterwards and takes no record when it is true (the next read asks
+// the file's size again).
+inline bool ViewCutShort(const DataFile& file) { return file.file_.CutShort(); }
 
 // Whole records in the file now; 0 when it cannot be opened or has record length 0.
 std::uint32_t RecordCount(DataFile& file);

@@ -9,14 +9,25 @@
 // a record another process writes is seen by the next read through the page cache. The size
 // is asked again before any page beyond the last known size is touched (and on Linux at least
 // every 100 ms while reading), so a file that grew is remapped and one that shrank reads as
-// shorter instead of faulting. On Linux the mapping reserves room beyond the end for growth, and
-// hands back the pages a read has moved well past, so that they do not stay in the resident
-// set; on Windows a view covers the file as it is, and a file cannot be truncated under it.
+// shorter. On Linux the mapping reserves room beyond the end for growth, and hands back the
+// pages a read has moved well past, so that they do not stay in the resident set; on Windows
+// a view covers the file as it is, and a file cannot be truncated under it.
+//
+// On Linux another program may still cut the file short between a size check and a read of
+// a view: the mapping is guarded (platform/mapping_guard.h), so the bytes the file lost read
+// as zeros and CutShort() turns true, and the next View drops the mapping and asks the size
+// again. A reader that must not take such zeros for data asks CutShort() after using a view.
+//
+// What the layers above rely on, and all they rely on: Open, Size, View (bytes valid until
+// the next View, Read or Close), Read, CutShort and Close. Whether the bytes come from a
+// mapping or from positioned reads is this class's own business (see mapped() and the network
+// file systems below), so the mapping may outlive one open without any caller changing.
 //
 // Files on network file systems (NFS, SMB) are read with positioned reads instead: a mapping
 // there is not kept coherent with other clients' writes.
 #pragma once
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -81,6 +92,11 @@ class MappedFile {
   // file, none beyond it.
   ReadStatus View(std::uint64_t offset, std::size_t length, std::span<const std::byte>& out);
 
+  // Whether bytes of a view handed out since the last View may read as zeros because the
+  // file was cut short under it (always false where that cannot happen).
+  // Cheap: a scan asks it for every record.
+  bool CutShort() const noexcept { return cut_short_ != nullptr && cut_short_->load(std::memory_order_acquire); }
+
   // Copies the bytes at offset into dest; bytes_read is how many the file held. Reads from
   // the mapping when there is one, else straight from the file (one read of a file opened
   // just for it needs no mapping).
@@ -99,8 +115,10 @@ class MappedFile {
   int fd_ = -1;
   std::int64_t size_checked_ms_ = 0;  // steady-clock time at which known_size_ was asked for
   std::uint64_t released_to_ = 0;     // the mapping's pages below this were handed back
+  int guard_ = -1;                    // the mapping's slot in the SIGBUS guard
   void ReleasePassedPages(std::uint64_t offset);
 #endif
+  const std::atomic<bool>* cut_short_ = nullptr;  // the guard's flag of the mapping, if any
   bool mappable_ = false;               // a local file opened for reading: read through a mapping
   const std::byte* map_ = nullptr;      // shared read-only mapping of [0, map_capacity_)
   std::uint64_t map_capacity_ = 0;      // bytes the mapping covers (on Linux it may exceed the file)

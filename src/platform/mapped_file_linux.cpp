@@ -1,6 +1,8 @@
 // Company files on Linux: opened with the emulated sharing rules and read through a shared,
 // read-only mapping, so that a scan costs no system call per record and sees other processes'
-// writes at once through the page cache. Network file systems are read with pread.
+// writes at once through the page cache. The mapping is guarded (platform/mapping_guard.h):
+// a file cut short under it reads as zeros there, never as a SIGBUS. Network file systems
+// are read with pread.
 #include "platform/mapped_file.h"
 
 #include <dirent.h>
@@ -19,6 +21,7 @@
 #include <utility>
 
 #include "platform/file_lock.h"
+#include "platform/mapping_guard.h"
 
 namespace corvant {
 namespace {
@@ -99,6 +102,8 @@ MappedFile& MappedFile::operator=(MappedFile&& other) noexcept {
     fd_ = std::exchange(other.fd_, -1);
     size_checked_ms_ = other.size_checked_ms_;
     released_to_ = std::exchange(other.released_to_, 0);
+    guard_ = std::exchange(other.guard_, -1);
+    cut_short_ = std::exchange(other.cut_short_, nullptr);
     mappable_ = other.mappable_;
     map_ = std::exchange(other.map_, nullptr);
     map_capacity_ = std::exchange(other.map_capacity_, 0);
@@ -156,6 +161,10 @@ void MappedFile::Close() {
 }
 
 void MappedFile::Unmap() {
+  // Out of the guard first: once unmapped, the addresses may be mapped again by anyone.
+  platform::UnguardMapping(guard_);
+  guard_ = -1;
+  cut_short_ = nullptr;
   if (map_) munmap(const_cast<std::byte*>(map_), map_capacity_);
   map_ = nullptr;
   map_capacity_ = 0;
@@ -186,6 +195,14 @@ bool MappedFile::EnsureMapped(std::uint64_t end) {
     last_error_ = errno;
     return false;
   }
+  // Another program may cut the file short under the mapping at any moment: a mapping the
+  // guard cannot cover is not used at all.
+  guard_ = platform::GuardMapping(map, static_cast<std::size_t>(capacity));
+  if (guard_ < 0) {
+    munmap(map, static_cast<std::size_t>(capacity));
+    return false;
+  }
+  cut_short_ = platform::MappingCutShortFlag(guard_);
   map_ = static_cast<const std::byte*>(map);
   map_capacity_ = capacity;
   return true;
@@ -197,6 +214,11 @@ ReadStatus MappedFile::View(std::uint64_t offset, std::size_t length,
   if (fd_ < 0) return ReadStatus::Failed;
   if (length == 0) return ReadStatus::Ok;
   if (!mappable_) return ReadIntoBuffer(offset, length, out);
+  // Pages the file lost under the mapping read as zeros now: drop it and ask the size again.
+  if (CutShort()) {
+    Unmap();
+    if (!Size()) return ReadStatus::Failed;
+  }
   const std::uint64_t end = offset + length < offset ? UINT64_MAX : offset + length;
   // Never touch a page past the size last seen without asking again (the file may have grown
   // or shrunk), and never trust a size for long, so that a shorter file reads short instead
@@ -225,6 +247,7 @@ void MappedFile::ReleasePassedPages(std::uint64_t offset) {
   madvise(const_cast<std::byte*>(map_) + released_to_, static_cast<std::size_t>(upto - released_to_), MADV_DONTNEED);
   released_to_ = upto;
 }
+
 
 ReadStatus MappedFile::ReadAt(std::uint64_t offset, std::span<std::byte> dest, std::size_t& bytes_read) {
   bytes_read = 0;

@@ -5,6 +5,7 @@
 #include <atomic>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <span>
 #include <string_view>
 
@@ -33,6 +34,10 @@ struct SortTrace {
 
 struct SortRequest {
   std::span<const SortKey> keys;  // empty: the rows keep their order
+  // The rows the progress counter and the trace report as sorted, when the pass that sorts
+  // has found its result without sorting every row (the groups of a grouping, the best rows
+  // of a TOP): the rows it stands for. The input's rows when not given.
+  std::optional<std::uint32_t> rowsShown;
   bool bookmarks = false;         // bookmarks follow positions after the sort
   SortProgress progress;
   std::function<bool()> cancelRequested;  // polled at every step

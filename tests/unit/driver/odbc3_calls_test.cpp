@@ -60,6 +60,22 @@ TEST_F(Odbc3Test, DiagnosticsAreTheRecordsSqlErrorReturnsReadWithoutTakingThem) 
   EXPECT_EQ(Diag(1).rc, SQL_NO_DATA);
 }
 
+TEST_F(Odbc3Test, DetailRecordsFollowTheCodesWithItsState) {
+  stmt().Post(DiagCode::TableNotFound, {"No table is named SALES_LEDGR"});
+  EXPECT_EQ(RecordCount(), 2);
+  EXPECT_EQ(Diag(1).message, "Table not found");
+  EXPECT_EQ(Diag(2).state, "S0002");
+  EXPECT_EQ(Diag(2).message, "No table is named SALES_LEDGR");
+  EXPECT_EQ(Diag(3).rc, SQL_NO_DATA);
+  EXPECT_EQ(TextField(2, SQL_DIAG_MESSAGE_TEXT), "No table is named SALES_LEDGR");
+  // SQLError walks the same records; one taken, the other is record 1 now.
+  SQLCHAR state[6];
+  SQLCHAR message[64];
+  EXPECT_EQ(Error(nullptr, nullptr, &stmt(), state, nullptr, message, sizeof message, nullptr), SQL_SUCCESS);
+  EXPECT_EQ(RecordCount(), 1);
+  EXPECT_EQ(Diag(1).message, "No table is named SALES_LEDGR");
+}
+
 TEST_F(Odbc3Test, AnOdbc3ApplicationIsGivenOdbc3States) {
   stmt().Post(DiagCode::OptionOutOfRange);
   EXPECT_EQ(Diag(1).state, "S1092");

@@ -1,5 +1,6 @@
 // SQLError: the most specific handle decides, a statement's repeat count repeats its record,
-// short message buffers truncate without failing, and missing output pointers are skipped.
+// detail records follow the code's record, short message buffers truncate without failing,
+// and missing output pointers are skipped.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -67,6 +68,29 @@ TEST_F(SqlError, RepeatCountReportsTheSameRecordThatManyTimes) {
     EXPECT_EQ(r.state, "01004");
     EXPECT_EQ(r.message, "Data truncated");
   }
+  EXPECT_EQ(Ask(nullptr, nullptr, &stmt_).rc, SQL_NO_DATA_FOUND);
+}
+
+TEST_F(SqlError, DetailRecordsFollowTheCodesRecordWithItsState) {
+  dbc_.Post(DiagCode::CannotFindAllFilesInDataPath, {"Data path /srv/acme/: FINRATES.DTA is missing", "second"});
+  Reply r = Ask(nullptr, &dbc_, nullptr, 100);
+  EXPECT_EQ(r.state, "08001");
+  EXPECT_EQ(r.message, "Cannot find all files in data path");
+  r = Ask(nullptr, &dbc_, nullptr, 100);
+  EXPECT_EQ(r.rc, SQL_SUCCESS);
+  EXPECT_EQ(r.state, "08001");
+  EXPECT_EQ(r.message, "Data path /srv/acme/: FINRATES.DTA is missing");
+  EXPECT_EQ(Ask(nullptr, &dbc_, nullptr).message, "second");
+  EXPECT_EQ(Ask(nullptr, &dbc_, nullptr).rc, SQL_NO_DATA_FOUND);
+  EXPECT_EQ(dbc_.pending, DiagCode::None);
+}
+
+TEST_F(SqlError, RepeatedCodeRecordComesBeforeItsDetails) {
+  stmt_.Post(DiagCode::TableNotFound, {"No table is named X"});
+  stmt_.repeatCount = 2;
+  EXPECT_EQ(Ask(nullptr, nullptr, &stmt_).message, "Table not found");
+  EXPECT_EQ(Ask(nullptr, nullptr, &stmt_).message, "Table not found");
+  EXPECT_EQ(Ask(nullptr, nullptr, &stmt_).message, "No table is named X");
   EXPECT_EQ(Ask(nullptr, nullptr, &stmt_).rc, SQL_NO_DATA_FOUND);
 }
 

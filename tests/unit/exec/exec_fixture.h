@@ -88,6 +88,7 @@ class ExecTest : public ::testing::Test {
     env.connection = &connection;
     env.company = &companyData;
     env.today = 20000;
+    env.memoryBound = memoryBound;
     return env;
   }
 
@@ -130,6 +131,7 @@ class ExecTest : public ::testing::Test {
   }
 
   HandCompany company;
+  std::size_t memoryBound = kDefaultResultMemoryBytes;  // of the queries prepared from now on
   Connection connection;
   CompanyData companyData;
   CancelState cancel;

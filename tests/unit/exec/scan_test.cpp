@@ -102,6 +102,31 @@ TEST_F(ScanTest, LinkedSplitsOfEachHeaderAndTheOuterJoinNullRow) {
             (Rows{{"1", "1"}, {"2", "1"}, {"3", "2"}}));
 }
 
+// Each split reads its header again, and a header read for the split before keeps what was
+// made of it: the conditions on the header alone hold as they did, those that also name the
+// split are tested anew, and every read still counts.
+TEST_F(ScanTest, AHeaderReadAgainForTheNextSplitKeepsItsValues) {
+  company.Append("AUDIT_HEADER").Text("SALES_PURCHASE_REF", "A1").Number("AMOUNT_PAID", 10);
+  company.Append("AUDIT_HEADER").Text("SALES_PURCHASE_REF", "B2").Number("AMOUNT_PAID", 20);
+  const std::pair<std::uint32_t, double> splits[] = {{1, 5}, {1, 15}, {2, 25}, {2, 5}, {1, 30}, {0, 1}, {2, 40}};
+  for (const auto& [header, amount] : splits) {
+    company.Append("AUDIT_SPLIT").Put<std::uint32_t>(175, header).Number("AMOUNT_PAID", amount);
+  }
+  Open();
+  auto back = [](PreparedStatement& s) {
+    s.tables[1].linkKind = 112;
+    s.tables[1].joinPartner = 0;
+  };
+  Query& q = Prepare(
+      "SELECT S.SPLIT_NUMBER, H.HEADER_NUMBER, H.SALES_PURCHASE_REF FROM AUDIT_SPLIT S, AUDIT_HEADER H "
+      "WHERE (H.SALES_PURCHASE_REF = 'A1' OR H.AMOUNT_PAID > 15) AND S.AMOUNT_PAID > H.AMOUNT_PAID",
+      {}, back);
+  ExecuteStatement(*q.ex);
+  EXPECT_EQ(q.Fetch(), (Rows{{"2", "1", "A1"}, {"3", "2", "B2"}, {"5", "1", "A1"}, {"7", "2", "B2"}}));
+  EXPECT_EQ(RecordsRead(q, 0), 7u);
+  EXPECT_EQ(RecordsRead(q, 1), 6u);  // split 6 has no header
+}
+
 TEST_F(ScanTest, LeftOuterJoinKeepsOuterRecordsWithoutPartners) {
   company.Append("SALES_LEDGER").Text("ACCOUNT_REF", "A1").Text("NAME", "Alpha");
   company.Append("SALES_LEDGER").Text("ACCOUNT_REF", "B2").Text("NAME", "Beta");
@@ -208,6 +233,23 @@ TEST_F(ScanTest, ChainPointingBackIntoItselfEndsBeforeTheRepeat) {
     const std::string sql = std::string("SELECT COUNT(*) FROM ") + c.parent + " P, " + c.child + " C";
     EXPECT_EQ(Run(sql, {}, link), (Rows{{"4"}}));
   }
+}
+
+// Another program cuts SPLITS.DTA to a quarter while a scan reads it: the scan ends at the
+// file's new end (the records it read stand) and the host lives on.
+TEST_F(ScanTest, AFileCutShortDuringAScanEndsItThere) {
+  for (int i = 0; i < 400; ++i) company.Append("AUDIT_SPLIT").Number("AMOUNT_PAID", 1);
+  Open();
+  Query& q = Prepare("SELECT COUNT(*), SUM(AMOUNT_PAID) FROM AUDIT_SPLIT");
+  const std::string path = connection.files[FindCatalogTable("AUDIT_SPLIT")->dataFile].path();
+  const std::uint32_t length = connection.files[FindCatalogTable("AUDIT_SPLIT")->dataFile].record_length();
+  q.ex->signals.callback = [&] {
+    if (counters[progress::kFirstTableRead].load() == 200) {
+      ASSERT_EQ(truncate(path.c_str(), 100 * length), 0);
+    }
+  };
+  ExecuteStatement(*q.ex);
+  EXPECT_EQ(q.Fetch(), (Rows{{"200", "200"}}));
 }
 
 TEST_F(ScanTest, RecordNumberKeyReadsOnlyThatRecord) {

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <array>
+#include <vector>
 
 #include "file_fixture.h"
 #include "files/data_file.h"
@@ -102,6 +103,36 @@ TEST_F(VisibilityTest, RecordsReadAfterAShrinkComeFromTheFileNotFromEarlierReads
   EXPECT_EQ(AsText(buffer), std::string(16, 'Y'));
   EXPECT_EQ(ReadRec(file, 2, buffer), 16u);
   EXPECT_EQ(AsText(buffer), std::string(16, 'X'));
+  Close(file);
+}
+
+// Another program cuts the file short while a scan holds a window of its records: the records
+// of the window that the file lost read as zeros instead of killing the process, the reader
+// is told, and the next read asks the file again and finds them gone.
+TEST_F(VisibilityTest, AFileCutShortUnderAWindowOfRecordsNeverFaults) {
+  constexpr std::uint32_t kPage = 4096;  // one record a page, so that the window spans many pages
+  const std::string path = WriteRecords("CUT.DTA", kPage, 64);
+  DataFile file;
+  Setup(file, path, kPage);
+  ASSERT_TRUE(Open(file, FileAccess::Read, FileSharing::DenyNone));
+  ASSERT_EQ(AsText(ReadRecView(file, 1)), std::string(kPage, 'A'));
+  const std::span<const std::byte> lost = ReadRecView(file, 40);  // from the same window
+  ASSERT_EQ(lost.size(), kPage);
+  EXPECT_FALSE(ViewCutShort(file));
+
+  InAnotherProcess([&] { (void)!truncate(path.c_str(), 2 * kPage); });
+  unsigned sum = 0;
+  for (const std::byte& b : lost) sum += std::to_integer<unsigned>(*static_cast<const volatile std::byte*>(&b));
+  EXPECT_EQ(sum, 0u);
+  EXPECT_TRUE(ViewCutShort(file));
+
+  std::vector<std::byte> buffer(kPage);
+  EXPECT_EQ(ReadRec(file, 41, buffer), 0u);
+  EXPECT_EQ(ReadRec(file, 40, buffer), 0u);
+  EXPECT_EQ(RecordCount(file), 2u);
+  EXPECT_EQ(ReadRec(file, 2, buffer), kPage);
+  EXPECT_EQ(AsText(buffer), std::string(kPage, 'B'));
+  EXPECT_FALSE(ViewCutShort(file));
   Close(file);
 }
 

@@ -302,6 +302,66 @@ TEST_F(SortTest, TracesTheSortSteps) {
   EXPECT_EQ(Order(*store), (std::vector<std::int32_t>{1, 0}));
 }
 
+// Wide rows on disk stay where they were written: the runs hold their keys, the index only
+// its entries, so the disk takes each row once.
+TEST_F(SortTest, WideRowsOnDiskAreWrittenOnce) {
+  const std::uint16_t lengths[] = {4, 16, 400};
+  const ResultRowLayout wide{lengths};
+  auto store = MakeStore(0);
+  ResultFile& out = store->Output();
+  out.StartRows(wide.RowLength());
+  std::vector<std::byte> row(wide.RowLength());
+  constexpr int kRows = 2000;
+  for (std::int32_t i = 0; i < kRows; ++i) {
+    StoreValue(row.data(), wide, 0, Bytes(i));
+    const std::string text = "key " + std::to_string((i * 7) % 500);  // ties, kept in row order
+    StoreValue(row.data(), wide, 1, TextBytes(text.c_str()));
+    StoreValue(row.data(), wide, 2, TextBytes("a long text the sort does not look at"));
+    out.WriteResultRow(row.data());
+  }
+  out.TruncateResultFile();
+  const SortKey keys[] = {{kSqlVarChar, 16, wide.ValueOffset(1), wide.IndicatorOffset(1), true}};
+  SortRequest request;
+  request.keys = keys;
+  ASSERT_EQ(store->SortResultSet(request), SortStatus::Done);
+  EXPECT_FALSE(store->Index().HoldsRows());
+  EXPECT_EQ(testing::FileSize(dir_.StatementPaths().firstData), std::uintmax_t{kRows} * wide.RowLength());
+  EXPECT_EQ(testing::FileSize(dir_.StatementPaths().rowIndex), std::uintmax_t{kRows} * 8);
+  EXPECT_LT(testing::FileSize(dir_.StatementPaths().secondData), std::uintmax_t{kRows} * wide.RowLength() / 4);
+  std::string previous = "~";
+  std::int32_t previousId = -1;
+  for (std::uint32_t p = 0; p < kRows; ++p) {
+    const std::byte* at = store->ResultRowAt(p);
+    ASSERT_NE(at, nullptr);
+    const std::string text = testing::TextAt(at, wide, 1);
+    const auto id = ValueAt<std::int32_t>(at, wide, 0);
+    ASSERT_TRUE(text < previous || (text == previous && id > previousId)) << p;
+    previous = text;
+    previousId = id;
+  }
+}
+
+// A pass that found its rows without sorting them all (the groups of a grouping, the best rows
+// of a row limit) reports the rows it stands for.
+TEST_F(SortTest, ReportsTheRowsThePassStandsFor) {
+  auto store = MakeStore(1 << 20);
+  Write(*store, {{"a", 1}});
+  std::string executeTrace;
+  std::atomic<std::uint32_t> rows{0}, steps{0};
+  SortRequest request;
+  const SortKey keys[] = {Key(1)};
+  request.keys = keys;
+  request.rowsShown = 1000;
+  request.progress.rowsToSort = &rows;
+  request.progress.stepsDone = &steps;
+  request.trace.execute = [&](std::string_view t) { executeTrace += t; };
+  ASSERT_EQ(store->SortResultSet(request), SortStatus::Done);
+  EXPECT_EQ(executeTrace, "\r\nPerforming manual sort");
+  EXPECT_EQ(rows.load(), 1000u);
+  EXPECT_EQ(steps.load(), 0xFFFFFFFFu);
+  EXPECT_EQ(Order(*store), (std::vector<std::int32_t>{0}));
+}
+
 // Keyset cursors rebuild rows from record numbers: the sorted index still leads to the record
 // numbers of each row, also when the rows themselves were sorted on disk.
 TEST_F(SortTest, SortedEntriesLeadToTheirRecordNumbers) {
