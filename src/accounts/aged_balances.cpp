@@ -52,7 +52,8 @@ using Owed = std::array<double, 2>;
 // The amounts less the split's allocations dated on or before the payment date; an
 // allocation dated later is still owed.
 void LessAllocationsTo(Owed& owed, ComputeContext& cx, std::span<const std::byte> split, std::uint16_t paymentDate) {
-  WalkRecordChain(cx.connection->files[kUsageFile], FieldU32(split, kSplitFirstUsage), kUsageNext,
+  WalkRecordChain(cx.connection->files[kUsageFile], cx.RecordsOf(kUsageFile), FieldU32(split, kSplitFirstUsage),
+                  kUsageNext,
                   [&](std::uint32_t, std::span<const std::byte> usage) {
                     if (FieldU16(usage, kUsageDate) <= paymentDate) {
                       owed[0] = RoundAmount(owed[0] - FieldDouble(usage, kUsageAmount), 2);
@@ -74,7 +75,8 @@ Owed OwedOn(ComputeContext& cx, std::span<const std::byte> record, const Layout&
   } else if (!header) {
     LessAllocationsTo(owed, cx, record, paymentDate);
   } else {
-    WalkRecordChain(cx.connection->files[file_id::kSplit], FieldU32(record, hf::kFirstSplit), sf::kNextSplit,
+    WalkRecordChain(cx.connection->files[file_id::kSplit], cx.RecordsOf(file_id::kSplit),
+                    FieldU32(record, hf::kFirstSplit), sf::kNextSplit,
                     [&](std::uint32_t, std::span<const std::byte> split) {
                       LessAllocationsTo(owed, cx, split, paymentDate);
                       return true;

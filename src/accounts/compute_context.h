@@ -83,6 +83,15 @@ struct ComputeContext {
   std::string cisControlNominal;
   bool cisControlNominalRead = false;
 
+  // The records of a company file as the execution first counted them, for the chain walks
+  // that run for every record of a scan (a file's size is then asked once, not per walk).
+  std::uint32_t RecordsOf(std::uint16_t fileId) {
+    if (fileId >= recordCounts.size()) return RecordCount(connection->files[fileId]);
+    std::uint32_t& count = recordCounts[fileId];
+    if (count == kNotCounted) count = RecordCount(connection->files[fileId]);
+    return count;
+  }
+
   // At the start of every execution, after PrepareTableContexts.
   void Begin(std::span<TableContext> statementTables, Connection& c, const CompanyData& data) {
     tables = statementTables;
@@ -91,8 +100,15 @@ struct ComputeContext {
     lookups.Clear();
     groupDifferentAccounts = -1;
     cisControlNominalRead = false;
+    recordCounts.fill(kNotCounted);
   }
   const ReportValues& Report() const { return connection->report; }
+
+ private:
+  static constexpr std::uint32_t kNotCounted = 0xFFFFFFFF;
+  std::array<std::uint32_t, kRegistryFileCount> recordCounts{};
+
+ public:
   std::span<const std::byte> CompanyRecord() const {
     return {reinterpret_cast<const std::byte*>(connection->companyRecord.data()), connection->companyRecord.size()};
   }

@@ -4,11 +4,13 @@
 #include "accounts/vat_analysis.h"
 
 #include <array>
+#include <cstddef>
 #include <cstring>
 
 #include "accounts/audit_trail.h"
 #include "accounts/record_preparation.h"
 #include "accounts/vat_rules.h"
+#include "catalog/file_registry.h"
 #include "enumtexts/enum_text.h"
 #include "files/record_field.h"
 
@@ -88,26 +90,42 @@ bool SameAccount(std::string_view nominal, std::string_view account) {
   return !account.empty() && nominal == account;
 }
 
-VatSplit SplitOf(ComputeContext& cx, const TableContext& t) {
+// The split's header's suppression word: from the header the table keeps for its columns, else
+// read where it lies (a header that cannot be read suppresses nothing).
+bool HeaderSuppressed(const ComputeContext& cx, const TableContext& t) {
+  if (t.needs.splitHeader != SplitHeaderSource::None) return FieldU16(SplitHeader(cx, t), kHeaderSuppressed) != 0;
+  const std::uint16_t file = t.table->tableNumber == table_number::kAuditHistoryJournal ||
+                                     t.table->tableNumber == table_number::kAuditHistorySplit
+                                 ? file_id::kHistoryHeader
+                                 : file_id::kHeader;
+  return FieldU16(ReadRecView(cx.connection->files[file], FieldU32(t.Record(), sf::kHeader)), kHeaderSuppressed) != 0;
+}
+
+VatSplit SplitOf(ComputeContext& cx, const TableContext& t, const VatCompany& company) {
   const std::span<const std::byte> split = t.Record();
-  const std::span<const std::byte> header = SplitHeader(cx, t);
   VatSplit s;
   s.type = RecordType(split);
   s.net = FieldDouble(split, sf::kNet);
   s.tax = FieldDouble(split, sf::kTax);
   s.deleted = FieldU16(split, kSplitDeleted) != 0;
-  s.suppressed = FieldU16(header, kHeaderSuppressed) != 0;
+  s.suppressed = HeaderSuppressed(cx, t);
   s.reconciled = ByteAt(split, kSplitReconciled) != 0;
   s.code = TaxCodeOf(*cx.company, FieldU32(split, kSplitTaxCode));
+  if (!s.code.present) return s;  // outside the return whatever its account
+  // The rules look at the split's account only for journals, for flat-rate schemes and for
+  // the CIS purchase credits and journals: other splits are spared the comparisons.
   const std::string_view nominal = TrimTrailingBlanks(FieldText(split, sf::kNominal, sf::kNominalLength));
-  s.vatControl = SameAccount(nominal, cx.company->ControlAccount(kSalesTaxSlot)) ||
-                 SameAccount(nominal, cx.company->ControlAccount(kPurchaseTaxSlot));
-  s.cisNominal = SameAccount(nominal, CisControlNominal(cx));
+  const bool journal = s.type == tran_type::kJD || s.type == tran_type::kJC;
+  if (journal || company.FlatRate()) {
+    s.vatControl = SameAccount(nominal, cx.company->ControlAccount(kSalesTaxSlot)) ||
+                   SameAccount(nominal, cx.company->ControlAccount(kPurchaseTaxSlot));
+  }
+  if (journal || s.type == tran_type::kPC) s.cisNominal = SameAccount(nominal, CisControlNominal(cx));
   return s;
 }
 
 // The analysis block (work buffer 2 of AUDIT_VAT): the split's rows, kept from its first row
-// to its last.
+// to its last. The columns read the fields they need of it where they lie.
 struct Block {
   std::uint16_t include = 0;
   std::uint16_t category = 0;
@@ -115,6 +133,9 @@ struct Block {
   std::array<std::uint8_t, kMostVatRows> boxes{};
   std::array<double, kMostVatRows> amounts{};
 };
+constexpr std::size_t kBlockInclude = offsetof(Block, include), kBlockCategory = offsetof(Block, category),
+                      kBlockRowCount = offsetof(Block, rowCount), kBlockBoxes = offsetof(Block, boxes),
+                      kBlockAmounts = offsetof(Block, amounts);
 
 void Store(TableContext& t, const Block& block) {
   std::vector<std::byte>& buffer = t.work[1];
@@ -122,35 +143,32 @@ void Store(TableContext& t, const Block& block) {
   std::memcpy(buffer.data(), &block, sizeof block);
 }
 
-Block Load(const TableContext& t) {
-  Block block;
-  if (t.work[1].size() >= sizeof block) std::memcpy(&block, t.work[1].data(), sizeof block);
-  return block;
-}
-
 // The current row of the split; nothing past its rows (a row rebuilt from a record that has
 // changed since).
 struct CurrentRow {
-  Block block;
   bool present = false;
+  std::uint16_t category = 0;
   std::uint16_t box = 0;
   double amount = 0;
 };
 
 CurrentRow RowOf(const FieldComputation& c) {
-  CurrentRow row{Load(c.table)};
-  if (c.table.subRow < row.block.rowCount) {
-    row.present = true;
-    row.box = row.block.boxes[c.table.subRow];
-    row.amount = row.block.amounts[c.table.subRow];
-  }
+  const std::span<const std::byte> block = c.table.work[1];
+  const std::uint32_t k = c.table.subRow;
+  CurrentRow row;
+  if (block.size() < sizeof(Block) || k >= FieldU16(block, kBlockRowCount)) return row;
+  row.present = true;
+  row.category = FieldU16(block, kBlockCategory);
+  row.box = std::to_integer<std::uint16_t>(block[kBlockBoxes + k]);
+  row.amount = FieldDouble(block, kBlockAmounts + sizeof(double) * k);
   return row;
 }
 
 }  // namespace
 
 void VatRowCount(ComputeContext& cx, TableContext& vat) {
-  const VatAnalysis analysis = AnalyseVat(SplitOf(cx, vat), CompanyOf(cx));
+  const VatCompany company = CompanyOf(cx);
+  const VatAnalysis analysis = AnalyseVat(SplitOf(cx, vat, company), company);
   Block block;
   block.include = analysis.include;
   block.category = analysis.category;
@@ -168,7 +186,8 @@ void VatRowCount(ComputeContext& cx, TableContext& vat) {
 void VatRowValue(ComputeContext&, TableContext&) {}
 
 void VatFlagColumn(FieldComputation& c) {
-  const char flag = VatFlag(SplitOf(c.cx, c.table), CompanyOf(c.cx));
+  const VatCompany company = CompanyOf(c.cx);
+  const char flag = VatFlag(SplitOf(c.cx, c.table, company), company);
   c.SetText(std::string_view(&flag, 1));
 }
 
@@ -184,12 +203,12 @@ void VatRowBox(FieldComputation& c) {
   c.SetNumber(kVatBoxNumbers[row.box]);
 }
 
-void VatRowCategory(FieldComputation& c) { c.SetNumber(Load(c.table).category); }
+void VatRowCategory(FieldComputation& c) { c.SetNumber(FieldU16(c.table.work[1], kBlockCategory)); }
 
 void VatRowName(FieldComputation& c) {
   const CurrentRow row = RowOf(c);
   if (!row.present) return c.SetText({});
-  c.SetText(VatTransactionName(c.cx.company->vatMode, row.box, row.block.category));
+  c.SetText(VatTransactionName(c.cx.company->vatMode, row.box, row.category));
 }
 
 // The amount again in the column of its category (invoice, credit, bank, journal), 0 in the
@@ -198,9 +217,9 @@ void VatRowCategoryAmount(FieldComputation& c) {
   const CurrentRow row = RowOf(c);
   if (!row.present) return c.SetNull();
   const std::uint16_t slot = static_cast<std::uint16_t>(c.Code() - 206);
-  c.SetDouble(row.block.category == slot + 1 ? row.amount : 0.0);
+  c.SetDouble(row.category == slot + 1 ? row.amount : 0.0);
 }
 
-void VatRowInclude(FieldComputation& c) { c.SetNumber(Load(c.table).include); }
+void VatRowInclude(FieldComputation& c) { c.SetNumber(FieldU16(c.table.work[1], kBlockInclude)); }
 
 }  // namespace corvant

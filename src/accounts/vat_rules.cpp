@@ -16,12 +16,15 @@ constexpr std::uint8_t kCC = 19, kCD = 20, kCAI = 21, kCAO = 22, kCO = 23;
 // Box indexes.
 constexpr std::uint16_t kBox1 = 0, kBox2 = 1, kBox4 = 2, kBox6 = 3, kBox7 = 4, kBox8 = 5, kBox9 = 6;
 
-bool Is(std::uint8_t type, std::initializer_list<std::uint8_t> types) {
-  for (std::uint8_t t : types) {
-    if (t == type) return true;
-  }
-  return false;
+// A set of transaction types as a bit mask, made when compiling, so that the rules' many
+// tests of a type against a list cost one bit test each.
+consteval std::uint32_t Types(std::initializer_list<std::uint8_t> types) {
+  std::uint32_t mask = 0;
+  for (std::uint8_t t : types) mask |= std::uint32_t{1} << t;
+  return mask;
 }
+
+bool Is(std::uint8_t type, std::uint32_t types) { return type < 32 && ((types >> type) & 1) != 0; }
 
 // The split's facts the rules test, named as the rules name them.
 struct Facts {
@@ -50,20 +53,20 @@ struct Facts {
 };
 
 bool SalesSide(std::uint8_t t) {
-  return Is(t, {tt::kSI, tt::kSR, tt::kSA, tt::kBR, tt::kCR, tt::kJC, tt::kVR, tt::kSC, tt::kSD, tt::kSP});
+  return Is(t, Types({tt::kSI, tt::kSR, tt::kSA, tt::kBR, tt::kCR, tt::kJC, tt::kVR, tt::kSC, tt::kSD, tt::kSP}));
 }
 bool PurchaseSide(std::uint8_t t) {
-  return Is(t, {tt::kPI, tt::kPC, tt::kPP, tt::kPA, tt::kPD, tt::kBP, tt::kCP, tt::kJD, tt::kVP, tt::kPR});
+  return Is(t, Types({tt::kPI, tt::kPC, tt::kPP, tt::kPA, tt::kPD, tt::kBP, tt::kCP, tt::kJD, tt::kVP, tt::kPR}));
 }
 
 // Steps 3 and 4 of the inclusion: by the type's side of the ledger, then the journals.
 std::uint16_t IncludeByType(const Facts& f) {
   const std::uint8_t t = f.type;
-  if (Is(t, {tt::kSI, tt::kSC, tt::kSR, tt::kSA, tt::kSD, tt::kJC, tt::kSP})) {
+  if (Is(t, Types({tt::kSI, tt::kSC, tt::kSR, tt::kSA, tt::kSD, tt::kJC, tt::kSP}))) {
     if (f.ep != 0) return 0;
     if (t == tt::kJC && f.flat) return 1;
-  } else if (Is(t, {tt::kPI, tt::kPC, tt::kPP, tt::kPA, tt::kPD, tt::kJD, tt::kPR})) {
-    if (f.flat && Is(t, {tt::kJD, tt::kPI, tt::kPC})) return f.FlatRatePurchaseCode() || f.s.vatControl ? 1 : 0;
+  } else if (Is(t, Types({tt::kPI, tt::kPC, tt::kPP, tt::kPA, tt::kPD, tt::kJD, tt::kPR}))) {
+    if (f.flat && Is(t, Types({tt::kJD, tt::kPI, tt::kPC}))) return f.FlatRatePurchaseCode() || f.s.vatControl ? 1 : 0;
     if (f.es != 0) return 0;
   }
   if (t != tt::kJD && t != tt::kJC) return 1;
@@ -82,15 +85,15 @@ std::optional<std::uint16_t> IncludeByMode(const Facts& f) {
   };
   switch (f.c.vatMode) {
     case 0:
-      if (Is(t, {tt::kSR, tt::kSA, tt::kPP, tt::kPA, tt::kSP, tt::kPR})) return 0;
-      if (Is(t, {tt::kBP, tt::kCP, tt::kVP})) {
+      if (Is(t, Types({tt::kSR, tt::kSA, tt::kPP, tt::kPA, tt::kSP, tt::kPR}))) return 0;
+      if (Is(t, Types({tt::kBP, tt::kCP, tt::kVP}))) {
         if (f.flat) return f.FlatRatePurchaseCode() ? 1 : 0;
         return onWhen(f.es == 0);
       }
-      if (Is(t, {tt::kBR, tt::kCR, tt::kVR})) return onWhen(f.ep == 0);
+      if (Is(t, Types({tt::kBR, tt::kCR, tt::kVR}))) return onWhen(f.ep == 0);
       return kOn;
     case 1:
-      if (Is(t, {tt::kSI, tt::kSC, tt::kSD, tt::kPI, tt::kPC, tt::kPD})) return 0;
+      if (Is(t, Types({tt::kSI, tt::kSC, tt::kSD, tt::kPI, tt::kPC, tt::kPD}))) return 0;
       return kOn;
     case 2:
       switch (t) {
@@ -112,9 +115,9 @@ std::optional<std::uint16_t> IncludeByMode(const Facts& f) {
         default: return kOn;
       }
     case 3:
-      if (Is(t, {tt::kSI, tt::kSC, tt::kSD, tt::kPP, tt::kPA, tt::kPD, tt::kPR})) return 0;
-      if (Is(t, {tt::kBP, tt::kCP, tt::kVP})) return onWhen(f.es == 0);
-      if (Is(t, {tt::kBR, tt::kCR, tt::kVR})) return onWhen(f.ep == 0);
+      if (Is(t, Types({tt::kSI, tt::kSC, tt::kSD, tt::kPP, tt::kPA, tt::kPD, tt::kPR}))) return 0;
+      if (Is(t, Types({tt::kBP, tt::kCP, tt::kVP}))) return onWhen(f.es == 0);
+      if (Is(t, Types({tt::kBR, tt::kCR, tt::kVR}))) return onWhen(f.ep == 0);
       return kOn;
     default: return kOn;
   }
@@ -141,7 +144,7 @@ Amounts AmountsOf(const Facts& f) {
   const std::uint8_t t = f.type;
   Amounts a;
   if (SalesSide(t)) {
-    a.negate = Is(t, {tt::kSC, tt::kSD, tt::kSP});
+    a.negate = Is(t, Types({tt::kSC, tt::kSD, tt::kSP}));
     a.net = s.net;
     if (f.es != 0) {
       a.force = true;
@@ -153,7 +156,7 @@ Amounts AmountsOf(const Facts& f) {
       a.force = true;
     }
   } else if (PurchaseSide(t)) {
-    a.negate = Is(t, {tt::kPC, tt::kPD, tt::kPR});
+    a.negate = Is(t, Types({tt::kPC, tt::kPD, tt::kPR}));
     a.net = s.net;
     if (f.cisMatch) {
       a.negate = false;
@@ -174,14 +177,14 @@ std::uint16_t RowCount(const Facts& f, std::uint16_t include, const Amounts& a) 
   int count = 1;
   if ((a.force || a.tax != 0) && include == 1) {
     if (f.es != 2) count = 2;
-    if (f.flat && f.es == 1 && Is(t, {tt::kJC, tt::kSI, tt::kBR, tt::kVR, tt::kCR, tt::kSC})) ++count;
+    if (f.flat && f.es == 1 && Is(t, Types({tt::kJC, tt::kSI, tt::kBR, tt::kVR, tt::kCR, tt::kSC}))) ++count;
   }
   if (f.ep != 0 && include == 1) {
     count *= 2;
-    if (f.flat && !f.nilRelated && f.ep == 1 && Is(t, {tt::kJD, tt::kPI, tt::kBP, tt::kVP, tt::kCP, tt::kPC})) --count;
+    if (f.flat && !f.nilRelated && f.ep == 1 && Is(t, Types({tt::kJD, tt::kPI, tt::kBP, tt::kVP, tt::kCP, tt::kPC}))) --count;
   }
-  if (Is(t, {tt::kPI, tt::kPC, tt::kBP}) && f.r73) return static_cast<std::uint16_t>(count + 2);
-  if (f.flat && Is(t, {tt::kBP, tt::kVP, tt::kCP}) && f.r73) count += 2;
+  if (Is(t, Types({tt::kPI, tt::kPC, tt::kBP})) && f.r73) return static_cast<std::uint16_t>(count + 2);
+  if (f.flat && Is(t, Types({tt::kBP, tt::kVP, tt::kCP})) && f.r73) count += 2;
   return static_cast<std::uint16_t>(count);
 }
 
@@ -199,7 +202,7 @@ Row SalesRow(const Facts& f, std::uint16_t include, const Amounts& a, std::uint1
     if (include != 1) return std::nullopt;
     if (k == 0) return BoxRow(kBox6, a.net);
     if (k == 1 && f.es != 2) return BoxRow(kBox8, a.net);
-    if (k == 2 && f.flat && Is(f.type, {tt::kJC, tt::kSI, tt::kBR, tt::kCR, tt::kVR, tt::kSC})) {
+    if (k == 2 && f.flat && Is(f.type, Types({tt::kJC, tt::kSI, tt::kBR, tt::kCR, tt::kVR, tt::kSC}))) {
       return BoxRow(kBox1, FlatRateVat(s.tax + a.net, f.c.flatRatePercent));
     }
     return std::nullopt;
@@ -230,7 +233,7 @@ Row PurchaseRow(const Facts& f, std::uint16_t include, const Amounts& a, std::ui
     else if (k == 1) row = BoxRow(kBox4, a.tax);
   }
   // The VAT of a reverse-charge purchase is due and reclaimed at once.
-  if (f.r73 && (Is(t, {tt::kPI, tt::kPC, tt::kBP}) || (f.flat && Is(t, {tt::kBP, tt::kVP, tt::kCP})))) {
+  if (f.r73 && (Is(t, Types({tt::kPI, tt::kPC, tt::kBP})) || (f.flat && Is(t, Types({tt::kBP, tt::kVP, tt::kCP}))))) {
     const double vat = RoundAmount(f.s.code.reverseChargeRate * a.net / 100.0, 2);
     if (k == 0) row = BoxRow(kBox1, vat);
     else if (k == 1) row = BoxRow(kBox4, vat);
@@ -244,7 +247,7 @@ Row PurchaseRow(const Facts& f, std::uint16_t include, const Amounts& a, std::ui
 Row RowOf(const Facts& f, std::uint16_t include, const Amounts& a, std::uint16_t k) {
   const VatSplit& s = f.s;
   const std::uint8_t t = f.type;
-  if (Is(t, {kCC, kCD, kCAI, kCAO, kCO})) return std::nullopt;
+  if (Is(t, Types({kCC, kCD, kCAI, kCAO, kCO}))) return std::nullopt;
   if (t == tt::kJC && s.vatControl) {
     if (f.es != 0 || k != 0) return std::nullopt;
     return BoxRow(kBox1, a.net);
@@ -309,22 +312,22 @@ char VatFlag(const VatSplit& split, const VatCompany& company) {
     case 1:
     case 3:
       if (t == tt::kSI || t == tt::kSC) flag = f.es != 0 ? y : '-';
-      else if (Is(t, {tt::kSR, tt::kSA, tt::kPP, tt::kPA, tt::kSP, tt::kPR})) flag = f.ep == 0 && f.es == 0 ? y : '-';
+      else if (Is(t, Types({tt::kSR, tt::kSA, tt::kPP, tt::kPA, tt::kSP, tt::kPR}))) flag = f.ep == 0 && f.es == 0 ? y : '-';
       else if (t == tt::kPI) flag = f.ep != 0 ? y : '-';
       else if (t == tt::kPC) flag = f.cisMatch || f.ep != 0 ? y : '-';
       else if (bankOrJournal) flag = y;
       break;
     case 4: {
       const bool nonVat = s.code.number == company.nonVatTaxCode;
-      if (Is(t, {tt::kSR, tt::kSA, tt::kSP})) flag = f.ep == 0 ? y : '-';
+      if (Is(t, Types({tt::kSR, tt::kSA, tt::kSP}))) flag = f.ep == 0 ? y : '-';
       else if (t == tt::kPI || t == tt::kPC) flag = nonVat ? '-' : y;
-      else if (Is(t, {tt::kBP, tt::kBR, tt::kCP, tt::kCR, tt::kVP, tt::kVR})) flag = y;
+      else if (Is(t, Types({tt::kBP, tt::kBR, tt::kCP, tt::kCR, tt::kVP, tt::kVR}))) flag = y;
       else if (t == tt::kJD || t == tt::kJC) flag = nonVat ? '-' : y;
       break;
     }
     default:
-      if (Is(t, {tt::kSI, tt::kSC, tt::kSD})) flag = f.ep == 0 ? y : '-';
-      else if (Is(t, {tt::kPI, tt::kPC, tt::kPD})) flag = f.es == 0 ? y : '-';
+      if (Is(t, Types({tt::kSI, tt::kSC, tt::kSD}))) flag = f.ep == 0 ? y : '-';
+      else if (Is(t, Types({tt::kPI, tt::kPC, tt::kPD}))) flag = f.es == 0 ? y : '-';
       else if (bankOrJournal) flag = y;
       break;
   }

@@ -339,6 +339,10 @@ void EvaluateExpressions(StatementExecution& ex, std::size_t d, bool hasRecord) 
 
 void EvaluateRow(StatementExecution& ex, std::size_t d, bool hasRecord) {
   EvaluateExpressions(ex, d, hasRecord);
+  CopyAggregationColumns(ex, d, hasRecord);
+}
+
+void CopyAggregationColumns(StatementExecution& ex, std::size_t d, bool hasRecord) {
   PreparedStatement& s = ex.stmt;
   for (std::size_t k = 0; k < s.aggColumns.size(); ++k) {
     const ValueRecord& col = s.aggColumns[k];

@@ -195,7 +195,8 @@ void ExecuteStatement(StatementExecution& ex) {
     PrepareStatementFiles(ex);
     StartTopRows(ex);  // once the scan's index, and so its limit, is known
     if (ex.traceExecute) TraceWrite("\r\n");
-    if (!CountWithoutScan(ex)) ScanSourceTable(ex, 0, ScanLimitOf(ex));
+    const std::uint32_t limit = ScanLimitOf(ex);
+    if (!CountWithoutScan(ex) && !ScanWholeTable(ex, limit)) ScanSourceTable(ex, 0, limit);
   }
   // The rows a row limit kept are the scan's rows from here on; the sort still stands for
   // every row selected.

@@ -17,6 +17,7 @@
 #include "exec/aggregate.h"
 #include "exec/evaluate.h"
 #include "exec/evaluate_value.h"
+#include "exec/record_filter.h"
 #include "files/file_trace.h"
 #include "files/record_field.h"
 #include "platform/message_pump.h"
@@ -441,6 +442,53 @@ void ScanSourceTable(StatementExecution& ex, std::size_t d, std::uint32_t limit)
     if (limit != 0 && ex.recordsSelected >= limit) return;
     if (nullRowPass) return;
   }
+}
+
+bool ScanWholeTable(StatementExecution& ex, std::uint32_t limit) {
+  const PreparedStatement& stmt = ex.stmt;
+  if (ex.tables.size() != 1 || stmt.locatorRows || ex.signals.HasCallback() || ex.traceExecute ||
+      ex.traceDataBuffer || RecordReadsTraced()) {
+    return false;
+  }
+  TableContext& t = ex.tables[0];
+  ScanState& s = ex.scans[0];
+  if (s.noRows || HasRecordRules(t) || t.table->dataFile == file_id::kChartLayout || !IsFullPass(ex, 0)) return false;
+  std::optional<RecordFilter> filter = RecordFilter::For(ex);
+  if (!filter) return false;
+
+  s.readThisScan = 0;
+  t.recordNumber = 0;
+  t.subRow = 0;
+  ex.signals.Set(progress::kFirstTableRecords, ScanTotal(ex, 0));
+  ex.signals.Set(progress::kFirstTableRead, 0);
+  s.recordLimit = LastReadableRecord(ex, 0);
+  s.recordRules = false;
+  SetRecordCopy(ex, 0);
+  s.reusesRecord = false;
+  s.sameRecord = false;
+  filter->MarkPassed();
+  DataFile& file = ex.connection().files[t.table->dataFile];
+  std::atomic<std::uint32_t>& read = ex.signals.Counters()[progress::kFirstTableRead];
+  for (std::uint32_t n = AdvanceCursor(ex, 0, 0); n != 0; n = AdvanceCursor(ex, 0, n)) {
+    if (s.recordLimit != 0 && n > s.recordLimit) return true;
+    const std::span<const std::byte> record = ReadRecView(file, n);
+    if (record.empty()) return true;
+    const bool passes = filter->Passes(record);
+    // A file cut short under the view: the record is not there after all, and the table ends.
+    if (ViewCutShort(file) || (passes && !ReadRecordInto(ex, 0, n))) return true;
+    t.recordNumber = n;
+    ++t.recordsRead;
+    ++s.readThisScan;
+    if (ex.signals.CancelPending()) ex.signals.ThrowIfCancelled("\r\n**** query cancelled in ScanSourceTable, table 0");
+    read.store(read.load(std::memory_order_relaxed) + 1, std::memory_order_relaxed);
+    if (!passes) continue;
+    LoadFieldValues(ex, 0);
+    CopyAggregationColumns(ex, 0, true);
+    ++ex.recordsSelected;
+    AccumulateRow(ex);
+    if (limit != 0 && ex.recordsSelected >= limit) return true;
+  }
+  return true;
 }
 
 }  // namespace corvant

@@ -16,6 +16,13 @@ namespace corvant {
 // (0: no limit). Throws DriverError on cancel (HY008) or an evaluation or result-file error.
 void ScanSourceTable(StatementExecution& ex, std::size_t d, std::uint32_t limit);
 
+// The scan of a one-table statement that reads its table whole, with nothing to do for a
+// record but its condition (tested on the record's bytes first, see exec/record_filter.h)
+// and its row: the rows, counts and progress of ScanSourceTable (0, limit) without its
+// per-record machinery. False, having done nothing, when the statement needs that
+// machinery: record rules, key ranges, links, other conditions, a progress callback, traces.
+bool ScanWholeTable(StatementExecution& ex, std::uint32_t limit);
+
 // Moves table d to its next record (or sub-row) and reads it into its record buffer; false
 // when the table has ended.
 bool NextSourceRecord(StatementExecution& ex, std::size_t d, std::uint32_t& n);
