@@ -300,7 +300,7 @@ std::uint32_t InListScan(StatementExecution& ex, std::size_t d) {
     BuildIndexKey(index.key_type(), s.scanIndex, entry.items[s.inPosition], s.key);
     ++s.inPosition;
     if (EarlierItemHasKey(entry, s.inPosition - 1, index.key_type(), s.scanIndex, s.key)) continue;
-    const IndexResult found = IndexFind(index, s.key, &data);
+    const IndexResult found = IndexFind(index, s.key, &data, ex.indexWalkCheck);
     if (found.record != 0 && found.position >= s.rangeLow && found.position <= s.rangeHigh) {
       s.indexPosition = found.position;
       return found.record;
@@ -324,7 +324,7 @@ bool ReadRunAhead(StatementExecution& ex, std::size_t d) {
   const std::size_t want = std::clamp<std::size_t>(s.run.size() * 2, std::min(kFirstRun, longest), longest);
   s.run.resize(want);
   index.set_index_position(s.indexPosition);
-  s.run.resize(IndexNextRun(index, s.run, &DataOf(ex, d)));
+  s.run.resize(IndexNextRun(index, s.run, &DataOf(ex, d), ex.indexWalkCheck));
   s.runAt = 0;
   s.runEnded = s.run.size() < want;
   return !s.run.empty();
@@ -377,7 +377,7 @@ std::uint32_t IndexScan(StatementExecution& ex, std::size_t d, std::uint32_t n) 
     const bool like = node->op == Op::Like || node->op == Op::NotLike;
     BuildIndexKey(type, s.scanIndex, node->operand[1], s.key, like, parts);
     if (IsLowerOrEqualStart(node->op)) {
-      const IndexResult found = IndexSeek(index, s.key, &data);
+      const IndexResult found = IndexSeek(index, s.key, &data, ex.indexWalkCheck);
       if (slot == 0) {
         fixed = true;
         position = found;
@@ -387,7 +387,7 @@ std::uint32_t IndexScan(StatementExecution& ex, std::size_t d, std::uint32_t n) 
       }
     } else if (IsUpperBound(node->op)) {
       if (!index.duplicate_keys()) {
-        const IndexResult found = IndexSeek(index, s.key, &data);
+        const IndexResult found = IndexSeek(index, s.key, &data, ex.indexWalkCheck);
         if (found.record != 0) s.rangeHigh = found.position;
       }
       LowestIndexKey(type, s.key);
@@ -395,7 +395,7 @@ std::uint32_t IndexScan(StatementExecution& ex, std::size_t d, std::uint32_t n) 
       LowestIndexKey(type, s.key);
     }
   }
-  if (!fixed) position = IndexSeek(index, s.key, &data);
+  if (!fixed) position = IndexSeek(index, s.key, &data, ex.indexWalkCheck);
   s.indexPosition = position.position;
   const std::uint16_t inList = ex.stmt.tables[d].inList;
   if (inList < ex.stmt.expressions.size()) {

@@ -99,7 +99,8 @@ StatementExecution::StatementExecution(PreparedStatement& statement, ExecuteEnvi
       env(std::move(environment)),
       cancel(cancelState),
       signals(cancelState, counters),
-      results(paths, env.memoryBound) {
+      results(paths, env.memoryBound),
+      indexWalkCheck([this] { signals.ThrowIfCancelled(nullptr); }) {
   tables.resize(stmt.tables.size());
   scans.resize(stmt.tables.size());
   fieldsOfTable.resize(stmt.tables.size());

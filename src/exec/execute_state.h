@@ -24,6 +24,7 @@
 #include "results/top_rows.h"
 #include "files/file_group.h"
 #include "files/index_file.h"
+#include "files/index_file.h"
 #include "sql/prepared_statement.h"
 
 namespace corvant {
@@ -117,6 +118,8 @@ class StatementExecution {
   CancelState& cancel;
   ExecutionSignals signals;
   ResultStore results;
+  // What an index search or walk calls while it passes over many entries: a cancel stops it.
+  IndexWalkCheck indexWalkCheck;
 
   std::vector<TableContext> tables;
   std::vector<ScanState> scans;

@@ -252,6 +252,28 @@ TEST_F(ScanTest, AFileCutShortDuringAScanEndsItThere) {
   EXPECT_EQ(q.Fetch(), (Rows{{"200", "200"}}));
 }
 
+// An index a crash left with a zero-filled tail still serves the entries it holds: an
+// equality and a range through it give the rows the records give.
+TEST_F(ScanTest, AnIndexWithAZeroFilledTailServesItsEntries) {
+  const std::uint16_t salesIndex = FindCatalogTable("SALES_LEDGER")->indexFile;
+  std::uint32_t record = 0;
+  for (const char* ref : {"A1", "B2", "C3", "D4"}) {
+    company.Append("SALES_LEDGER").Text("ACCOUNT_REF", ref);
+    std::array<std::byte, 9> key{};
+    EncodeTextKey(ref, key);
+    company.AppendToFile(salesIndex).Put(0, key).Put<std::uint32_t>(9, ++record);
+  }
+  for (int i = 0; i < 500; ++i) company.AppendToFile(salesIndex);
+  Open();
+  auto byIndex = [&](PreparedStatement& s) {
+    s.tables[0].scanIndex = salesIndex;
+    s.tables[0].keyConditions[0] = s.where.index;
+  };
+  const std::string sql = "SELECT ACCOUNT_REF FROM SALES_LEDGER WHERE ACCOUNT_REF ";
+  EXPECT_EQ(Run(sql + "= 'C3'", {}, byIndex), (Rows{{"C3"}}));
+  EXPECT_EQ(Run(sql + ">= 'B2'", {}, byIndex), (Rows{{"B2"}, {"C3"}, {"D4"}}));
+}
+
 TEST_F(ScanTest, RecordNumberKeyReadsOnlyThatRecord) {
   for (int i = 0; i < 5; ++i) Header(0);
   Open();
