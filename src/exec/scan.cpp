@@ -27,7 +27,6 @@ namespace {
 
 namespace tn = table_number;
 
-constexpr std::uint32_t kChartRecords = 720;
 
 bool IsSubRowTable(std::uint16_t n) {
   switch (n) {
@@ -218,7 +217,7 @@ std::uint32_t ScanTotal(StatementExecution& ex, std::size_t d) {
   if (ex.scans[d].noRows) records = 0;
   else if (table.dataFile == file_id::kHeader) records = ex.company().HeadersInUse();
   else if (table.dataFile == file_id::kSplit) records = ex.company().SplitsInUse();
-  else if (table.dataFile == file_id::kChartLayout) records = kChartRecords;
+  else if (table.dataFile == file_id::kChartLayout) records = kChartLayoutLines;
   else records = RecordCount(ex.connection().files[table.dataFile]);
   return RowsPerRecord(table, records);
 }
@@ -231,7 +230,7 @@ std::uint32_t LastReadableRecord(StatementExecution& ex, std::size_t d) {
   const std::uint16_t file = ex.tables[d].table->dataFile;
   if (file == file_id::kHeader) return ex.company().HeadersInUse();
   if (file == file_id::kSplit) return ex.company().SplitsInUse();
-  if (file == file_id::kChartLayout) return kChartRecords;
+  if (file == file_id::kChartLayout) return kChartLayoutLines;
   return 0;
 }
 
