@@ -466,6 +466,7 @@ bool ScanWholeTable(StatementExecution& ex, std::uint32_t limit) {
   s.reusesRecord = false;
   s.sameRecord = false;
   filter->MarkPassed();
+  std::optional<FirstKeyProbe> topKey = FirstKeyProbe::For(ex);
   DataFile& file = ex.connection().files[t.table->dataFile];
   std::atomic<std::uint32_t>& read = ex.signals.Counters()[progress::kFirstTableRead];
   for (std::uint32_t n = AdvanceCursor(ex, 0, 0); n != 0; n = AdvanceCursor(ex, 0, n)) {
@@ -473,14 +474,22 @@ bool ScanWholeTable(StatementExecution& ex, std::uint32_t limit) {
     const std::span<const std::byte> record = ReadRecView(file, n);
     if (record.empty()) return true;
     const bool passes = filter->Passes(record);
+    // A selected record that a row limit cannot keep needs nothing more.
+    const std::byte* last = passes && topKey ? ex.topRows->Last() : nullptr;
+    const bool cannotBeKept = last != nullptr && topKey->SortsAfter(record, last);
+    const bool needed = passes && !cannotBeKept;
     // A file cut short under the view: the record is not there after all, and the table ends.
-    if (ViewCutShort(file) || (passes && !ReadRecordInto(ex, 0, n))) return true;
+    if (ViewCutShort(file) || (needed && !ReadRecordInto(ex, 0, n))) return true;
     t.recordNumber = n;
     ++t.recordsRead;
     ++s.readThisScan;
     if (ex.signals.CancelPending()) ex.signals.ThrowIfCancelled("\r\n**** query cancelled in ScanSourceTable, table 0");
     read.store(read.load(std::memory_order_relaxed) + 1, std::memory_order_relaxed);
     if (!passes) continue;
+    if (cannotBeKept) {
+      ++ex.recordsSelected;
+      continue;
+    }
     LoadFieldValues(ex, 0);
     CopyAggregationColumns(ex, 0, true);
     ++ex.recordsSelected;
