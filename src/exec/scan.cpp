@@ -104,22 +104,30 @@ void PrefetchAhead(const std::byte* bytes, std::size_t length, std::size_t recor
 #endif
 }
 
+// Copies the bytes of the record that anything reads into table d's record buffer, asking
+// for those of a record further on (prefetch) first; false when the file was cut short under
+// the view.
+bool CopyRecord(StatementExecution& ex, std::size_t d, std::span<const std::byte> record, bool prefetch) {
+  TableContext& t = ex.tables[d];
+  const ScanState& s = ex.scans[d];
+  const std::size_t end = std::min<std::size_t>({record.size(), t.record.size(), s.copyEnd});
+  if (end <= s.copyFrom) return true;
+  if (prefetch) PrefetchAhead(record.data() + s.copyFrom, end - s.copyFrom, record.size());
+  std::memcpy(t.record.data() + s.copyFrom, record.data() + s.copyFrom, end - s.copyFrom);
+  // Another program cut the file short under the copy: what it lost read as zeros, and the
+  // record is not there after all.
+  return !ViewCutShort(ex.connection().files[t.table->dataFile]);
+}
+
 bool ReadRecordInto(StatementExecution& ex, std::size_t d, std::uint32_t n) {
   TableContext& t = ex.tables[d];
   ScanState& s = ex.scans[d];
   s.sameRecord = s.reusesRecord && n == s.loadedRecord;
   if (s.sameRecord) return true;
   s.loadedRecord = s.reusesRecord ? n : 0;
-  DataFile& file = ex.connection().files[t.table->dataFile];
-  std::span<const std::byte> record = ReadRecView(file, n);
+  std::span<const std::byte> record = ReadRecView(ex.connection().files[t.table->dataFile], n);
   if (record.empty()) return false;
-  const std::size_t end = std::min<std::size_t>({record.size(), t.record.size(), s.copyEnd});
-  if (end <= s.copyFrom) return true;
-  PrefetchAhead(record.data() + s.copyFrom, end - s.copyFrom, record.size());
-  std::memcpy(t.record.data() + s.copyFrom, record.data() + s.copyFrom, end - s.copyFrom);
-  // Another program cut the file short under the copy: what it lost read as zeros, and the
-  // record is not there after all.
-  return !ViewCutShort(file);
+  return CopyRecord(ex, d, record, true);
 }
 
 // Whether table d may keep what it made of a record when the next pass over it starts on
@@ -473,13 +481,16 @@ bool ScanWholeTable(StatementExecution& ex, std::uint32_t limit) {
     if (s.recordLimit != 0 && n > s.recordLimit) return true;
     const std::span<const std::byte> record = ReadRecView(file, n);
     if (record.empty()) return true;
+    // The bytes of a record further on are asked for first: the filter reads them too.
+    const std::size_t end = std::min<std::size_t>(record.size(), s.copyEnd);
+    if (end > s.copyFrom) PrefetchAhead(record.data() + s.copyFrom, end - s.copyFrom, record.size());
     const bool passes = filter->Passes(record);
     // A selected record that a row limit cannot keep needs nothing more.
     const std::byte* last = passes && topKey ? ex.topRows->Last() : nullptr;
     const bool cannotBeKept = last != nullptr && topKey->SortsAfter(record, last);
     const bool needed = passes && !cannotBeKept;
     // A file cut short under the view: the record is not there after all, and the table ends.
-    if (ViewCutShort(file) || (needed && !ReadRecordInto(ex, 0, n))) return true;
+    if (ViewCutShort(file) || (needed && !CopyRecord(ex, 0, record, false))) return true;
     t.recordNumber = n;
     ++t.recordsRead;
     ++s.readThisScan;
