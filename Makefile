@@ -3,6 +3,7 @@
 #   make demo      build, write the demo company, register, query it
 #   make test      build, run every test (unit, Driver Manager, Wine)
 #   make package   the Debian package build-package/corvant-odbc_VERSION_ARCH.deb
+#   make tables    the table reference docs/tables/ (a page per table, an index, the join diagram)
 #   make win32     the 32-bit Windows DLL build-win32/corvodbc.dll (stripped)
 #   make win32-debug  the same unoptimised, its debug information inside
 BUILD         ?= build
@@ -14,7 +15,7 @@ CMAKE_FLAGS   ?=
 # The nested builds' "Entering directory" lines say nothing useful.
 MAKEFLAGS     += --no-print-directory
 
-.PHONY: all deps build build-only win32 win32-debug test demo package clean
+.PHONY: all deps build build-only win32 win32-debug test demo package tables clean
 
 all: build
 
@@ -55,6 +56,11 @@ package:
 	@cmake --build $(BUILD_PACKAGE) -j $(JOBS)
 	@cd $(BUILD_PACKAGE) && cpack -G DEB
 	@ls $(BUILD_PACKAGE)/*.deb
+
+tables:
+	@bash scripts/install-deps.sh tables
+	@$(MAKE) build-only TARGETS=corvant-catalog
+	@bash scripts/write-tables.sh $(BUILD)
 
 clean:
 	rm -rf $(BUILD) $(BUILD_WIN32) $(BUILD_WIN32_DEBUG) $(BUILD_PACKAGE)

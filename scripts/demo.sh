@@ -87,6 +87,41 @@ else:
 cn.close()
 PY
 
+heading "The VAT return for April to June 2024 and the aged debtors at 31 March 2025"
+/usr/bin/python3 - <<'PY'
+import pyodbc
+
+BOXES = {1: "VAT due on sales", 2: "VAT due on EC acquisitions", 3: "Total VAT due (boxes 1 + 2)",
+         4: "VAT reclaimed on purchases", 5: "Net VAT to pay (box 3 - box 4)", 6: "Sales excluding VAT",
+         7: "Purchases excluding VAT", 8: "EC sales excluding VAT", 9: "EC purchases excluding VAT"}
+sql = ("SELECT VAT_BOX, SUM(AMOUNT) FROM AUDIT_VAT "
+       "WHERE DATE BETWEEN {d '2024-04-01'} AND {d '2024-06-30'} GROUP BY VAT_BOX")
+print(f">>> {sql}")
+with pyodbc.connect("DSN=CorvantDemo;UID=MANAGER;PWD=") as cn:
+    box = {b: 0.0 for b in BOXES}
+    box.update({b: round(amount, 2) for b, amount in cn.cursor().execute(sql).fetchall()})
+box[3] = round(box[1] + box[2], 2)
+box[5] = round(box[3] - box[4], 2)
+for b, text in BOXES.items():
+    print(f"    Box {b}  {text:<32} {box[b]:>12,.2f}")
+
+# The ageing date, 31 March 2025, as a day number (1 is 1 January 1970).
+sql = ("SELECT ACCOUNT_REF, SUM(AGED_BALANCE), SUM(AGED_CURRENT), SUM(AGED_30), SUM(AGED_60), "
+       "SUM(AGED_90), SUM(AGED_OLDER) FROM AUDIT_HEADER WHERE TYPE IN ('SI', 'SC', 'SA', 'SP') "
+       "GROUP BY ACCOUNT_REF")
+print(f"\n>>> {sql}    (AGEDDATE=20179)")
+with pyodbc.connect("DSN=CorvantDemo;UID=MANAGER;PWD=;AGEDDATE=20179") as cn:
+    aged = cn.cursor().execute(sql).fetchall()
+    names = dict(cn.cursor().execute("SELECT ACCOUNT_REF, NAME FROM SALES_LEDGER").fetchall())
+heads = ("Balance", "Current", "30 days", "60 days", "90 days", "Older")
+print(f"    {'Account':<8} {'Name':<24}" + "".join(f"{h:>11}" for h in heads))
+totals = [0.0] * 6
+for account, *amounts in aged:
+    totals = [t + a for t, a in zip(totals, amounts)]
+    print(f"    {account:<8} {names.get(account, ''):<24}" + "".join(f"{a:>11,.2f}" for a in amounts))
+print(f"    {'Total':<33}" + "".join(f"{t:>11,.2f}" for t in totals))
+PY
+
 cat <<EOF
 
 To use the data source yourself:

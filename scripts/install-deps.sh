@@ -11,6 +11,7 @@
 #   win32    the Windows DLL alone: CMake and mingw-w64 (make win32)
 #   package  build, plus nlohmann-json (from-json) and dpkg-dev (make package)
 #   bench    demo, plus SQLite and its ODBC driver (the benchmarks under bench/)
+#   tables   build, plus Graphviz for the join diagram (make tables)
 set -euo pipefail
 
 group_packages() {
@@ -22,7 +23,8 @@ group_packages() {
     win32)   echo cmake make g++-mingw-w64-i686 ;;
     package) group_packages build; echo nlohmann-json3-dev dpkg-dev ;;
     bench)   group_packages demo; echo sqlite3 libsqlite3-dev libsqliteodbc ;;
-    *)       echo "install-deps.sh: unknown group '$1' (build, demo, test, win32, package, bench)" >&2; return 1 ;;
+    tables)  group_packages build; echo graphviz ;;
+    *)       echo "install-deps.sh: unknown group '$1' (build, demo, test, win32, package, bench, tables)" >&2; return 1 ;;
   esac
 }
 

@@ -2,8 +2,9 @@
 
     /usr/bin/python3 report.py RESULT_DIR SPLITS RUNS
 
-RESULT_DIR holds floor.tsv (bench_queries_floor), c.tsv (bench_queries_client), py.tsv
-(pyodbc_client.py, optional) and big.tsv (the 10-million-row runs, optional). In c.tsv and
+RESULT_DIR holds floor.tsv (bench_queries_floor), c.tsv (bench_queries_client), paydate.tsv
+(the aged debtors with a payment date, our driver alone), py.tsv (pyodbc_client.py,
+optional) and big.tsv (the 10-million-row runs, optional). In c.tsv and
 py.tsv connection 1 is our driver and connection 2 SQLite's; big.tsv has one line per run:
 NAME ROWS MS PEAK_RSS_KB PEAK_ANON_KB PEAK_FILE_KB STATUS.
 """
@@ -15,6 +16,8 @@ SCAN_QUERIES = ("count", "filtered_sum", "group_by")  # one pass over every spli
 ROWS_QUERY = "all_rows"  # a million rows to the client
 # Computed-amount queries and the same passes over a stored double: at most 1.5x.
 COMPUTED_PAIRS = (("sum_signed", "sum_stored"), ("group_by_signed", "group_by_stored"))
+# The aged debt and the VAT return against the same passes over stored columns: at most 3x.
+ANALYSIS_PAIRS = (("aged_debtors", "aged_debtors_stored"), ("vat_return", "vat_return_stored"))
 UNIXODBC_MS_PER_MILLION = 100.0  # the Driver Manager's own cost: about 20 ns a row
 
 
@@ -75,12 +78,22 @@ def print_client(title, table):
     print()
 
 
+def ratio_line(table, analysis, stored, note):
+    a, b = table.get(analysis, {}).get("1"), table.get(stored, {}).get("1")
+    if not (a and b and a[4] == "ok" and b[4] == "ok"):
+        return
+    factor = float(a[1]) / float(b[1])
+    print(f"  within 3x of the plain scan{note}: {analysis} {fmt(float(a[1]))} ms, {factor:.2f}x {stored} "
+          f"({fmt(float(b[1]))} ms) ({'met' if factor <= 3 else 'missed'})")
+
+
 def main():
     directory, splits, runs = sys.argv[1], int(sys.argv[2]), sys.argv[3]
     floor = {row[0]: row for row in read_tsv(os.path.join(directory, "floor.tsv"))}
     c = by_query(read_tsv(os.path.join(directory, "c.tsv")))
     py = by_query(read_tsv(os.path.join(directory, "py.tsv")))
     big = read_tsv(os.path.join(directory, "big.tsv"))
+    paydate = by_query(read_tsv(os.path.join(directory, "paydate.tsv")))
 
     print(f"Query benchmark: {splits} splits; medians of {runs} runs after a warm-up, best in brackets;")
     print("ratio = corvant / sqlite (target: at most 0.5); answers compares rows and a checksum of the values.")
@@ -110,6 +123,9 @@ def main():
             factor = float(a[1]) / float(b[1])
             print(f"  computed amount within 1.5x of the stored double: {computed} {factor:.2f}x {stored} "
                   f"({'met' if factor <= 1.5 else 'missed'})")
+    for analysis, stored in ANALYSIS_PAIRS:
+        ratio_line(c, analysis, stored, "")
+    ratio_line(paydate, "aged_debtors", "aged_debtors_stored", ", with PYMTDATE")
     ours = c.get(ROWS_QUERY, {}).get("1")
     if ours and ours[4] == "ok":
         limit = 3 * UNIXODBC_MS_PER_MILLION * int(ours[0]) / 1e6

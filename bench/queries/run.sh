@@ -79,7 +79,10 @@ odbcinst -i -s -l -f "$template" >/dev/null
 printf '[SQLiteBench]\nDriver=SQLite3\nDatabase=%s\n' "$database" >"$template"
 odbcinst -i -s -l -f "$template" >/dev/null
 rm -f "$template"
-ours="DSN=CorvantBench;UID=MANAGER;PWD="
+# The synthetic company runs from April 2021 to March 2024: its aged debt is taken at its last
+# day (AGEDDATE 19814, 31 March 2024), and once more as paid by the end of 2023 (PYMTDATE
+# 19723, 31 December 2023), which walks the allocations of every header's splits.
+ours="DSN=CorvantBench;UID=MANAGER;PWD=;AGEDDATE=19814"
 theirs="DSN=SQLiteBench"
 
 queries=$results/queries.tsv
@@ -101,6 +104,10 @@ run_client() {
 
 step "C client, $runs runs of every query on both drivers"
 run_client "the C client" "$results/c.tsv" "$build/bench_queries_client" --runs "$runs" --limit "$limit" "$queries" "$ours" "$theirs"
+step "C client, $runs runs of the aged debtors with a payment date"
+grep -E '^aged_debtors(_stored)?	' "$queries" >"$results/paydate-queries.tsv"
+run_client "the C client" "$results/paydate.tsv" "$build/bench_queries_client" --runs "$runs" --limit "$limit" \
+  "$results/paydate-queries.tsv" "$ours;PYMTDATE=19723"
 if [ "$python" = 1 ]; then
   step "pyodbc, $runs runs of every query on both drivers"
   run_client "the pyodbc client" "$results/py.tsv" /usr/bin/python3 "$here/pyodbc_client.py" --runs "$runs" --limit "$limit" "$queries" "$ours" "$theirs"

@@ -29,7 +29,11 @@ namespace corvant {
 class LookupCache {
  public:
   // The kinds of look-up; a kind and a key name one entry.
-  enum class Kind : std::uint8_t { AccountStatus, Department, StockCategory, Courier, BankName };
+  enum class Kind : std::uint8_t {
+    AccountStatus, Department, StockCategory, Courier, BankName,
+    BankSuppression,  // a bank account's suppression word (2 bytes); empty: no such account
+    NominalType,      // a nominal account's ACCOUNT_TYPE (1 byte); empty: no such account
+  };
 
   const std::string* Find(Kind kind, std::uint64_t key) const {
     const Entry& e = entries_[Slot(kind, key)];
@@ -75,6 +79,18 @@ struct ComputeContext {
   const CompanyData* company = nullptr;
   LookupCache lookups;
   int groupDifferentAccounts = -1;  // VORN.INI [VOKA] GroupDifferentAccounts, read when first needed
+  // The CIS control nominal account of CISSETUP.DTA, read when first needed (VAT analysis).
+  std::string cisControlNominal;
+  bool cisControlNominalRead = false;
+
+  // The records of a company file as the execution first counted them, for the chain walks
+  // that run for every record of a scan (a file's size is then asked once, not per walk).
+  std::uint32_t RecordsOf(std::uint16_t fileId) {
+    if (fileId >= recordCounts.size()) return RecordCount(connection->files[fileId]);
+    std::uint32_t& count = recordCounts[fileId];
+    if (count == kNotCounted) count = RecordCount(connection->files[fileId]);
+    return count;
+  }
 
   // At the start of every execution, after PrepareTableContexts.
   void Begin(std::span<TableContext> statementTables, Connection& c, const CompanyData& data) {
@@ -83,8 +99,16 @@ struct ComputeContext {
     company = &data;
     lookups.Clear();
     groupDifferentAccounts = -1;
+    cisControlNominalRead = false;
+    recordCounts.fill(kNotCounted);
   }
   const ReportValues& Report() const { return connection->report; }
+
+ private:
+  static constexpr std::uint32_t kNotCounted = 0xFFFFFFFF;
+  std::array<std::uint32_t, kRegistryFileCount> recordCounts{};
+
+ public:
   std::span<const std::byte> CompanyRecord() const {
     return {reinterpret_cast<const std::byte*>(connection->companyRecord.data()), connection->companyRecord.size()};
   }

@@ -41,7 +41,7 @@ constexpr ComputationEntry kComputations[] = {
     {36, JournalAmount},
     {41, ItemStoredField},
     {43, ItemText},
-    {44, VatFlagColumn, kNeedsSplitHeader},
+    {44, VatFlagColumn, kNeedsSplitHeader | kNeedsControlAccounts},
     {45, HeaderBankFlag},
     {46, YesNoFlag, kNeedsNothing, RecordBytes::Source},
     {47, HeaderPaidStatus, kNeedsAgedBalances},
@@ -257,22 +257,23 @@ constexpr FilesRead kFilesRead[] = {
     {114, {file_id::kStockIndex, kEnd, kEnd, kEnd}},
     {115, {file_id::kStockIndex, kEnd, kEnd, kEnd}},
     {118, {file_id::kStockIndex, kEnd, kEnd, kEnd}},
+    {119, {file_id::kDepartment, kEnd, kEnd, kEnd}},
     {166, {file_id::kStockCategory, kEnd, kEnd, kEnd}},
     {281, {file_id::kInvoiceItem, file_id::kSalesOrderItem, file_id::kPurchaseOrderItem, kEnd}},  // the document's items
-    {282, {file_id::kInvoiceItem, file_id::kSalesOrderItem, file_id::kPurchaseOrderItem, kEnd}},  // the document's items
-    {283, {file_id::kInvoiceItem, file_id::kSalesOrderItem, file_id::kPurchaseOrderItem, kEnd}},  // the document's items
-    {284, {file_id::kInvoiceItem, file_id::kSalesOrderItem, file_id::kPurchaseOrderItem, kEnd}},  // the document's items
-    {285, {file_id::kInvoiceItem, file_id::kSalesOrderItem, file_id::kPurchaseOrderItem, kEnd}},  // the document's items
-    {291, {file_id::kInvoiceItem, file_id::kSalesOrderItem, file_id::kPurchaseOrderItem, kEnd}},  // the document's items
-    {292, {file_id::kInvoiceItem, file_id::kSalesOrderItem, file_id::kPurchaseOrderItem, kEnd}},  // the document's items
-    {293, {file_id::kInvoiceItem, file_id::kSalesOrderItem, file_id::kPurchaseOrderItem, kEnd}},  // the document's items
-    {294, {file_id::kInvoiceItem, file_id::kSalesOrderItem, file_id::kPurchaseOrderItem, kEnd}},  // the document's items
-    {295, {file_id::kInvoiceItem, file_id::kSalesOrderItem, file_id::kPurchaseOrderItem, kEnd}},  // the document's items
-    {301, {file_id::kInvoiceItem, file_id::kSalesOrderItem, file_id::kPurchaseOrderItem, kEnd}},  // the document's items
-    {302, {file_id::kInvoiceItem, file_id::kSalesOrderItem, file_id::kPurchaseOrderItem, kEnd}},  // the document's items
-    {303, {file_id::kInvoiceItem, file_id::kSalesOrderItem, file_id::kPurchaseOrderItem, kEnd}},  // the document's items
-    {304, {file_id::kInvoiceItem, file_id::kSalesOrderItem, file_id::kPurchaseOrderItem, kEnd}},  // the document's items
-    {305, {file_id::kInvoiceItem, file_id::kSalesOrderItem, file_id::kPurchaseOrderItem, kEnd}},  // the document's items
+    {282, {file_id::kInvoiceItem, file_id::kSalesOrderItem, file_id::kPurchaseOrderItem, kEnd}},
+    {283, {file_id::kInvoiceItem, file_id::kSalesOrderItem, file_id::kPurchaseOrderItem, kEnd}},
+    {284, {file_id::kInvoiceItem, file_id::kSalesOrderItem, file_id::kPurchaseOrderItem, kEnd}},
+    {285, {file_id::kInvoiceItem, file_id::kSalesOrderItem, file_id::kPurchaseOrderItem, kEnd}},
+    {291, {file_id::kInvoiceItem, file_id::kSalesOrderItem, file_id::kPurchaseOrderItem, kEnd}},
+    {292, {file_id::kInvoiceItem, file_id::kSalesOrderItem, file_id::kPurchaseOrderItem, kEnd}},
+    {293, {file_id::kInvoiceItem, file_id::kSalesOrderItem, file_id::kPurchaseOrderItem, kEnd}},
+    {294, {file_id::kInvoiceItem, file_id::kSalesOrderItem, file_id::kPurchaseOrderItem, kEnd}},
+    {295, {file_id::kInvoiceItem, file_id::kSalesOrderItem, file_id::kPurchaseOrderItem, kEnd}},
+    {301, {file_id::kInvoiceItem, file_id::kSalesOrderItem, file_id::kPurchaseOrderItem, kEnd}},
+    {302, {file_id::kInvoiceItem, file_id::kSalesOrderItem, file_id::kPurchaseOrderItem, kEnd}},
+    {303, {file_id::kInvoiceItem, file_id::kSalesOrderItem, file_id::kPurchaseOrderItem, kEnd}},
+    {304, {file_id::kInvoiceItem, file_id::kSalesOrderItem, file_id::kPurchaseOrderItem, kEnd}},
+    {305, {file_id::kInvoiceItem, file_id::kSalesOrderItem, file_id::kPurchaseOrderItem, kEnd}},
     {330, {file_id::kCourier, kEnd, kEnd, kEnd}},
     {371, {file_id::kSplit, kEnd, kEnd, kEnd}},
     {372, {file_id::kHistorySplit, kEnd, kEnd, kEnd}},

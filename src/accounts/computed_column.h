@@ -36,6 +36,7 @@ enum RecordNeed : std::uint8_t {
   kNeedsVatAnalysis = 4,      // the VAT rows (AUDIT_VAT)
   kNeedsDocumentTotals = 8,   // the document totals (INVOICE, SALES_ORDER, PURCHASE_ORDER)
   kNeedsTaxRateAnalysis = 16, // the tax-rate analysis of the same
+  kNeedsControlAccounts = 32, // for the execution: the tax code table and the control accounts
 };
 
 struct ComputationEntry {

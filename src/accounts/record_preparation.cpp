@@ -54,12 +54,11 @@ SplitHeaderSource SplitHeaderSourceFor(const TableContext& t) {
 
 }  // namespace
 
-RecordNeeds TableRecordNeeds(const CatalogTable& table, std::uint16_t linkKind) {
+RecordNeeds TableRecordNeeds(const CatalogTable& table, std::uint16_t /*linkKind*/) {
   RecordNeeds needs;
-  if (table.tableNumber == tn::kAuditVat) {
-    needs.vatAnalysis = true;
-    needs.splitHeader = ReachedFromHeader(linkKind) ? SplitHeaderSource::Partner : SplitHeaderSource::OwnRead;
-  }
+  // The VAT analysis reads one word of the split's header itself; the header is kept for the
+  // table only when a column needs it.
+  if (table.tableNumber == tn::kAuditVat) needs.vatAnalysis = true;
   return needs;
 }
 

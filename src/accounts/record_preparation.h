@@ -15,7 +15,7 @@
 namespace corvant {
 
 // The record needs a table has whatever its fields (AUDIT_VAT's rows come from its VAT
-// analysis, which reads the split's header).
+// analysis).
 RecordNeeds TableRecordNeeds(const CatalogTable& table, std::uint16_t linkKind);
 
 // Adds the needs of a computation (RecordNeed flags, computed_column.h) used on the table.

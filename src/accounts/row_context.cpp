@@ -162,6 +162,14 @@ void PrepareTableContexts(std::span<TableContext> tables, std::span<FieldContext
     }
   }
 
+  // A computation may read the tax code table and the control accounts on any table (the VAT
+  // flag of the split tables and of the audit history).
+  for (const FieldContext& f : fields) {
+    const ComputationEntry* computation = FindComputation(f.column->code);
+    if (computation != nullptr && (computation->needs & kNeedsControlAccounts)) {
+      needs.controlRecord = needs.controlAccounts = true;
+    }
+  }
   RefreshCompanyData(connection, company, needs, vat);
 
   for (FieldContext& f : fields) {

@@ -10,6 +10,22 @@
 namespace corvant {
 namespace {
 
+// The data source keys, as odbc.ini (and a connection string) name them.
+constexpr std::pair<std::string_view, std::string DataSourceSettings::*> kKeyMembers[] = {
+    {"DataPathname", &DataSourceSettings::dataPathname},
+    {"TempPathname", &DataSourceSettings::tempPathname},
+    {"UseDataPath", &DataSourceSettings::useDataPath},
+    {"UseIndex", &DataSourceSettings::useIndex},
+    {"SeparatorChar", &DataSourceSettings::separatorChar},
+    {"SeparatorSpace", &DataSourceSettings::separatorSpace},
+    {"SqlFileTable", &DataSourceSettings::sqlFileTable},
+    {"BindParamEarly", &DataSourceSettings::bindParamEarly},
+    {"CodePage", &DataSourceSettings::codePage},
+    {"LockWaitMs", &DataSourceSettings::lockWaitMs},
+    {"ResultMemoryMB", &DataSourceSettings::resultMemoryMB},
+    {"StrictNames", &DataSourceSettings::strictNames},
+};
+
 // Characters that would change how a name reads in a statement.
 constexpr std::string_view kReservedSeparators = "{}()?,;/+-&|^<>=!*\"'";
 
@@ -40,20 +56,22 @@ constexpr char kSeparator =
 
 bool IsYes(std::string_view value) { return platform::EqualsNoCase(value, "Yes"); }
 
-DataSourceSettings ReadDataSourceSettings(const SettingsSource& settings, std::string_view dsn) {
+std::string DataSourceSettings::* DataSourceKeyMember(std::string_view key) {
+  for (const auto& [name, member] : kKeyMembers) {
+    if (platform::EqualsNoCase(key, name)) return member;
+  }
+  return nullptr;
+}
+
+DataSourceSettings ReadDataSourceSettings(const SettingsSource& settings, std::string_view dsn,
+                                          std::span<const std::pair<std::string, std::string>> given) {
   DataSourceSettings keys;
-  if (dsn.empty()) return keys;
-  keys.dataPathname = settings.DataSourceValue(dsn, "DataPathname");
-  keys.tempPathname = settings.DataSourceValue(dsn, "TempPathname");
-  keys.useDataPath = settings.DataSourceValue(dsn, "UseDataPath");
-  keys.useIndex = settings.DataSourceValue(dsn, "UseIndex");
-  keys.separatorChar = settings.DataSourceValue(dsn, "SeparatorChar");
-  keys.separatorSpace = settings.DataSourceValue(dsn, "SeparatorSpace");
-  keys.sqlFileTable = settings.DataSourceValue(dsn, "SqlFileTable");
-  keys.bindParamEarly = settings.DataSourceValue(dsn, "BindParamEarly");
-  keys.codePage = settings.DataSourceValue(dsn, "CodePage");
-  keys.lockWaitMs = settings.DataSourceValue(dsn, "LockWaitMs");
-  keys.resultMemoryMB = settings.DataSourceValue(dsn, "ResultMemoryMB");
+  if (!dsn.empty()) {
+    for (const auto& [name, member] : kKeyMembers) keys.*member = settings.DataSourceValue(dsn, name);
+  }
+  for (const auto& [key, value] : given) {
+    if (auto member = DataSourceKeyMember(key)) keys.*member = value;
+  }
   return keys;
 }
 
@@ -81,6 +99,7 @@ void ApplyDataSourceSettings(Connection& connection, const DataSourceSettings& k
   connection.separator = NameSeparator(keys.separatorChar, keys.separatorSpace);
   connection.fileUsage = IsYes(keys.sqlFileTable) ? 1 : 0;
   connection.bindParamsEarly = IsYes(keys.bindParamEarly);
+  connection.strictNames = IsYes(keys.strictNames);
   connection.expressionScale = 4;
 
   std::uint16_t codePage = 0;

@@ -49,6 +49,7 @@ struct Connection {
   char separator = '_';          // stands for "_" in table and column names
   bool useIndexes = true;        // off only when the data source says UseIndex=No
   bool bindParamsEarly = false;  // parameter lengths taken at bind time
+  bool strictNames = false;      // StrictNames=Yes: an unknown bare word in WHERE is an error, not a text
   std::uint32_t fileUsage = 0;   // 1 when the data source says SqlFileTable=Yes
   std::uint16_t codePage = kDefaultCodePage;  // code page of the company's texts
   std::uint16_t expressionScale = 4;          // scale given to computed expressions

@@ -1,6 +1,9 @@
 // Splitting and building connection strings.
 #include "connect/connection_string.h"
 
+#include "connect/connect_settings.h"
+#include "platform/ini_file.h"
+
 #include <algorithm>
 #include <cctype>
 
@@ -107,6 +110,21 @@ std::vector<ConnAttribute> SplitConnectionString(std::string_view text) {
   return attributes;
 }
 
+namespace {
+
+// A keyword given again replaces the earlier value, keeping its place.
+void AddDataSourceKey(std::vector<std::pair<std::string, std::string>>& keys, std::string keyword, std::string value) {
+  for (auto& [existing, old] : keys) {
+    if (platform::EqualsNoCase(existing, keyword)) {
+      old = std::move(value);
+      return;
+    }
+  }
+  keys.emplace_back(std::move(keyword), std::move(value));
+}
+
+}  // namespace
+
 ConnectionString ParseConnectionString(std::string_view text) {
   ConnectionString parsed;
   bool first = true;
@@ -118,8 +136,13 @@ ConnectionString ParseConnectionString(std::string_view text) {
       key = KeyIndex(attribute.keyword);
     }
     first = false;
-    if (key == kConnKeyCount) continue;
     if (attribute.value.size() > kMaxConnValue) attribute.value.resize(kMaxConnValue);
+    if (key == kConnKeyCount) {
+      if (attribute.hasEquals && DataSourceKeyMember(attribute.keyword) != nullptr) {
+        AddDataSourceKey(parsed.dataSourceKeys, std::move(attribute.keyword), std::move(attribute.value));
+      }
+      continue;
+    }
     parsed.values[key] = std::move(attribute.value);
     parsed.braced[key] = attribute.braced;
   }
@@ -136,6 +159,9 @@ std::string BuildOutString(const ConnectionString& parsed) {
     out += kKeywords[i];
     out += parsed.braced[i] || NeedsBraces(value) ? Braced(value) : value;
     out += ';';
+  }
+  for (const auto& [keyword, value] : parsed.dataSourceKeys) {
+    out += keyword + "=" + (NeedsBraces(value) ? Braced(value) : value) + ";";
   }
   return out;
 }

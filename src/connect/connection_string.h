@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace corvant {
@@ -41,19 +42,22 @@ struct ConnectionString {
   std::array<bool, kConnKeyCount> locked{};       // the prompt may not change these
   std::array<bool, kConnKeyCount> braced{};       // given in braces: the out string keeps them
   bool driverOnly = false;                        // Driver= given and DSN= not
+  // Data source keys given in the string (CodePage=1252, UseIndex=No, ...), keyword as
+  // written; they replace the data source's own values, or stand for them without one.
+  std::vector<std::pair<std::string, std::string>> dataSourceKeys;
 
   const std::string& Value(ConnKey key) const { return values[static_cast<std::size_t>(key)]; }
   std::string& Value(ConnKey key) { return values[static_cast<std::size_t>(key)]; }
   bool Present(ConnKey key) const { return !Value(key).empty(); }
 };
 
-// Parses the nine keys: the last occurrence of a key wins, other keywords are passed
-// over, and a leading attribute without "=" is the data source name (so a text without
-// any keyword is taken whole as the DSN).
+// Parses the nine keys and the data source keys: the last occurrence of a key wins, other
+// keywords are passed over, and a leading attribute without "=" is the data source name (so
+// a text without any keyword is taken whole as the DSN).
 ConnectionString ParseConnectionString(std::string_view text);
 
 // The out string: "keyword=value;" for every key with a value, in key order, and always
-// for UID= and PWD=. A value given in braces keeps them (DRIVER={/path/lib.so}), and values
+// for UID= and PWD=, then the data source keys given. A value given in braces keeps them (DRIVER={/path/lib.so}), and values
 // that need them get them, so that the string parses back the same.
 std::string BuildOutString(const ConnectionString& parsed);
 

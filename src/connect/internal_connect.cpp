@@ -15,6 +15,7 @@
 #include "diag/debug_settings.h"
 #include "diag/error.h"
 #include "diag/trace.h"
+#include "platform/file_system.h"
 #include "platform/module.h"
 
 namespace corvant {
@@ -47,9 +48,23 @@ class SecretText {
   std::string text_;
 };
 
-[[noreturn]] void FailStep(const char* traceLine, DiagCode code) {
+[[noreturn]] void FailStep(const char* traceLine, DiagCode code, std::string detail = {}) {
   if (TraceConnect()) TraceWrite(traceLine);
-  Fail(code);
+  Fail(code, std::move(detail));
+}
+
+// What the data path lacks: the directory itself, or the first required file.
+std::string MissingFileDetail(const std::string& dataPath, const RequiredFilesCheck& check) {
+  if (!platform::IsDirectory(dataPath)) return "Data path " + dataPath + ": no such directory";
+  const std::size_t slash = check.missingPath.find_last_of("/\\");
+  const std::string name = slash == std::string::npos ? check.missingPath : check.missingPath.substr(slash + 1);
+  return "Data path " + dataPath + ": " + name + " is missing";
+}
+
+std::string VersionDetail(const Connection& connection) {
+  const auto& v = connection.dataVersion;
+  return "Data path " + connection.dataPath + ": SETUP.DTA holds data version " + std::to_string(v[0]) + "." +
+         std::to_string(v[1]) + "; the driver reads 17.0 and 17.1";
 }
 
 // The file table's path of the user file (found without regard to case), reset for the
@@ -74,7 +89,9 @@ bool DnmVerCheck(Connection& connection) {
   const std::span<const std::byte> head = ReadBytes(setup, 0, 2);
   if (head.size() < 2) return false;
   connection.dataVersion = {static_cast<std::uint8_t>(head[0]), static_cast<std::uint8_t>(head[1])};
-  return connection.dataVersion[0] == kVersionMajor && connection.dataVersion[1] <= 1;
+  // A company file cut short inside its company record cannot be read either: that is the
+  // company's fault, never the user's logon.
+  return connection.dataVersion[0] == kVersionMajor && connection.dataVersion[1] <= 1 && RecordCount(setup) >= 1;
 }
 
 void InternalConnect(Connection& connection, const ConnectArgs& args, const SettingsSource& settings) {
@@ -94,22 +111,33 @@ void InternalConnect(Connection& connection, const ConnectArgs& args, const Sett
                ", DIR=" + std::string(dataPath) + ".");
   }
 
-  const DataSourceSettings keys = ReadDataSourceSettings(settings, connection.dataSourceName);
+  const DataSourceSettings keys = ReadDataSourceSettings(settings, connection.dataSourceName, args.dataSourceKeys);
   ApplyDataSourceSettings(connection, keys, dataPath);
   ReadApplicationSettings(connection, settings);
   connection.files.SetWaitPolicy(connection.waitPolicy);
 
-  if (!InitVornFiles(connection.files, connection.dataPath)) {
-    FailStep("\r\nInternalConnect: InitVornFiles failed}", DiagCode::CannotFindAllFilesInDataPath);
+  if (dataPath.empty() && keys.dataPathname.empty()) {
+    FailStep("\r\nInternalConnect: InitVornFiles failed}", DiagCode::CannotFindAllFilesInDataPath,
+             "No data path: the data source gives no DataPathname and the connection string no DIR");
+  }
+  if (const RequiredFilesCheck files = InitVornFiles(connection.files, connection.dataPath); !files) {
+    FailStep("\r\nInternalConnect: InitVornFiles failed}", DiagCode::CannotFindAllFilesInDataPath,
+             MissingFileDetail(connection.dataPath, files));
   }
   if (!DnmVerCheck(connection)) {
-    FailStep("\r\nInternalConnect: DnmVerCheck failed}", DiagCode::DataFilesAreWrongVersion);
+    FailStep("\r\nInternalConnect: DnmVerCheck failed}", DiagCode::DataFilesAreWrongVersion,
+             VersionDetail(connection));
   }
   SetUpUserFile(connection);
 
   const CipherSettings cipher = ReadCipherSettings(settings, args.driverName, connection.dataSourceName);
   if (!DnmLogon(connection, userName, password.view(), cipher)) {
-    FailStep("\r\nInternalConnect: DnmLogon failed}", DiagCode::UserIDOrPasswordInvalid);
+    // Only a configuration fault is named: which of name and password was wrong is not told.
+    FailStep("\r\nInternalConnect: DnmLogon failed}", DiagCode::UserIDOrPasswordInvalid,
+             !password.view().empty() && !cipher.Configured()
+                 ? "no cipher key configured: a password cannot be checked without LogonCipherKey and LogonCipherIV "
+                   "in the driver's entry of odbcinst.ini"
+                 : std::string());
   }
   connection.userName = userName;
 
@@ -138,7 +166,7 @@ DriverConnectResult DriverConnect(Connection& connection, std::string_view conne
 
   auto connect = [&] {
     const ConnectArgs args{parsed.Value(ConnKey::Dsn), parsed.Value(ConnKey::Uid), parsed.Value(ConnKey::Pwd),
-                           parsed.Value(ConnKey::Dir), parsed.Value(ConnKey::Driver)};
+                           parsed.Value(ConnKey::Dir), parsed.Value(ConnKey::Driver), parsed.dataSourceKeys};
     struct StoreReportValues {
       Connection& connection;
       const ConnectionString& parsed;

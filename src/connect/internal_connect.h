@@ -4,6 +4,8 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
+#include <utility>
 #include <string>
 #include <string_view>
 
@@ -19,6 +21,8 @@ struct ConnectArgs {
   std::string_view password;    // never stored, traced or reported
   std::string_view dataPath;    // replaces the data source's DataPathname when not empty
   std::string_view driverName;  // the driver's installer section; empty: the DSN's Driver key
+  // Data source keys given in the connection string: they replace the DSN's values.
+  std::span<const std::pair<std::string, std::string>> dataSourceKeys = {};
 };
 
 // The whole connect sequence; the connection is connected when it returns. A failed

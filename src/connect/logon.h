@@ -18,6 +18,8 @@ namespace corvant {
 
 inline constexpr std::size_t kUserRecordLength = 3974;
 inline constexpr std::size_t kManagerPasswordOffset = 397;
+// The bytes the manager password's field may take: up to the address labels that follow it.
+inline constexpr std::size_t kManagerPasswordField = 128;
 inline constexpr std::size_t kAccessSwitchOffset = 1056;
 inline constexpr std::size_t kUserNameOffset = 0;
 inline constexpr std::size_t kUserRightsOffset = 57;

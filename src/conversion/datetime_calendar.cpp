@@ -84,6 +84,12 @@ CivilDate SplitDayNumber(std::uint16_t n) {
   return {year, month + 1, rest - starts[month] + 1};
 }
 
+int DaysInMonth(int year, int month) {
+  static constexpr int kDays[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  if (month < 1 || month > 12) return 0;
+  return month == 2 && year % 4 == 0 ? 29 : kDays[month - 1];
+}
+
 TimeOfDay SplitSeconds(std::uint32_t seconds) {
   return {static_cast<int>(seconds / 3600 % 24), static_cast<int>(seconds / 60 % 60),
           static_cast<int>(seconds % 60)};

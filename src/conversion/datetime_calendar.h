@@ -38,6 +38,10 @@ std::optional<std::uint16_t> DayNumberInRange(const CivilDate& date);
 // Day number n >= 1 back to its date (0 gives 1970-01-00, never a valid date: callers test 0).
 CivilDate SplitDayNumber(std::uint16_t n);
 
+// Days of a month of the day-number calendar: 28-31 (29 for February of every year divisible
+// by 4), 0 for a month outside 1-12.
+int DaysInMonth(int year, int month);
+
 // Seconds since midnight to hours, minutes and seconds; hours wrap at 24 so that a damaged
 // value still gives a valid time of day.
 TimeOfDay SplitSeconds(std::uint32_t seconds);

@@ -44,6 +44,13 @@ SQLRETURN PostError(Record& record, DiagCode code) {
   return SQL_ERROR;
 }
 
+// The same for a caught error: its code and its detail records.
+template <class Record>
+SQLRETURN PostError(Record& record, const DriverError& error) {
+  record.Post(error.code(), error.details());
+  return SQL_ERROR;
+}
+
 // A call's turn on a connection: holds its call lock for the scope; no connection, no lock.
 class ConnectionTurn {
  public:

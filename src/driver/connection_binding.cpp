@@ -28,6 +28,7 @@ BindContext BindContextFor(const Connection& connection, const DebugSettings& se
   ctx.qtyDecimals = CompanyU16(connection, kCompanyQtyDecimalOffset);
   ctx.computedScale = connection.expressionScale;
   ctx.useIndex = connection.useIndexes;
+  ctx.strictNames = connection.strictNames;
   ctx.filterTable = settings.FilterTable();
   ctx.conversion.code_page = CodePage::Find(connection.codePage).value_or(CodePage::Windows1252());
   ctx.traceField = TraceIf(settings, TraceCategory::Field);

@@ -101,7 +101,7 @@ SQLRETURN ExecDirect(StmtRecord& stmt, SQLCHAR* szSqlStr, SQLINTEGER cbSqlStr) {
     const SQLRETURN prepared = Prepare(stmt, szSqlStr, cbSqlStr);
     if (prepared != SQL_SUCCESS) return prepared;
   } catch (const DriverError& e) {
-    return PostError(stmt, e.code());
+    return PostError(stmt, e);
   } catch (const std::bad_alloc&) {
     return PostError(stmt, DiagCode::OutOfMemory);
   } catch (...) {

@@ -71,7 +71,7 @@ SQLRETURN TransferColumn(StmtRecord& stmt, const ResultColumn& description, std:
   } catch (const DriverError& e) {
     stmt.result.NotePiece(column);
     TraceFailure(icol, target.c_type);
-    return PostError(stmt, e.code());
+    return PostError(stmt, e);
   }
   stmt.result.NotePiece(column);
   switch (status) {

@@ -22,13 +22,6 @@ constexpr std::uint32_t kChartLinesPerTitle = 80;
 constexpr std::size_t kFirstRun = 8;
 constexpr std::size_t kLongestRun = 2048;
 
-// Data files whose record 1 is a control record: the invoice, sales order and purchase
-// order item files.
-bool HasControlRecord(std::uint16_t dataFile) {
-  return dataFile == file_id::kInvoiceItem || dataFile == file_id::kSalesOrderItem ||
-         dataFile == file_id::kPurchaseOrderItem;
-}
-
 DataFile& DataOf(StatementExecution& ex, std::size_t d) { return ex.connection().files[ex.tables[d].table->dataFile]; }
 
 const ExprNode* KeyCondition(const StatementExecution& ex, std::size_t d, std::size_t slot) {
@@ -307,7 +300,7 @@ std::uint32_t InListScan(StatementExecution& ex, std::size_t d) {
     BuildIndexKey(index.key_type(), s.scanIndex, entry.items[s.inPosition], s.key);
     ++s.inPosition;
     if (EarlierItemHasKey(entry, s.inPosition - 1, index.key_type(), s.scanIndex, s.key)) continue;
-    const IndexResult found = IndexFind(index, s.key, &data);
+    const IndexResult found = IndexFind(index, s.key, &data, ex.indexWalkCheck);
     if (found.record != 0 && found.position >= s.rangeLow && found.position <= s.rangeHigh) {
       s.indexPosition = found.position;
       return found.record;
@@ -331,7 +324,7 @@ bool ReadRunAhead(StatementExecution& ex, std::size_t d) {
   const std::size_t want = std::clamp<std::size_t>(s.run.size() * 2, std::min(kFirstRun, longest), longest);
   s.run.resize(want);
   index.set_index_position(s.indexPosition);
-  s.run.resize(IndexNextRun(index, s.run, &DataOf(ex, d)));
+  s.run.resize(IndexNextRun(index, s.run, &DataOf(ex, d), ex.indexWalkCheck));
   s.runAt = 0;
   s.runEnded = s.run.size() < want;
   return !s.run.empty();
@@ -384,7 +377,7 @@ std::uint32_t IndexScan(StatementExecution& ex, std::size_t d, std::uint32_t n) 
     const bool like = node->op == Op::Like || node->op == Op::NotLike;
     BuildIndexKey(type, s.scanIndex, node->operand[1], s.key, like, parts);
     if (IsLowerOrEqualStart(node->op)) {
-      const IndexResult found = IndexSeek(index, s.key, &data);
+      const IndexResult found = IndexSeek(index, s.key, &data, ex.indexWalkCheck);
       if (slot == 0) {
         fixed = true;
         position = found;
@@ -394,7 +387,7 @@ std::uint32_t IndexScan(StatementExecution& ex, std::size_t d, std::uint32_t n) 
       }
     } else if (IsUpperBound(node->op)) {
       if (!index.duplicate_keys()) {
-        const IndexResult found = IndexSeek(index, s.key, &data);
+        const IndexResult found = IndexSeek(index, s.key, &data, ex.indexWalkCheck);
         if (found.record != 0) s.rangeHigh = found.position;
       }
       LowestIndexKey(type, s.key);
@@ -402,7 +395,7 @@ std::uint32_t IndexScan(StatementExecution& ex, std::size_t d, std::uint32_t n) 
       LowestIndexKey(type, s.key);
     }
   }
-  if (!fixed) position = IndexSeek(index, s.key, &data);
+  if (!fixed) position = IndexSeek(index, s.key, &data, ex.indexWalkCheck);
   s.indexPosition = position.position;
   const std::uint16_t inList = ex.stmt.tables[d].inList;
   if (inList < ex.stmt.expressions.size()) {
@@ -419,6 +412,21 @@ std::uint32_t IndexScan(StatementExecution& ex, std::size_t d, std::uint32_t n) 
   return position.record;
 }
 
+std::uint32_t FirstSequentialRecord(std::uint16_t dataFile) {
+  // The invoice, sales order and purchase order item files keep a control record first.
+  const bool control = dataFile == file_id::kInvoiceItem || dataFile == file_id::kSalesOrderItem ||
+                       dataFile == file_id::kPurchaseOrderItem;
+  return control ? 2 : 1;
+}
+
+bool IsFullPass(const StatementExecution& ex, std::size_t d) {
+  const TableEntry& e = ex.stmt.tables[d];
+  const bool anyKey = std::any_of(e.keyConditions.begin(), e.keyConditions.end(),
+                                  [](std::uint16_t k) { return k != kNoIndex; });
+  return ex.tables[d].linkKind == kNotLinked && !anyKey && e.inList == kNoIndex &&
+         ex.scans[d].scanIndex < kRecordNumberScanFrom;
+}
+
 std::uint32_t AdvanceCursor(StatementExecution& ex, std::size_t d, std::uint32_t n) {
   TableContext& t = ex.tables[d];
   const ScanState& s = ex.scans[d];
@@ -427,7 +435,7 @@ std::uint32_t AdvanceCursor(StatementExecution& ex, std::size_t d, std::uint32_t
     next = LinkedNext(ex, d, n);
   } else if (s.scanIndex == 0) {
     if (n == 0) {
-      next = HasControlRecord(t.table->dataFile) ? 2 : 1;
+      next = FirstSequentialRecord(t.table->dataFile);
     } else {
       next = t.subRow == 0 ? n + 1 : n;
     }

@@ -13,6 +13,12 @@
 namespace corvant {
 
 std::uint32_t AdvanceCursor(StatementExecution& ex, std::size_t d, std::uint32_t n);
+
+// The first record a sequential scan of a data file reads.
+std::uint32_t FirstSequentialRecord(std::uint16_t dataFile);
+// Whether table d is read whole: in record order, or along its own index from the first entry
+// to the last, with no key range, IN list or link.
+bool IsFullPass(const StatementExecution& ex, std::size_t d);
 std::uint32_t LinkedNext(StatementExecution& ex, std::size_t d, std::uint32_t n);
 std::uint32_t RecordNumberScan(StatementExecution& ex, std::size_t d, std::uint32_t n);
 std::uint32_t IndexScan(StatementExecution& ex, std::size_t d, std::uint32_t n);

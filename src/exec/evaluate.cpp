@@ -116,6 +116,97 @@ bool AllBytes(const std::byte* at, std::size_t n, std::byte b) {
   return n != 0;
 }
 
+constexpr std::int16_t kNoTable = -1;   // reads no table (a literal, a parameter)
+constexpr std::int16_t kAnyDepth = -2;  // evaluated for every table
+
+std::int16_t Deeper(std::int16_t a, std::int16_t b) {
+  if (a == kAnyDepth || b == kAnyDepth) return kAnyDepth;
+  return std::max(a, b);
+}
+
+// The one table both read: kNoTable when neither reads one, kAnyDepth when they read several.
+std::int16_t OnlyTable(std::int16_t a, std::int16_t b) {
+  if (a == kNoTable) return b;
+  if (b == kNoTable || a == b) return a;
+  return kAnyDepth;
+}
+
+struct ValueTables {
+  std::int16_t depth = kNoTable;
+  std::int16_t only = kNoTable;
+};
+
+ValueTables TablesOf(const StatementExecution& ex, const ValueRecord& v) {
+  const PreparedStatement& s = ex.stmt;
+  switch (v.kind) {
+    case ValueKind::Fixed:
+    case ValueKind::Param:
+    case ValueKind::True:
+    case ValueKind::None: return {};
+    case ValueKind::Field: {
+      if (v.index >= ex.fields.size()) return {kAnyDepth, kAnyDepth};
+      const auto t = static_cast<std::int16_t>(ex.fields[v.index].table);
+      return {t, t};
+    }
+    case ValueKind::Expr:
+    case ValueKind::Cond:
+      if (v.index >= ex.nodeDepth.size()) return {kAnyDepth, kAnyDepth};
+      return {ex.nodeDepth[v.index], ex.nodeTable[v.index]};
+    case ValueKind::InList: {
+      if (v.index >= s.inClauses.size()) return {kAnyDepth, kAnyDepth};
+      ValueTables in;
+      for (const ValueRecord& item : s.inClauses[v.index].items) {
+        const ValueTables t = TablesOf(ex, item);
+        in = {Deeper(in.depth, t.depth), OnlyTable(in.only, t.only)};
+      }
+      return in;
+    }
+    default: return {kAnyDepth, kAnyDepth};  // values of the grouping phase
+  }
+}
+
+// Without outer joins a node's value changes only when a table it reads moves to another
+// record, and the scan reads the tables in depth order: a node is evaluated once its deepest
+// table has its record, and keeps its value while the tables after that one move. (A NULL row
+// of an outer join has every node evaluated again without a record, so it keeps the old way.)
+void PlanEvaluationDepths(StatementExecution& ex) {
+  const PreparedStatement& s = ex.stmt;
+  const std::size_t n = s.expressions.size();
+  ex.nodeDepth.assign(n, kNoTable);
+  ex.nodeTable.assign(n, kNoTable);
+  ex.evaluateByDepth = std::none_of(s.tables.begin(), s.tables.end(), [](const TableEntry& e) {
+    return e.joinType == JoinType::Left || e.joinType == JoinType::Right;
+  });
+  if (!ex.evaluateByDepth) return;
+  // Operands may name later nodes: repeat until nothing changes.
+  for (bool changed = true; changed;) {
+    changed = false;
+    for (std::size_t i = 0; i < n; ++i) {
+      ValueTables node;
+      for (const ValueRecord& operand : s.expressions[i].operand) {
+        const ValueTables t = TablesOf(ex, operand);
+        node = {Deeper(node.depth, t.depth), OnlyTable(node.only, t.only)};
+      }
+      if (node.depth != ex.nodeDepth[i] || node.only != ex.nodeTable[i]) {
+        ex.nodeDepth[i] = node.depth;
+        ex.nodeTable[i] = node.only;
+        changed = true;
+      }
+    }
+  }
+}
+
+// Whether node i is evaluated when table d has its record.
+bool EvaluatedAt(const StatementExecution& ex, std::size_t i, std::size_t d) {
+  if (!ex.evaluateByDepth) return true;
+  const std::int16_t depth = ex.nodeDepth[i];
+  if (depth == kAnyDepth) return true;
+  if (depth == kNoTable) return d == 0;
+  if (static_cast<std::size_t>(depth) != d) return false;
+  // A record read once more has the values it had: the nodes of its table alone keep theirs.
+  return !(ex.scans[d].sameRecord && ex.nodeTable[i] == depth);
+}
+
 }  // namespace
 
 bool IsStoredNull(const CatalogColumn& column, const std::byte* value, std::uint16_t tableNumber) {
@@ -191,6 +282,11 @@ void LockDataPointer(StatementExecution& ex) {
     set.nullRow = 0;
     Bind(ex, set.condition);
   }
+  PlanEvaluationDepths(ex);
+  for (ScanState& scan : ex.scans) {
+    scan.loadedRecord = 0;
+    scan.sameRecord = false;
+  }
 }
 
 void LoadFieldValues(StatementExecution& ex, std::size_t d) {
@@ -215,9 +311,10 @@ void LoadFieldValues(StatementExecution& ex, std::size_t d) {
 }
 
 void EvaluateExpressions(StatementExecution& ex, std::size_t d, bool hasRecord) {
-  LoadFieldValues(ex, d);
-  for (ExprNode& node : ex.stmt.expressions) {
-    if (node.result.aggKind == AggKind::Already) continue;
+  if (!ex.scans[d].sameRecord) LoadFieldValues(ex, d);
+  for (std::size_t i = 0; i < ex.stmt.expressions.size(); ++i) {
+    ExprNode& node = ex.stmt.expressions[i];
+    if (node.result.aggKind == AggKind::Already || !EvaluatedAt(ex, i, d)) continue;
     switch (node.op) {
       case Op::IsNull:
         SetTruth(node, ValueIsNull(node.operand[0]) || (!hasRecord && FromNullRowTable(ex, node.operand[0])));
@@ -242,6 +339,10 @@ void EvaluateExpressions(StatementExecution& ex, std::size_t d, bool hasRecord) 
 
 void EvaluateRow(StatementExecution& ex, std::size_t d, bool hasRecord) {
   EvaluateExpressions(ex, d, hasRecord);
+  CopyAggregationColumns(ex, d, hasRecord);
+}
+
+void CopyAggregationColumns(StatementExecution& ex, std::size_t d, bool hasRecord) {
   PreparedStatement& s = ex.stmt;
   for (std::size_t k = 0; k < s.aggColumns.size(); ++k) {
     const ValueRecord& col = s.aggColumns[k];

@@ -30,6 +30,9 @@ void EvaluateExpressions(StatementExecution& ex, std::size_t d, bool hasRecord);
 // EvaluateExpressions, then copies the aggregation columns into the current row: the columns
 // of other tables are left as they are; without a record, table d's columns become NULL.
 void EvaluateRow(StatementExecution& ex, std::size_t d, bool hasRecord);
+// EvaluateRow's second half: the aggregation columns of table d (and those of no table)
+// copied into the current row.
+void CopyAggregationColumns(StatementExecution& ex, std::size_t d, bool hasRecord);
 
 // The nodes that depend on aggregates, evaluated once a group is complete.
 void EvaluateHavingPhase(StatementExecution& ex);

@@ -11,6 +11,7 @@
 #include "exec/aggregate.h"
 #include "exec/evaluate.h"
 #include "exec/evaluate_value.h"
+#include "exec/count_without_scan.h"
 #include "exec/grouping.h"
 #include "exec/sort_pass.h"
 #include "results/result_row.h"
@@ -99,7 +100,8 @@ StatementExecution::StatementExecution(PreparedStatement& statement, ExecuteEnvi
       env(std::move(environment)),
       cancel(cancelState),
       signals(cancelState, counters),
-      results(paths, env.memoryBound) {
+      results(paths, env.memoryBound),
+      indexWalkCheck([this] { signals.ThrowIfCancelled(nullptr); }) {
   tables.resize(stmt.tables.size());
   scans.resize(stmt.tables.size());
   fieldsOfTable.resize(stmt.tables.size());
@@ -195,7 +197,8 @@ void ExecuteStatement(StatementExecution& ex) {
     PrepareStatementFiles(ex);
     StartTopRows(ex);  // once the scan's index, and so its limit, is known
     if (ex.traceExecute) TraceWrite("\r\n");
-    ScanSourceTable(ex, 0, ScanLimitOf(ex));
+    const std::uint32_t limit = ScanLimitOf(ex);
+    if (!CountWithoutScan(ex) && !ScanWholeTable(ex, limit)) ScanSourceTable(ex, 0, limit);
   }
   // The rows a row limit kept are the scan's rows from here on; the sort still stands for
   // every row selected.
@@ -259,6 +262,9 @@ bool BuildResultRecord(StatementExecution& ex, std::uint32_t row) {
   for (std::size_t d = 0; d < ex.tables.size(); ++d) {
     TableContext& t = ex.tables[d];
     const RecordLocator& loc = ex.locators[d];
+    // The record is read here, whatever the scan last loaded.
+    ex.scans[d].sameRecord = false;
+    ex.scans[d].loadedRecord = 0;
     ex.scans[d].nullRow = loc.record == kNullRecord;
     if (loc.record == kNullRecord) continue;
     t.recordNumber = loc.record;

@@ -24,6 +24,7 @@
 #include "results/top_rows.h"
 #include "files/file_group.h"
 #include "files/index_file.h"
+#include "files/index_file.h"
 #include "sql/prepared_statement.h"
 
 namespace corvant {
@@ -71,6 +72,12 @@ struct ScanState {
   bool recordRules = true;              // whether FilterRecord has anything to do for this table
   std::uint32_t copyFrom = 0;           // the bytes of a record anything reads: [copyFrom, copyEnd)
   std::uint32_t copyEnd = UINT32_MAX;
+  // A table read again for each record of an earlier one (a split's header) keeps what it
+  // made of its last record: read once more, the record is neither copied nor loaded again,
+  // and the conditions on this table alone keep their values.
+  bool reusesRecord = false;            // taken at the start of each pass
+  std::uint32_t loadedRecord = 0;       // the record the fields hold; 0: none
+  bool sameRecord = false;              // the current record is the one loaded last
 };
 
 // Converts parameter `index` (from 0) into the value record from the client's bound buffer;
@@ -111,6 +118,8 @@ class StatementExecution {
   CancelState& cancel;
   ExecutionSignals signals;
   ResultStore results;
+  // What an index search or walk calls while it passes over many entries: a cancel stops it.
+  IndexWalkCheck indexWalkCheck;
 
   std::vector<TableContext> tables;
   std::vector<ScanState> scans;
@@ -162,6 +171,12 @@ class StatementExecution {
   const std::byte* PackCurrentRow();
   // Loads a row into the current row: a first-pass row, or a result-column row.
   void UnpackCurrentRow(const std::byte* row, bool resultForm = false);
+
+  // Evaluation by depth: without outer joins each expression node is evaluated once its
+  // deepest table has its record, not again for every table after it (see evaluate.cpp).
+  bool evaluateByDepth = false;
+  std::vector<std::int16_t> nodeDepth;  // per node: its deepest table; kAnyDepth, kNoTable
+  std::vector<std::int16_t> nodeTable;  // per node: the one table it reads, or kNoTable
 
   // Trace switches, taken once per execution.
   bool traceExecute = false;

@@ -12,11 +12,14 @@
 #include "accounts/stock_record.h"
 #include "catalog/file_registry.h"
 #include "catalog/work_files.h"
+#include "connect/logon.h"
 #include "diag/trace.h"
 #include "exec/access_method.h"
 #include "exec/aggregate.h"
 #include "exec/evaluate.h"
 #include "exec/evaluate_value.h"
+#include "exec/record_filter.h"
+#include "files/file_trace.h"
 #include "files/record_field.h"
 #include "platform/message_pump.h"
 
@@ -93,7 +96,10 @@ void PrefetchAhead(const std::byte* bytes, std::size_t length, std::size_t recor
 
 bool ReadRecordInto(StatementExecution& ex, std::size_t d, std::uint32_t n) {
   TableContext& t = ex.tables[d];
-  const ScanState& s = ex.scans[d];
+  ScanState& s = ex.scans[d];
+  s.sameRecord = s.reusesRecord && n == s.loadedRecord;
+  if (s.sameRecord) return true;
+  s.loadedRecord = s.reusesRecord ? n : 0;
   DataFile& file = ex.connection().files[t.table->dataFile];
   std::span<const std::byte> record = ReadRecView(file, n);
   if (record.empty()) return false;
@@ -104,6 +110,20 @@ bool ReadRecordInto(StatementExecution& ex, std::size_t d, std::uint32_t n) {
   // Another program cut the file short under the copy: what it lost read as zeros, and the
   // record is not there after all.
   return !ViewCutShort(file);
+}
+
+// Whether table d may keep what it made of a record when the next pass over it starts on
+// the same record (the header of the next split): a table after the first, without record
+// rules, whose fields depend on nothing but its record, evaluated by depth, and with no trace
+// of the records read.
+bool ReusesRecord(const StatementExecution& ex, std::size_t d) {
+  const ScanState& s = ex.scans[d];
+  if (d == 0 || !ex.evaluateByDepth || s.recordRules || ex.traceDataBuffer || RecordReadsTraced()) return false;
+  for (std::uint16_t index : ex.fieldsOfTable[d]) {
+    const FieldContext& f = ex.fields[index];
+    if (f.column->IsComputed() && f.reads == RecordBytes::Whole) return false;
+  }
+  return true;
 }
 
 // The bytes of table d's records that anything reads. Only the columns' bytes when nothing
@@ -156,12 +176,26 @@ void TraceRecord(const StatementExecution& ex, std::size_t d) {
   TraceWrite(std::string_view(digit, 1));
 }
 
+// The record as the DataBuffer trace shows it: printable characters as they are, others as
+// '.', and the stored passwords as '*' (the table's password columns and, in the company
+// record, the manager's), which the installation's key would decipher.
 void TraceDataBuffer(const TableContext& t) {
+  constexpr std::size_t kLead = 2;
   std::string text = "\r\n";
   for (std::byte b : t.record) {
     const auto c = std::to_integer<unsigned char>(b);
     text += c >= 32 && c < 127 ? static_cast<char>(c) : '.';
   }
+  const auto conceal = [&](std::size_t offset, std::size_t length) {
+    if (offset >= t.record.size()) return;
+    const std::size_t end = std::min(offset + length, t.record.size());
+    std::fill(text.begin() + static_cast<std::ptrdiff_t>(kLead + offset),
+              text.begin() + static_cast<std::ptrdiff_t>(kLead + end), '*');
+  };
+  for (const CatalogColumn& column : ColumnsOf(*t.table)) {
+    if (IsPasswordColumn(column)) conceal(column.offset, column.length);
+  }
+  if (t.table->dataFile == file_id::kSetup) conceal(kManagerPasswordOffset, kManagerPasswordField);
   TraceWrite(text);
 }
 
@@ -203,6 +237,17 @@ bool HasRecordRules(const TableContext& t) {
 }
 
 }  // namespace
+
+std::optional<std::uint32_t> RowsWithoutReading(StatementExecution& ex, std::size_t d) {
+  TableContext& t = ex.tables[d];
+  if (ex.scans[d].noRows) return 0;
+  if (HasRecordRules(t) || t.table->dataFile == file_id::kChartLayout || !IsFullPass(ex, d)) return std::nullopt;
+  const std::uint32_t limit = LastReadableRecord(ex, d);
+  const std::uint32_t records = RecordCount(ex.connection().files[t.table->dataFile]);
+  const std::uint32_t last = limit != 0 ? std::min(limit, records) : records;
+  const std::uint32_t first = FirstSequentialRecord(t.table->dataFile);
+  return last >= first ? last - first + 1 : 0;
+}
 
 bool RecordLimit(StatementExecution& ex, std::size_t d, std::uint32_t n) {
   const std::uint32_t last = LastReadableRecord(ex, d);
@@ -284,6 +329,7 @@ bool NextSourceRecord(StatementExecution& ex, std::size_t d, std::uint32_t& n) {
     s.recordLimit = LastReadableRecord(ex, d);
     s.recordRules = HasRecordRules(t);
     SetRecordCopy(ex, d);
+    s.reusesRecord = ReusesRecord(ex, d);
   }
   bool stay = n != 0 && s.recordRules && RepeatRecord(ex, d);
   if (!stay) n = AdvanceCursor(ex, d, n);
@@ -389,6 +435,53 @@ void ScanSourceTable(StatementExecution& ex, std::size_t d, std::uint32_t limit)
     if (limit != 0 && ex.recordsSelected >= limit) return;
     if (nullRowPass) return;
   }
+}
+
+bool ScanWholeTable(StatementExecution& ex, std::uint32_t limit) {
+  const PreparedStatement& stmt = ex.stmt;
+  if (ex.tables.size() != 1 || stmt.locatorRows || ex.signals.HasCallback() || ex.traceExecute ||
+      ex.traceDataBuffer || RecordReadsTraced()) {
+    return false;
+  }
+  TableContext& t = ex.tables[0];
+  ScanState& s = ex.scans[0];
+  if (s.noRows || HasRecordRules(t) || t.table->dataFile == file_id::kChartLayout || !IsFullPass(ex, 0)) return false;
+  std::optional<RecordFilter> filter = RecordFilter::For(ex);
+  if (!filter) return false;
+
+  s.readThisScan = 0;
+  t.recordNumber = 0;
+  t.subRow = 0;
+  ex.signals.Set(progress::kFirstTableRecords, ScanTotal(ex, 0));
+  ex.signals.Set(progress::kFirstTableRead, 0);
+  s.recordLimit = LastReadableRecord(ex, 0);
+  s.recordRules = false;
+  SetRecordCopy(ex, 0);
+  s.reusesRecord = false;
+  s.sameRecord = false;
+  filter->MarkPassed();
+  DataFile& file = ex.connection().files[t.table->dataFile];
+  std::atomic<std::uint32_t>& read = ex.signals.Counters()[progress::kFirstTableRead];
+  for (std::uint32_t n = AdvanceCursor(ex, 0, 0); n != 0; n = AdvanceCursor(ex, 0, n)) {
+    if (s.recordLimit != 0 && n > s.recordLimit) return true;
+    const std::span<const std::byte> record = ReadRecView(file, n);
+    if (record.empty()) return true;
+    const bool passes = filter->Passes(record);
+    // A file cut short under the view: the record is not there after all, and the table ends.
+    if (ViewCutShort(file) || (passes && !ReadRecordInto(ex, 0, n))) return true;
+    t.recordNumber = n;
+    ++t.recordsRead;
+    ++s.readThisScan;
+    if (ex.signals.CancelPending()) ex.signals.ThrowIfCancelled("\r\n**** query cancelled in ScanSourceTable, table 0");
+    read.store(read.load(std::memory_order_relaxed) + 1, std::memory_order_relaxed);
+    if (!passes) continue;
+    LoadFieldValues(ex, 0);
+    CopyAggregationColumns(ex, 0, true);
+    ++ex.recordsSelected;
+    AccumulateRow(ex);
+    if (limit != 0 && ex.recordsSelected >= limit) return true;
+  }
+  return true;
 }
 
 }  // namespace corvant

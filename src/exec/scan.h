@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 
 #include "exec/execute_state.h"
 
@@ -15,9 +16,22 @@ namespace corvant {
 // (0: no limit). Throws DriverError on cancel (HY008) or an evaluation or result-file error.
 void ScanSourceTable(StatementExecution& ex, std::size_t d, std::uint32_t limit);
 
+// The scan of a one-table statement that reads its table whole, with nothing to do for a
+// record but its condition (tested on the record's bytes first, see exec/record_filter.h)
+// and its row: the rows, counts and progress of ScanSourceTable (0, limit) without its
+// per-record machinery. False, having done nothing, when the statement needs that
+// machinery: record rules, key ranges, links, other conditions, a progress callback, traces.
+bool ScanWholeTable(StatementExecution& ex, std::uint32_t limit);
+
 // Moves table d to its next record (or sub-row) and reads it into its record buffer; false
 // when the table has ended.
 bool NextSourceRecord(StatementExecution& ex, std::size_t d, std::uint32_t& n);
+
+// The rows a full pass over table d gives, when they can be counted without reading a record:
+// a table without per-record rules, whose every record is one row, read whole. A pass along
+// the table's own index gives the records a pass in record order gives (from the first to
+// the last one the file, or its records in use, holds); nothing for any other table.
+std::optional<std::uint32_t> RowsWithoutReading(StatementExecution& ex, std::size_t d);
 
 // The progress total of the first table.
 std::uint32_t ScanTotal(StatementExecution& ex, std::size_t d);

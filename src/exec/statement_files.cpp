@@ -3,6 +3,7 @@
 #include <span>
 
 #include "accounts/computed_column.h"
+#include "accounts/record_preparation.h"
 #include "catalog/file_registry.h"
 #include "catalog/work_files.h"
 #include "diag/error.h"
@@ -39,6 +40,19 @@ bool Absent(const FileTable& files, std::uint16_t id) {
   return !IsRequiredFile(id) && !platform::FileExists(path);
 }
 
+// Whether the companion files of table d can be read at all: by a per-record preparation or
+// a computation that reads more of the record than its own column. The computations that
+// read only their column name whatever else they read (FilesReadBy), so a statement over
+// stored columns and such computations holds only its own files.
+bool NeedsCompanions(const StatementExecution& ex, std::size_t d) {
+  if (HasRecordPreparation(ex.tables[d])) return true;
+  for (std::uint16_t index : ex.fieldsOfTable[d]) {
+    const FieldContext& f = ex.fields[index];
+    if (f.column->IsComputed() && f.reads == RecordBytes::Whole) return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 void PrepareStatementFiles(StatementExecution& ex) {
@@ -69,12 +83,17 @@ void PrepareStatementFiles(StatementExecution& ex) {
       else add(s.scanIndex);
     }
     add(t.table->dataFile);
-    for (std::uint16_t id : CompanionsOf(t.table->dataFile)) add(id);
+    if (NeedsCompanions(ex, d)) {
+      for (std::uint16_t id : CompanionsOf(t.table->dataFile)) add(id);
+    }
   }
+  bool companions = false;
+  for (std::size_t d = 0; d < ex.tables.size(); ++d) companions = companions || NeedsCompanions(ex, d);
   for (const FieldContext& f : ex.fields) {
     for (std::uint16_t id : FilesReadBy(f.column->code)) add(id);
   }
-  add(file_id::kDepartment);
+  // The department names, for whatever computation may look one up.
+  if (companions) add(file_id::kDepartment);
   list.push_back({-1, FileAccess::Read, FileSharing::DenyWrite});
   if (!OpenFileGroup(c.files, list)) Fail(DiagCode::CannotOpenDataFile);
   ex.filesOpen = true;

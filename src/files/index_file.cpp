@@ -2,6 +2,7 @@
 #include "files/index_file.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 
 #include "files/file_trace.h"
@@ -49,15 +50,53 @@ bool Usable(const Entry& entry, DataFile* data) {
   return entry.record != 0 && (data == nullptr || RecordExists(*data, entry.record));
 }
 
-// The first usable entry from `from` on: an end entry or the last entry ends the search,
-// and so does the first key that is no longer equal to `equal_to` when one is given.
+// Walks call their check after this many entries, so that a cancel stops one that passes
+// over a long damaged stretch.
+constexpr std::uint32_t kCheckEvery = 4096;
+
+void CheckNow(const IndexWalkCheck& check) {
+  if (check) check();
+}
+
+// A key kept while a walk or search goes on: views of the index last only until its next read.
+class KeptKey {
+ public:
+  KeptKey() = default;
+  explicit KeptKey(std::span<const std::byte> key) { Set(key); }
+  void Set(std::span<const std::byte> key) {
+    size_ = std::min(key.size(), bytes_.size());
+    if (size_ != 0) std::memcpy(bytes_.data(), key.data(), size_);
+    set_ = true;
+  }
+  bool set() const { return set_; }
+  std::span<const std::byte> view() const { return {bytes_.data(), size_}; }
+
+ private:
+  std::array<std::byte, 256> bytes_{};  // index keys are at most a few dozen bytes
+  std::size_t size_ = 0;
+  bool set_ = false;
+};
+
+// A key below the one a walk used last is out of key order: damage, passed over.
+bool Below(IndexKeyType type, std::span<const std::byte> key, std::span<const std::byte> floor) {
+  if (type == IndexKeyType::U32) return FieldU32(key, 0) < FieldU32(floor, 0);
+  return CompareIndexKeys(type, key, floor) < 0;
+}
+
+// The first usable entry from `from` on whose key is not below `floor` (when set): an end
+// entry or the last entry ends the search, and so does the first key above `equal_to` when
+// one is given.
 IndexResult SettleForward(DataFile& index, std::uint32_t from, std::uint32_t count,
-                          std::span<std::byte> key_out, DataFile* data,
-                          std::span<const std::byte> equal_to = {}) {
+                          std::span<std::byte> key_out, DataFile* data, const KeptKey& floor,
+                          const IndexWalkCheck& check, std::span<const std::byte> equal_to = {}) {
+  const IndexKeyType type = index.key_type();
+  std::uint32_t walked = 0;
   for (std::uint32_t n = from; n >= 1 && n <= count; ++n) {
+    if (++walked % kCheckEvery == 0) CheckNow(check);
     const Entry entry = ReadEntry(index, n);
-    if (!entry.present || IsIndexEndKey(index.key_type(), entry.key)) break;
-    if (!equal_to.empty() && CompareIndexKeys(index.key_type(), equal_to, entry.key) != 0) break;
+    if (!entry.present || IsIndexEndKey(type, entry.key)) break;
+    if (floor.set() && Below(type, entry.key, floor.view())) continue;
+    if (!equal_to.empty() && CompareIndexKeys(type, equal_to, entry.key) != 0) break;
     if (!Usable(entry, data)) continue;
     CopyKey(entry.key, key_out);
     return {entry.record, n};
@@ -65,9 +104,41 @@ IndexResult SettleForward(DataFile& index, std::uint32_t from, std::uint32_t cou
   return {};
 }
 
+// The search of a damaged index, entry by entry: the entries in key order (each not below the
+// last one taken, naming a record) stand for the index; the first of them not below the key
+// is where it is, or would be inserted.
+IndexSearchResult SearchEntryByEntry(DataFile& index, std::span<std::byte> key, std::uint32_t count,
+                                     const IndexWalkCheck& check) {
+  const IndexKeyType type = index.key_type();
+  IndexSearchResult result;
+  result.count = count;
+  result.position = count + 1;
+  KeptKey last;
+  for (std::uint32_t n = 1; n <= count; ++n) {
+    if (n % kCheckEvery == 0) CheckNow(check);
+    const Entry entry = ReadEntry(index, n);
+    if (!entry.present) {
+      result.position = n;
+      break;
+    }
+    if (entry.record == 0 || (last.set() && Below(type, entry.key, last.view()))) continue;
+    const int c = IsIndexEndKey(type, entry.key) ? -1 : CompareIndexKeys(type, key, entry.key);
+    if (c <= 0) {
+      result.position = n;
+      if (c == 0) {
+        result.entry = n;
+        CopyKey(entry.key, key);
+      }
+      break;
+    }
+    last.Set(entry.key);
+  }
+  return result;
+}
+
 }  // namespace
 
-IndexSearchResult IndexSearch(DataFile& index, std::span<std::byte> key) {
+IndexSearchResult IndexSearch(DataFile& index, std::span<std::byte> key, const IndexWalkCheck& check) {
   IndexSearchResult result;
   result.position = 1;
   if (!HasEntries(index)) return result;
@@ -76,22 +147,41 @@ IndexSearchResult IndexSearch(DataFile& index, std::span<std::byte> key) {
   const IndexKeyType type = index.key_type();
   const std::uint32_t count = RecordCount(index);
   result.count = count;
+  if (count == 0) return result;
+  // Every key lies between the first and the last, and between the keys of the entries the
+  // search has looked at on either side: an entry that does not shows the index damaged.
+  // (The last first, so that one mapping covers the whole search; each key is kept before
+  // the next read, as a view lasts only until then.)
+  const Entry last = ReadEntry(index, count);
+  if (!last.present) return result;
+  KeptKey high(last.key);
+  const Entry first = ReadEntry(index, 1);
+  if (!first.present) return result;
+  KeptKey low(first.key);
+  bool damaged = CompareIndexKeys(type, high.view(), low.view()) < 0;
   std::uint32_t lo = 1;
   std::uint32_t hi = count;
   std::uint32_t mid = 0;
   int c = 1;
-  while (lo <= hi) {
+  while (!damaged && lo <= hi) {
     mid = lo + (hi - lo) / 2;
     const Entry entry = ReadEntry(index, mid);
     if (!entry.present) break;  // the file shrank under us: what was read so far stands
+    if (CompareIndexKeys(type, entry.key, low.view()) < 0 || CompareIndexKeys(type, entry.key, high.view()) > 0) {
+      damaged = true;
+      break;
+    }
     c = CompareIndexKeys(type, key, entry.key);
     if (c == 0) break;
     if (c < 0) {
       hi = mid - 1;
+      high.Set(entry.key);
     } else {
       lo = mid + 1;
+      low.Set(entry.key);
     }
   }
+  if (damaged) return SearchEntryByEntry(index, key, count, check);
   if (c != 0 || mid == 0) {
     result.position = mid == 0 ? 1 : (c < 0 ? mid : mid + 1);
     return result;
@@ -109,45 +199,55 @@ IndexSearchResult IndexSearch(DataFile& index, std::span<std::byte> key) {
   return result;
 }
 
-IndexResult IndexSeek(DataFile& index, std::span<std::byte> key, DataFile* data) {
+IndexResult IndexSeek(DataFile& index, std::span<std::byte> key, DataFile* data, const IndexWalkCheck& check) {
   FileHold hold(index, FileAccess::Read, FileSharing::DenyNone);
-  const IndexSearchResult found = IndexSearch(index, key);
+  const IndexSearchResult found = IndexSearch(index, key, check);
   const std::uint32_t from = found.entry != 0 ? found.entry : found.position;
-  const IndexResult result = SettleForward(index, from, found.count, key, data);
+  const IndexResult result = SettleForward(index, from, found.count, key, data, KeptKey(key), check);
   index.set_index_position(result.position);
   return result;
 }
 
-IndexResult IndexFind(DataFile& index, std::span<const std::byte> key, DataFile* data) {
+IndexResult IndexFind(DataFile& index, std::span<const std::byte> key, DataFile* data, const IndexWalkCheck& check) {
   FileHold hold(index, FileAccess::Read, FileSharing::DenyNone);
   std::vector<std::byte> probe(key.begin(), key.end());
-  const IndexSearchResult found = IndexSearch(index, probe);
+  const IndexSearchResult found = IndexSearch(index, probe, check);
   IndexResult result;
   if (found.entry != 0) {
     // Equal keys only: a damaged first entry gives way to the next equal one.
-    result = SettleForward(index, found.entry, found.count, probe, data, key);
+    result = SettleForward(index, found.entry, found.count, probe, data, KeptKey(key), check, key);
   }
   index.set_index_position(result.position);
   return result;
 }
 
-IndexResult IndexNext(DataFile& index, std::span<std::byte> key_out, DataFile* data) {
+namespace {
+
+// The key of the cursor's entry: where a step after it may not go below.
+KeptKey CursorKey(DataFile& index, std::uint32_t cursor) {
+  const Entry entry = ReadEntry(index, cursor);
+  return entry.present ? KeptKey(entry.key) : KeptKey();
+}
+
+}  // namespace
+
+IndexResult IndexNext(DataFile& index, std::span<std::byte> key_out, DataFile* data, const IndexWalkCheck& check) {
   const std::uint32_t cursor = index.index_position();
   IndexResult result;
   if (cursor != 0 && HasEntries(index)) {
     // No count needed: an entry past the end of the file simply is not there. A scan holds
     // its index open already; a hold of our own per step would cost more than the step.
     if (index.open_count() >= 1 && index.is_open()) {
-      result = SettleForward(index, cursor + 1, UINT32_MAX, key_out, data);
+      result = SettleForward(index, cursor + 1, UINT32_MAX, key_out, data, CursorKey(index, cursor), check);
     } else if (FileHold hold(index, FileAccess::Read, FileSharing::DenyNone); hold) {
-      result = SettleForward(index, cursor + 1, UINT32_MAX, key_out, data);
+      result = SettleForward(index, cursor + 1, UINT32_MAX, key_out, data, CursorKey(index, cursor), check);
     }
   }
   index.set_index_position(result.position);
   return result;
 }
 
-std::size_t IndexNextRun(DataFile& index, std::span<IndexResult> out, DataFile* data) {
+std::size_t IndexNextRun(DataFile& index, std::span<IndexResult> out, DataFile* data, const IndexWalkCheck& check) {
   const std::uint32_t cursor = index.index_position();
   std::size_t found = 0;
   FileHold hold(index, FileAccess::Read, FileSharing::DenyNone);
@@ -158,6 +258,10 @@ std::size_t IndexNextRun(DataFile& index, std::span<IndexResult> out, DataFile* 
     // One look at the data file's size serves the whole run.
     const std::uint32_t records = data != nullptr ? RecordCount(*data) : UINT32_MAX;
     const bool traced = RecordReadsTraced();
+    // The key of the last entry given (the cursor's at first): an entry below it is out of
+    // key order and passed over.
+    KeptKey floor = CursorKey(index, cursor);
+    std::uint32_t walked = 0;
     std::uint32_t n = cursor + 1;
     bool ended = false;
     while (found < out.size() && !ended) {
@@ -166,16 +270,23 @@ std::size_t IndexNextRun(DataFile& index, std::span<IndexResult> out, DataFile* 
           ReadBytes(index, std::uint64_t{n - 1} * length, (out.size() - found) * std::size_t{length});
       const std::size_t entries = bytes.size() / length;
       if (entries == 0) break;
+      std::span<const std::byte> last = floor.view();
       for (std::size_t i = 0; i < entries && found < out.size(); ++i, ++n) {
+        if (++walked % kCheckEvery == 0) CheckNow(check);
         const std::span<const std::byte> entry = bytes.subspan(i * length, length);
         if (traced) TraceRecordRead(index.path(), n);
-        if (IsEndEntry(type, entry.first(key_length))) {
+        const std::span<const std::byte> key = entry.first(key_length);
+        if (IsEndEntry(type, key)) {
           ended = true;
           break;
         }
         const std::uint32_t record = FieldU32(entry, key_length);
-        if (record != 0 && record <= records) out[found++] = {record, n};
+        if (record == 0 || record > records || (!last.empty() && Below(type, key, last))) continue;
+        out[found++] = {record, n};
+        last = key;
       }
+      // The view lasts only until the next read of the index.
+      if (last.data() != floor.view().data()) floor.Set(last);
     }
   }
   index.set_index_position(found != 0 ? out[found - 1].position : 0);

@@ -22,13 +22,21 @@
 // An end entry holds the highest key of its type and marks the end of the index for seeking
 // and stepping: L - 5 letters 'z' and a zero byte, 0xFFFFFFFF, 0xFFFF, or 1.7e308.
 //
-// Damaged indexes never crash or hang: searches and steps are bounded by the entry count, and
-// an entry naming record 0 (or, where the data file is given, a record past its end) is passed
-// over as if it were not there.
+// Damaged indexes never crash or hang, and never hide the entries that are still in order:
+//   - an entry naming record 0 (or, where the data file is given, a record past its end) is
+//     passed over as if it were not there;
+//   - an entry whose key is below the key of the entry a walk gave before it (a zero-filled
+//     stretch left by a crash, say) is out of key order: damage, passed over, never the end;
+//   - a binary search checks every entry it looks at against the keys that bound it (the
+//     first and last entry, then the entries already looked at); one that does not fit shows
+//     the index damaged, and the search goes through it entry by entry under the rule above;
+//   - walks are bounded by the entry count and call the caller's check (a cancel) every few
+//     thousand entries they pass over.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <span>
 #include <string_view>
 #include <vector>
@@ -79,26 +87,34 @@ struct IndexResult {
   std::uint32_t position = 0;
 };
 
-// Binary search for key. On a hit the entry's key is copied back into key. The cursor is not
-// moved.
-IndexSearchResult IndexSearch(DataFile& index, std::span<std::byte> key);
+// Called by a walk every few thousand entries it passes over; it may throw to stop the walk
+// (the execution's cancel does). Empty: nothing to check.
+using IndexWalkCheck = std::function<void()>;
+
+// Binary search for key (entry by entry when the index proves damaged). On a hit the entry's
+// key is copied back into key. The cursor is not moved.
+IndexSearchResult IndexSearch(DataFile& index, std::span<std::byte> key, const IndexWalkCheck& check = {});
 
 // The first entry whose key is not below key; its key is copied back. End entries end the
 // index. With data given, entries naming records past its end are passed over too.
-IndexResult IndexSeek(DataFile& index, std::span<std::byte> key, DataFile* data = nullptr);
+IndexResult IndexSeek(DataFile& index, std::span<std::byte> key, DataFile* data = nullptr,
+                      const IndexWalkCheck& check = {});
 
 // The first entry whose key equals key (the first usable one of equal keys).
-IndexResult IndexFind(DataFile& index, std::span<const std::byte> key, DataFile* data = nullptr);
+IndexResult IndexFind(DataFile& index, std::span<const std::byte> key, DataFile* data = nullptr,
+                      const IndexWalkCheck& check = {});
 
 // The entry after the cursor; its key is copied into key_out (may be empty). Ends with 0 at an
 // end entry, at the last entry, or when the cursor is 0.
-IndexResult IndexNext(DataFile& index, std::span<std::byte> key_out, DataFile* data = nullptr);
+IndexResult IndexNext(DataFile& index, std::span<std::byte> key_out, DataFile* data = nullptr,
+                      const IndexWalkCheck& check = {});
 
 // The usable entries after the cursor, as many as out holds, as IndexNext would give them one
 // by one (without their keys): for a scan that steps through a run of entries. Returns how
 // many it found, fewer than out holds when the index ended; the cursor holds the last one
 // (0 when none). Under the Read trace every entry looked at is traced, as by IndexNext.
-std::size_t IndexNextRun(DataFile& index, std::span<IndexResult> out, DataFile* data = nullptr);
+std::size_t IndexNextRun(DataFile& index, std::span<IndexResult> out, DataFile* data = nullptr,
+                         const IndexWalkCheck& check = {});
 
 // IndexFind, then the data file's record into record; record 0 when either fails.
 IndexResult IndexFindRead(DataFile& data, DataFile& index, std::span<const std::byte> key,

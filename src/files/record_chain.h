@@ -15,13 +15,14 @@
 namespace corvant {
 
 // Calls visit(record number, record bytes) for each record of the chain from `first`, following
-// the u32 link at next_offset, until visit returns false or the chain ends. The bytes are a
-// view valid during the call only. Returns the number of records visited.
+// the u32 link at next_offset, until visit returns false or the chain ends, in a file of
+// `recordCount` records (a walk repeated for every record of a scan passes the count it took
+// once, rather than asking the file's size each time). The bytes are a view valid during the
+// call only. Returns the number of records visited.
 template <typename Visit>
-std::uint32_t WalkRecordChain(DataFile& file, std::uint32_t first, std::size_t next_offset, Visit visit) {
-  FileHold hold(file, FileAccess::Read, FileSharing::DenyNone);
-  if (!hold) return 0;
-  ChainGuard guard(RecordCount(file));
+std::uint32_t WalkRecordChain(DataFile& file, std::uint32_t recordCount, std::uint32_t first, std::size_t next_offset,
+                              Visit visit) {
+  ChainGuard guard(recordCount);
   for (std::uint32_t n = first; guard.Visit(n);) {
     const std::span<const std::byte> record = ReadRecView(file, n);
     if (record.empty()) return guard.Steps() - 1;
@@ -30,6 +31,14 @@ std::uint32_t WalkRecordChain(DataFile& file, std::uint32_t first, std::size_t n
     n = next;
   }
   return guard.Steps();
+}
+
+// The same over the file's records now, holding the file open for the walk.
+template <typename Visit>
+std::uint32_t WalkRecordChain(DataFile& file, std::uint32_t first, std::size_t next_offset, Visit visit) {
+  FileHold hold(file, FileAccess::Read, FileSharing::DenyNone);
+  if (!hold) return 0;
+  return WalkRecordChain(file, RecordCount(file), first, next_offset, visit);
 }
 
 }  // namespace corvant

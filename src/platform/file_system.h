@@ -23,8 +23,9 @@ bool CreateExclusiveFile(const std::string& path);
 // Deletes the file; false when it was not there or could not be removed.
 bool RemoveFile(const std::string& path);
 
-// Opens the file (creating it when missing), appends the bytes and closes it again.
-// False when the file cannot be opened or created; nothing is written then.
+// Opens the file (creating it when missing, readable and writable by its owner only),
+// appends the bytes and closes it again. On Linux a symbolic link in the file's place is not
+// followed. False when the file cannot be opened or created; nothing is written then.
 bool AppendToFile(const std::string& path, std::string_view bytes);
 
 }  // namespace corvant::platform

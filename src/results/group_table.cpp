@@ -124,9 +124,21 @@ std::byte* GroupTable::Lookup(const std::byte* row, std::uint64_t h) {
   const std::size_t mask = slots_.size() - 1;
   for (std::size_t i = h & mask; slots_[i] != 0; i = (i + 1) & mask) {
     const std::uint32_t g = slots_[i] - 1;
-    if (hashes_[g] == h && CompareKeys(keys_, FirstRow(g), row) == 0) return State(g);
+    if (hashes_[g] == h && (SameKeyBytes(FirstRow(g), row) || CompareKeys(keys_, FirstRow(g), row) == 0)) {
+      return State(g);
+    }
   }
   return nullptr;
+}
+
+// Keys whose bytes and indicators are the same are equal keys whatever their type: the usual
+// case of a row of a group spelled as its first row, settled without comparing values.
+bool GroupTable::SameKeyBytes(const std::byte* a, const std::byte* b) const {
+  for (const SortKey& key : keys_) {
+    if (std::memcmp(a + key.indicatorOffset, b + key.indicatorOffset, 4) != 0) return false;
+    if (std::memcmp(a + key.valueOffset, b + key.valueOffset, key.length) != 0) return false;
+  }
+  return true;
 }
 
 std::byte* GroupTable::Find(const std::byte* row) { return Lookup(row, HashKeys(keys_, row)); }

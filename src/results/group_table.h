@@ -56,6 +56,7 @@ class GroupTable {
   std::byte* Entry(std::uint32_t g) { return entries_ + g * entryLength_; }
   const std::byte* Entry(std::uint32_t g) const { return entries_ + g * entryLength_; }
   std::byte* Lookup(const std::byte* row, std::uint64_t hash);
+  bool SameKeyBytes(const std::byte* a, const std::byte* b) const;
   bool Grow();
 
   std::vector<SortKey> keys_;

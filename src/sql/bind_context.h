@@ -24,6 +24,7 @@ struct BindContext {
   std::uint16_t computedScale = 4;       // scale of arithmetic results and AVG
   bool useIndex = true;                  // run index planning
   bool filterTable = true;               // push single-table conditions down to tables
+  bool strictNames = false;              // an unknown bare word in a condition is no text but an error
   ConversionContext conversion;          // literals' texts to values
   TraceLine traceField;                  // "Field" trace category; null when off
   TraceLine tracePrepare;                // "Prepare" trace category; null when off

@@ -1,6 +1,7 @@
 // The clause parsers: FROM (tables, JOIN ... ON, parenthesised join groups, {oj ...}),
 // the select list with its star items and aliases, ORDER BY and GROUP BY.
 #include "diag/error.h"
+#include "sql/error_details.h"
 #include "sql/literal_values.h"
 #include "sql/names.h"
 #include "sql/sql_limits.h"
@@ -16,8 +17,8 @@ bool IsJoinWord(const TokenCursor& at) {
 
 // Reads the join words at the cursor. JOIN and INNER JOIN give an inner join, LEFT [OUTER]
 // JOIN a left and RIGHT [OUTER] JOIN a right one; no words give None; any other
-// combination is refused.
-JoinType ParseJoinWords(TokenCursor& at) {
+// combination gives nothing.
+std::optional<JoinType> ParseJoinWords(TokenCursor& at) {
   std::string words;
   int count = 0;
   while (count < 3 && IsJoinWord(at)) {
@@ -32,7 +33,7 @@ JoinType ParseJoinWords(TokenCursor& at) {
   if (words == "JOIN" || words == "INNER JOIN") return JoinType::Inner;
   if (words == "LEFT JOIN" || words == "LEFT OUTER JOIN") return JoinType::Left;
   if (words == "RIGHT JOIN" || words == "RIGHT OUTER JOIN") return JoinType::Right;
-  Fail(DiagCode::SyntaxInvalidTableSpecification);
+  return std::nullopt;
 }
 
 // Position of the ")" that closes the parenthesis level at `from`, or of the first token
@@ -61,35 +62,39 @@ void StatementBuilder::NewConditionSet(std::uint16_t parent) {
 }
 
 void StatementBuilder::ParseTables(TokenCursor& at, int depth) {
-  if (at.AtEnd()) Fail(DiagCode::SyntaxNoTablesSpecified);
-  if (depth > sql_limits::kMaxNestingDepth) Fail(DiagCode::SyntaxInvalidTableSpecification);
+  if (at.AtEnd()) FailNear(DiagCode::SyntaxNoTablesSpecified, at);
+  if (depth > sql_limits::kMaxNestingDepth) FailNear(DiagCode::SyntaxInvalidTableSpecification, at);
   bool escape = false;
   if (at.Is("(")) {
     at.Next();
     try {
       ParseTables(at, depth + 1);
-    } catch (const DriverError&) {
-      Fail(DiagCode::SyntaxInvalidTableSpecification);
+    } catch (const DriverError& inner) {
+      // What went wrong inside the group stays told.
+      if (!inner.details().empty()) throw DriverError(DiagCode::SyntaxInvalidTableSpecification, inner.details());
+      FailNear(DiagCode::SyntaxInvalidTableSpecification, at);
     } catch (const ParseFailure&) {
-      Fail(DiagCode::SyntaxInvalidTableSpecification);
+      FailNear(DiagCode::SyntaxInvalidTableSpecification, at);
     }
-    if (!at.StartsWith(')')) Fail(DiagCode::SyntaxInvalidTableSpecification);
+    if (!at.StartsWith(')')) FailNear(DiagCode::SyntaxInvalidTableSpecification, at);
     at.Next();
   } else if (at.Is("{")) {
     escape = true;
     at.Next();
-    if (!at.Is("OJ")) Fail(DiagCode::SyntaxInvalidTableSpecification);
+    if (!at.Is("OJ")) FailNear(DiagCode::SyntaxInvalidTableSpecification, at);
     at.Next();
-    if (at.AtEnd()) Fail(DiagCode::SyntaxNoTablesSpecified);
+    if (at.AtEnd()) FailNear(DiagCode::SyntaxNoTablesSpecified, at);
   }
 
   const char onStop = escape ? '}' : 0;
   while (!at.AtEnd() && !at.StartsWith(')') && !at.StartsWith(';') && !(escape && at.StartsWith('}'))) {
     JoinType join = JoinType::None;
     if (!stmt_.tables.empty()) {
-      join = ParseJoinWords(at);
+      const std::optional<JoinType> words = ParseJoinWords(at);
+      if (!words) FailNear(DiagCode::SyntaxInvalidTableSpecification, at);
+      join = *words;
       if (join == JoinType::None) {
-        if (!at.Is(",")) Fail(DiagCode::SyntaxInvalidTableSpecification);
+        if (!at.Is(",")) FailNear(DiagCode::SyntaxInvalidTableSpecification, at);
         at.Next();
         if (at.AtEnd() || at.StartsWith(')')) break;
       }
@@ -97,9 +102,9 @@ void StatementBuilder::ParseTables(TokenCursor& at, int depth) {
     AddTable(at);
     if (join == JoinType::None) continue;
 
-    if (!at.Is("ON")) Fail(DiagCode::SyntaxInvalidTableSpecification);
+    if (!at.Is("ON")) FailNear(DiagCode::SyntaxInvalidTableSpecification, at);
     at.Next();
-    if (stmt_.tables.size() < 2) Fail(DiagCode::SyntaxInvalidTableSpecification);
+    if (stmt_.tables.size() < 2) FailNear(DiagCode::SyntaxInvalidTableSpecification, at);
     TableEntry& joined = stmt_.tables.back();
     joined.joinType = join;
     joined.joinPartner = static_cast<std::uint16_t>(stmt_.tables.size() - 2);
@@ -110,7 +115,7 @@ void StatementBuilder::ParseTables(TokenCursor& at, int depth) {
     if (!at.Is("(")) {
       // The condition runs to the end of its group, of the escape or of the FROM list.
       end = FindClose(at, at.Position(), onStop);
-      if ((depth > 0 || escape) && end == at.Tokens().size()) Fail(DiagCode::SyntaxInvalidTableSpecification);
+      if ((depth > 0 || escape) && end == at.Tokens().size()) FailNear(DiagCode::SyntaxInvalidTableSpecification, at);
     } else {
       // A parenthesised condition ends at its ")"; only join words may follow it.
       end = FindClose(at, at.Position() + 1, 0);
@@ -124,13 +129,13 @@ void StatementBuilder::ParseTables(TokenCursor& at, int depth) {
   }
 
   if (escape) {
-    if (!at.StartsWith('}')) Fail(DiagCode::SyntaxInvalidTableSpecification);
+    if (!at.StartsWith('}')) FailNear(DiagCode::SyntaxInvalidTableSpecification, at);
     at.Next();
   }
   if (depth == 0) {
     // Nothing but a closing semicolon may follow the table list.
     while (at.StartsWith(';')) at.Next();
-    if (!at.AtEnd()) Fail(DiagCode::SyntaxInvalidTableSpecification);
+    if (!at.AtEnd()) FailNear(DiagCode::SyntaxInvalidTableSpecification, at);
   }
 }
 
@@ -156,7 +161,9 @@ bool StatementBuilder::ExpandStar(TokenCursor& at) {
     }
   }
   // A qualifier that names no table of the statement would silently add nothing.
-  if (!matched) Fail(DiagCode::SyntaxInvalidColumnSpecification);
+  if (!matched) {
+    Fail(DiagCode::SyntaxInvalidColumnSpecification, UnknownColumnDetail(qualifier, "*", stmt_.tables, ctx_.separator));
+  }
   return true;
 }
 
@@ -181,7 +188,7 @@ void StatementBuilder::NameSelectLiteral(ValueRecord& item) {
 }
 
 void StatementBuilder::ParseColumns(TokenCursor at) {
-  if (at.AtEnd()) Fail(DiagCode::SyntaxInvalidColumnSpecification);
+  if (at.AtEnd()) FailNear(DiagCode::SyntaxInvalidColumnSpecification, at);
   while (!at.AtEnd()) {
     if (!ExpandStar(at)) {
       ValueRecord item = ParseListItem(at, DiagCode::SyntaxInvalidColumnSpecification);
@@ -202,7 +209,7 @@ ValueRecord StatementBuilder::ParseListItem(TokenCursor& at, DiagCode failure) {
   try {
     ParseCondition(at, item);
   } catch (const ParseFailure&) {
-    Fail(failure);
+    FailNear(failure, at);
   }
   return item;
 }
@@ -220,7 +227,7 @@ std::optional<std::uint16_t> StatementBuilder::SelectListAlias(const TokenCursor
 
 void StatementBuilder::ParseOrderBy(TokenCursor at) {
   if (at.AtEnd()) return;
-  if (!at.Is("BY")) Fail(DiagCode::SyntaxInvalidOrderSpecification);
+  if (!at.Is("BY")) FailNear(DiagCode::SyntaxInvalidOrderSpecification, at);
   at.Next();
   auto endsItem = [&](std::size_t ahead) {
     return at.Peek(ahead) == nullptr || at.Is(",", ahead) || at.Is("ASC", ahead) || at.Is("DESC", ahead);
@@ -233,7 +240,7 @@ void StatementBuilder::ParseOrderBy(TokenCursor at) {
     if (positional) {
       // ORDER BY n sorts by the n-th column of the select list.
       const std::size_t n = first.text.size() > 5 ? 0 : std::stoul(first.text);
-      if (n == 0 || n > stmt_.visibleColumns) Fail(DiagCode::SyntaxInvalidOrderSpecification);
+      if (n == 0 || n > stmt_.visibleColumns) FailNear(DiagCode::SyntaxInvalidOrderSpecification, at);
       entry.column = static_cast<std::uint16_t>(n - 1);
       at.Next();
     } else if (auto alias = SelectListAlias(at); alias && endsItem(1)) {
@@ -257,20 +264,20 @@ void StatementBuilder::ParseOrderBy(TokenCursor at) {
     if (at.Is(",")) {
       at.Next();
     } else if (!at.AtEnd()) {
-      Fail(DiagCode::SyntaxInvalidOrderSpecification);
+      FailNear(DiagCode::SyntaxInvalidOrderSpecification, at);
     }
   }
 }
 
 void StatementBuilder::ParseGroupBy(TokenCursor at) {
   if (at.AtEnd()) return;
-  if (!at.Is("BY")) Fail(DiagCode::SyntaxInvalidGroupSpecification);
+  if (!at.Is("BY")) FailNear(DiagCode::SyntaxInvalidGroupSpecification, at);
   at.Next();
   stmt_.hasAggregates = true;
   while (!at.AtEnd()) {
     ValueRecord item = ParseListItem(at, DiagCode::SyntaxInvalidGroupSpecification);
     if (item.kind != ValueKind::Field || item.IsAggregate()) {
-      Fail(DiagCode::SyntaxGroupingColumnCannotBeExpressionOrAggregation);
+      FailNear(DiagCode::SyntaxGroupingColumnCannotBeExpressionOrAggregation, at);
     }
     AddColAgg(item);
     AddColRes(item);
@@ -279,7 +286,7 @@ void StatementBuilder::ParseGroupBy(TokenCursor at) {
     if (at.Is(",")) {
       at.Next();
     } else if (!at.AtEnd()) {
-      Fail(DiagCode::SyntaxInvalidGroupSpecification);
+      FailNear(DiagCode::SyntaxInvalidGroupSpecification, at);
     }
   }
 }

@@ -15,6 +15,16 @@
 namespace corvant {
 namespace {
 
+// Words that keep their own meaning where an operand stands (NULL, and the operator words
+// whose misplacement is a syntax error): StrictNames never takes them for column names.
+bool IsKeywordOperand(const Token& token) {
+  for (std::string_view word : {"NULL", "NOT", "AND", "OR", "IS", "IN", "LIKE", "BETWEEN"}) {
+    if (token.Is(word)) return true;
+  }
+  return false;
+}
+
+
 int Precedence(Op op) {
   if (IsArithmetic(op) || IsBitwise(op)) return 1000 + OpCode(op);
   if (op == Op::And) return 12;
@@ -59,7 +69,7 @@ bool StatementBuilder::AliasStep(TokenCursor& at, ValueRecord& out) const {
   return at.AtEnd() || at.StartsWith(')') || at.StartsWith(',');
 }
 
-void StatementBuilder::ParseWholeCondition(TokenCursor at, ValueRecord& out) {
+void StatementBuilder::ParseWholeCondition(TokenCursor& at, ValueRecord& out) {
   depth_ = 0;
   ParseCondition(at, out);
   if (!at.AtEnd()) FailUnposted();
@@ -215,8 +225,14 @@ void StatementBuilder::BindValue(TokenCursor& at, ValueRecord& out) {
   const Token& token = at.Current();
   const char first = token.text.empty() ? '\0' : token.text[0];
   // A qualified name is never a literal; GROUP BY takes names of columns only (a number
-  // there is read, to be refused as an expression).
-  if (qualified || (clause_ == CurrentClause::Group && !IsDigit(first))) Fail(DiagCode::ColumnNotFound);
+  // there is read, to be refused as an expression). With StrictNames a bare word in a
+  // condition is taken for a misspelt column, not for a text.
+  const bool bareWord = !token.quoted && !token.text.empty() && !IsDigit(first) && first != '+' && first != '-' &&
+                        first != '?' && first != '.' && !IsKeywordOperand(token);
+  if (qualified || (clause_ == CurrentClause::Group && !IsDigit(first)) ||
+      (ctx_.strictNames && clause_ == CurrentClause::Condition && bareWord)) {
+    FailUnknownColumn(at, qualified);
+  }
   if (token.Is("?")) {
     EnsureRoom(stmt_.parameters.size(), sql_limits::kMaxListEntries);
     out.kind = ValueKind::Param;
@@ -227,7 +243,7 @@ void StatementBuilder::BindValue(TokenCursor& at, ValueRecord& out) {
   }
   const bool isSch = EqualsNoCase(token.text, "#S_C_H#");
   if (clause_ == CurrentClause::Select) {
-    if (!IsDigit(first) && first != '+' && first != '-' && !isSch) Fail(DiagCode::ColumnNotFound);
+    if (!IsDigit(first) && first != '+' && first != '-' && !isSch) FailUnknownColumn(at, false);
   }
   out = MakeLiteral(token.text);
   if (isSch && clause_ == CurrentClause::Select) out.name = "#S_C_H#";

@@ -212,7 +212,9 @@ void StatementBuilder::ApplyConditionRules(ExprNode& node, bool check) {
 
 void StatementBuilder::AddColAgg(ValueRecord& value) {
   EnsureRoom(stmt_.aggColumns.size(), sql_limits::kMaxListEntries);
-  Trace(ctx_.traceField, "\r\n{AddColAgg " + Hex4(stmt_.aggColumns.size()) + ", " + DescribeValue(value));
+  if (ctx_.traceField) {
+    Trace(ctx_.traceField, "\r\n{AddColAgg " + Hex4(stmt_.aggColumns.size()) + ", " + DescribeValue(value));
+  }
   if (value.kind == ValueKind::ColAgg) return;
   if (value.maxLength > sql_limits::kMaxRecordLength - stmt_.aggRecordLength) Fail(DiagCode::OutOfMemory);
   ValueRecord column = value;
@@ -221,12 +223,14 @@ void StatementBuilder::AddColAgg(ValueRecord& value) {
   value.kind = ValueKind::ColAgg;
   value.index = static_cast<std::uint16_t>(stmt_.aggColumns.size() - 1);
   stmt_.aggRecordLength += value.maxLength;
-  Trace(ctx_.traceField, " " + Hex4(value.index) + "}");
+  if (ctx_.traceField) Trace(ctx_.traceField, " " + Hex4(value.index) + "}");
 }
 
 void StatementBuilder::AddColRes(const ValueRecord& value) {
   EnsureRoom(stmt_.resultColumns.size(), sql_limits::kMaxListEntries);
-  Trace(ctx_.traceField, "\r\n{AddColRes " + Hex4(stmt_.resultColumns.size()) + ", " + DescribeValue(value));
+  if (ctx_.traceField) {
+    Trace(ctx_.traceField, "\r\n{AddColRes " + Hex4(stmt_.resultColumns.size()) + ", " + DescribeValue(value));
+  }
   if (value.maxLength > sql_limits::kMaxRecordLength - stmt_.resultRecordLength) Fail(DiagCode::OutOfMemory);
   ValueRecord column = value;
   column.recordOffset = stmt_.resultRecordLength;

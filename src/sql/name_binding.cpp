@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "diag/error.h"
+#include "sql/error_details.h"
 #include "sql/names.h"
 #include "sql/sql_limits.h"
 #include "sql/sql_text.h"
@@ -35,11 +36,32 @@ void EnsureRoom(std::size_t count, std::size_t limit) {
   if (count >= limit) Fail(DiagCode::OutOfMemory);
 }
 
+void StatementBuilder::FailNear(DiagCode code, const TokenCursor& at) const {
+  std::string_view where = where_;
+  if (where.empty()) {
+    switch (clause_) {
+      case CurrentClause::Tables: where = "the FROM clause"; break;
+      case CurrentClause::Select: where = "the select list"; break;
+      case CurrentClause::Condition: where = "the WHERE clause"; break;
+      case CurrentClause::Order: where = "the ORDER BY clause"; break;
+      case CurrentClause::Group: where = "the GROUP BY clause"; break;
+      case CurrentClause::Having: where = "the HAVING clause"; break;
+    }
+  }
+  Fail(code, NearDetail(at, where));
+}
+
+void StatementBuilder::FailUnknownColumn(const TokenCursor& at, bool qualified) const {
+  std::optional<std::string> qualifier;
+  if (qualified && at.Position() >= 2) qualifier = at.Tokens()[at.Position() - 2].text;
+  Fail(DiagCode::ColumnNotFound, UnknownColumnDetail(qualifier, at.Current().text, stmt_.tables, ctx_.separator));
+}
+
 void StatementBuilder::AddTable(TokenCursor& at) {
   // An empty or absent qualifier, as in ''.T or .T, is dropped.
   if (!at.AtEnd() && at.Current().text.empty() && at.Is(".", 1)) at.Next();
   if (at.Is(".")) at.Next();
-  if (at.AtEnd()) Fail(DiagCode::SyntaxInvalidTableSpecification);
+  if (at.AtEnd()) FailNear(DiagCode::SyntaxInvalidTableSpecification, at);
   const Token& tableName = at.Current();
   at.Next();
   const Token* alias = EndsTableName(at.Peek()) ? nullptr : at.Peek();
@@ -48,7 +70,10 @@ void StatementBuilder::AddTable(TokenCursor& at) {
   const std::string entryName =
       CutName(alias != nullptr ? alias->text : tableName.text, sql_limits::kMaxNameLength);
   for (const auto& existing : stmt_.tables) {
-    if (EqualsNoCase(existing.name, entryName)) Fail(DiagCode::SyntaxDuplicateTableNameAliases);
+    if (EqualsNoCase(existing.name, entryName)) {
+      Fail(DiagCode::SyntaxDuplicateTableNameAliases,
+           "Two tables of the FROM clause are named " + entryName + ": give one of them another alias");
+    }
   }
   const CatalogTable* found = nullptr;
   for (const auto& candidate : ctx_.tables) {
@@ -58,8 +83,10 @@ void StatementBuilder::AddTable(TokenCursor& at) {
       break;
     }
   }
-  if (found == nullptr) Fail(DiagCode::TableNotFound);
-  if (ctx_.hasRight && !ctx_.hasRight(found->tableNumber)) Fail(DiagCode::UserDoesNotHaveAccessRights);
+  if (found == nullptr) Fail(DiagCode::TableNotFound, UnknownTableDetail(tableName.text, ctx_.tables, ctx_.separator));
+  if (ctx_.hasRight && !ctx_.hasRight(found->tableNumber)) {
+    Fail(DiagCode::UserDoesNotHaveAccessRights, "The user's rights in the company withhold " + std::string(found->name));
+  }
   EnsureRoom(stmt_.tables.size(), sql_limits::kMaxTables);
 
   TableEntry entry;
@@ -74,22 +101,24 @@ void StatementBuilder::AddTable(TokenCursor& at) {
 
 std::optional<std::uint16_t> StatementBuilder::FindField(TokenCursor& at, bool* qualified) {
   if (at.AtEnd()) return std::nullopt;
-  Trace(ctx_.traceField, "\r\n{FindField " + at.Current().text);
+  if (ctx_.traceField) Trace(ctx_.traceField, "\r\n{FindField " + at.Current().text);
   std::optional<std::string> qualifier;
   if (at.Is(".", 1)) {
     qualifier = at.Current().text;
-    if (at.Peek(2) == nullptr) Fail(DiagCode::ColumnNotFound);
+    if (at.Peek(2) == nullptr) Fail(DiagCode::ColumnNotFound, "A column name is missing after " + *qualifier + ".");
     at.Next(2);
   }
   if (qualified != nullptr) *qualified = qualifier.has_value();
   const std::string& name = at.Current().text;
-  Trace(ctx_.traceField, "\r\n{FindField " + (qualifier ? *qualifier + "." : std::string()) + name);
+  if (ctx_.traceField) {
+    Trace(ctx_.traceField, "\r\n{FindField " + (qualifier ? *qualifier + "." : std::string()) + name);
+  }
 
   for (std::size_t i = 0; i < stmt_.fields.size(); ++i) {
     const FieldEntry& field = stmt_.fields[i];
     if (qualifier && !EqualsNoCase(stmt_.tables[field.table].name, *qualifier)) continue;
     if (CompareName(name, field.column->name, ctx_.separator)) {
-      Trace(ctx_.traceField, " found  at " + Hex4(i));
+      if (ctx_.traceField) Trace(ctx_.traceField, " found  at " + Hex4(i));
       return static_cast<std::uint16_t>(i);
     }
   }
@@ -102,7 +131,7 @@ std::optional<std::uint16_t> StatementBuilder::FindField(TokenCursor& at, bool* 
       if (!CompareName(name, column.name, ctx_.separator)) continue;
       if (added) {
         Trace(ctx_.traceField, " ambiguous ");
-        Fail(DiagCode::ColumnAmbiguous);
+        Fail(DiagCode::ColumnAmbiguous, AmbiguousColumnDetail(name, stmt_.tables[stmt_.fields[*added].table], table));
       }
       added = AddField(static_cast<std::uint16_t>(t), column);
     }

@@ -1,6 +1,8 @@
 // Name conversions between the client's form and the catalog's form.
 #include "sql/names.h"
 
+#include <algorithm>
+
 #include "sql/sql_text.h"
 
 namespace corvant {
@@ -31,6 +33,8 @@ std::string ToClientForm(std::string_view name, char separator) {
 
 bool CompareName(std::string_view clientName, std::string_view catalogName, char separator,
                  std::size_t n) {
+  // Names of different lengths only match when both run past the n characters compared.
+  if (clientName.size() != catalogName.size() && std::min(clientName.size(), catalogName.size()) < n) return false;
   for (std::size_t i = 0; i < n; ++i) {
     const bool clientEnd = i >= clientName.size();
     const bool catalogEnd = i >= catalogName.size();

@@ -3,7 +3,9 @@
 // the aggregate checks; condition sets and filters; result modes and buffer sizes.
 #include "sql/prepare.h"
 
+#include <algorithm>
 #include <new>
+#include <string>
 
 #include "diag/error.h"
 #include "sql/planning_stages.h"
@@ -22,13 +24,22 @@ bool HasTokens(const PreparedStatement& stmt, Clause clause) {
   return list.present && !list.tokens.empty();
 }
 
-// Parses a condition list; a failure without a message of its own becomes `message`.
+// Parses a condition list; a failure without a message of its own becomes `message`, with
+// the token where the parse stopped.
 void ParseClauseCondition(StatementBuilder& builder, TokenCursor at, ValueRecord& out, DiagCode message) {
   try {
     builder.ParseWholeCondition(at, out);
   } catch (const ParseFailure&) {
-    Fail(message);
+    builder.FailNear(message, at);
   }
+}
+
+// The statement's first word, for the detail of a statement that is no SELECT.
+std::string FirstWord(std::string_view text) {
+  const std::size_t begin = text.find_first_not_of(" \t\r\n");
+  if (begin == std::string_view::npos) return {};
+  const std::size_t end = text.find_first_of(" \t\r\n(;", begin);
+  return std::string(text.substr(begin, std::min<std::size_t>(end == std::string_view::npos ? text.size() : end, begin + 32) - begin));
 }
 
 class Preparation {
@@ -38,8 +49,22 @@ class Preparation {
 
   void Run(std::string_view text) {
     if (text.empty() || text.size() > sql_limits::kMaxStatementLength) Fail(DiagCode::InvalidStringOrBufferLength);
+    // A NUL inside the given length would end the text early and drop what follows it
+    // unseen (a character the client's conversion could not map often arrives as one): only
+    // NULs may follow it, as when a client counts the terminator in the length.
+    const std::size_t nul = text.find('\0');
+    if (nul != std::string_view::npos) {
+      if (text.find_first_not_of('\0', nul) != std::string_view::npos) Fail(DiagCode::SyntaxError);
+      text = text.substr(0, nul);
+    }
     auto tokens = TokenizeStatement(text, options_.maxRows);
-    if (!tokens) Fail(DiagCode::SyntaxInvalidKeyWordSpecification);
+    if (!tokens) {
+      const std::string first = FirstWord(text);
+      Fail(DiagCode::SyntaxInvalidKeyWordSpecification,
+           "Only SELECT statements are read" + (first.empty() ? std::string() : "; this one begins with \"" + first + "\""));
+    }
+    // A quote left open would make the rest of the text one literal.
+    if (tokens->openQuote) Fail(DiagCode::SyntaxError, "A quote is not closed");
     stmt_.tokens = std::move(*tokens);
     // A closing semicolon ends the statement in every clause, not only in FROM.
     for (std::size_t i = 0; i < stmt_.tokens.lists.size(); ++i) {
@@ -88,7 +113,7 @@ class Preparation {
   }
 
   void ParseOnConditions() {
-    builder_.SetClause(CurrentClause::Condition);
+    builder_.SetClause(CurrentClause::Condition, "an ON condition");
     const auto fromTokens = std::span<const Token>(stmt_.tokens.List(Clause::From).tokens);
     for (std::size_t t = 0; t < stmt_.tables.size(); ++t) {
       if (!stmt_.tables[t].hasOnCondition) continue;

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "diag/diagnostic_code.h"
 #include "sql/bind_context.h"
@@ -26,8 +27,18 @@ class StatementBuilder {
  public:
   StatementBuilder(PreparedStatement& stmt, const BindContext& ctx) : stmt_(stmt), ctx_(ctx) {}
 
-  void SetClause(CurrentClause clause) noexcept { clause_ = clause; }
+  // The clause, and how a detail record names it ("the FROM clause"; empty: the clause's
+  // usual name).
+  void SetClause(CurrentClause clause, std::string_view where = {}) noexcept {
+    clause_ = clause;
+    where_ = where;
+  }
   CurrentClause Clause() const noexcept { return clause_; }
+  // Fails with the code, and a detail record naming the token at `at` and the clause.
+  [[noreturn]] void FailNear(DiagCode code, const TokenCursor& at) const;
+  // "Column not found" for the name at `at` (after its qualifier and "." when qualified),
+  // naming the tables it was looked for in.
+  [[noreturn]] void FailUnknownColumn(const TokenCursor& at, bool qualified) const;
 
   // Name binding.
   void AddTable(TokenCursor& at);
@@ -53,7 +64,7 @@ class StatementBuilder {
   void ParseGroupBy(TokenCursor at);
   // Parses a whole condition list (ON, WHERE, HAVING) into out; ParseFailure when the list
   // holds more than one condition.
-  void ParseWholeCondition(TokenCursor at, ValueRecord& out);
+  void ParseWholeCondition(TokenCursor& at, ValueRecord& out);
   void NewConditionSet(std::uint16_t parent);
 
  private:
@@ -80,6 +91,7 @@ class StatementBuilder {
   PreparedStatement& stmt_;
   const BindContext& ctx_;
   CurrentClause clause_ = CurrentClause::Tables;
+  std::string_view where_;
   int depth_ = 0;  // open parentheses of the condition being parsed
 
   friend class NestingGuard;

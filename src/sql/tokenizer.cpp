@@ -35,6 +35,7 @@ class Tokenizer {
     // A token still pending at the end of the text gets no keyword check.
     if (pendingActive_) EmitPending();
     if (!selectSeen_) return std::nullopt;
+    out_.openQuote = inQuote_;
     return std::move(out_);
   }
 

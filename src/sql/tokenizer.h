@@ -33,6 +33,7 @@ struct ClauseList {
 struct TokenizedStatement {
   std::array<ClauseList, 6> lists;
   std::uint32_t rowLimit = 0;  // SQL_MAX_ROWS, replaced by the count given with TOP
+  bool openQuote = false;      // a quote was still open at the end of the text
 
   const ClauseList& List(Clause c) const { return lists[static_cast<std::size_t>(c)]; }
 };

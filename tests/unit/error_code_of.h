@@ -1,5 +1,9 @@
-// The diagnostic code a piece of work throws as DriverError; DiagCode::None when it succeeds.
+// The diagnostic code a piece of work throws as DriverError (DiagCode::None when it
+// succeeds), and the detail records that come with it.
 #pragma once
+
+#include <string>
+#include <vector>
 
 #include "diag/error.h"
 
@@ -13,6 +17,16 @@ DiagCode CodeOf(Work&& work) {
     return e.code();
   }
   return DiagCode::None;
+}
+
+template <class Work>
+std::vector<std::string> DetailsOf(Work&& work) {
+  try {
+    work();
+  } catch (const DriverError& e) {
+    return e.details();
+  }
+  return {};
 }
 
 }  // namespace corvant::testing

@@ -186,9 +186,9 @@ class Checker {
       const std::string name(CompanyFiles::Name(index)), dataName(CompanyFiles::Name(data));
       if (!files_.Present(index)) {
         if (IsRequiredFile(index)) continue;  // named with the required files
-        ++faults;
-        Add(Severity::Fault, name + " is missing while " + dataName + " holds " + Plural(files_.Records(data), "record", "records") +
-                                 ": queries that look its key up find nothing (UseIndex=No in the data source avoids it)");
+        Add(Severity::Warning, name + " is missing while " + dataName + " holds " +
+                                   Plural(files_.Records(data), "record", "records") +
+                                   ": the table is read in record order, and look-ups through the index find nothing");
         continue;
       }
       ++checked;

@@ -152,6 +152,8 @@ Record& CompanyBuilder::AddBank(std::string_view code, std::string_view name, st
   return r;
 }
 
+void CompanyBuilder::SuppressBank(Record& bank) { bank.PutU16(kBankSuppressed, 1); }
+
 Record* CompanyBuilder::FindAccount(std::uint16_t fileId, std::string_view code) { return FindByText(fileId, 9, code); }
 
 Record* CompanyBuilder::FindStock(std::string_view code) { return FindByText(kStockFile, kStockCodeWidth, code); }
@@ -193,13 +195,14 @@ Record& CompanyBuilder::AddBankStatementLine(std::string_view bank, std::uint32_
   return line;
 }
 
-void CompanyBuilder::Allocate(std::uint32_t paymentSplit, std::uint32_t invoiceSplit, double amount, CalendarDate date) {
-  AllocateIn(paymentSplit, invoiceSplit, amount, date, kLiveAudit);
+void CompanyBuilder::Allocate(std::uint32_t paymentSplit, std::uint32_t invoiceSplit, double amount, CalendarDate date,
+                              std::optional<double> foreignAmount) {
+  AllocateIn(paymentSplit, invoiceSplit, amount, date, foreignAmount, kLiveAudit);
 }
 
 void CompanyBuilder::AllocateHistory(std::uint32_t paymentSplit, std::uint32_t invoiceSplit, double amount,
                                      CalendarDate date) {
-  AllocateIn(paymentSplit, invoiceSplit, amount, date, kHistoryAudit);
+  AllocateIn(paymentSplit, invoiceSplit, amount, date, std::nullopt, kHistoryAudit);
 }
 
 PostedTransaction CompanyBuilder::PostTo(const Posting& posting, const AuditFiles& files) {
@@ -224,7 +227,7 @@ PostedTransaction CompanyBuilder::PostTo(const Posting& posting, const AuditFile
   for (const SplitPosting& split : posting.splits) {
     Record* nominal = FindAccount(kNominalFile, split.nominal);
     if (nominal == nullptr) throw WriterError("split on nominal account " + split.nominal + ", which does not exist");
-    if (split.taxCode < -1 || split.taxCode > 99) throw WriterError("tax code " + std::to_string(split.taxCode) + " is not T0-T99");
+    if (!split.storedTaxCode && (split.taxCode < -1 || split.taxCode > 99)) throw WriterError("tax code " + std::to_string(split.taxCode) + " is not T0-T99");
     nominals.push_back(nominal);
   }
 
@@ -243,6 +246,9 @@ PostedTransaction CompanyBuilder::PostTo(const Posting& posting, const AuditFile
   if (posting.dueDate) header.PutU16(kHeaderDueDate, DayNumber(*posting.dueDate));
   header.PutU16(kHeaderDisputed, posting.disputed ? 1 : 0);
   if (posting.bankReconciled) header.PutU8(kHeaderBankFlag, 'R');
+  if (posting.bankFlag) header.PutU8(kHeaderBankFlag, static_cast<std::uint8_t>(*posting.bankFlag));
+  if (posting.deleted) header.PutU16(kHeaderDeleted, 1);
+  if (posting.suppressed) header.PutU16(kHeaderSuppressed, 1);
   header.PutU32(kHeaderItemCount, static_cast<std::uint32_t>(posting.splits.size()));
 
   if (ledger != nullptr && files.live) {
@@ -271,7 +277,9 @@ PostedTransaction CompanyBuilder::PostTo(const Posting& posting, const AuditFile
     split.SetValue(splitLayout, "USER_NAME", posting.user);
     split.PutU16(kSplitDate, day).PutU16(kSplitDateEntered, day);
     split.PutU16(kSplitDept, static_cast<std::uint16_t>(s.department));
-    split.PutU32(kSplitTaxCode, s.taxCode < 0 ? 0xFFFFFFFFu : static_cast<std::uint32_t>(s.taxCode));
+    split.PutU32(kSplitTaxCode, s.storedTaxCode ? *s.storedTaxCode
+                                : s.taxCode < 0 ? 0xFFFFFFFFu : static_cast<std::uint32_t>(s.taxCode));
+    if (posting.deleted) split.PutU16(kSplitDeleted, 1);
     const double fNet = s.foreignNet.value_or(s.net), fTax = s.foreignTax.value_or(s.tax);
     split.PutDouble(kSplitNet, s.net).PutDouble(kSplitTax, s.tax);
     split.PutDouble(kSplitForeignNet, fNet).PutDouble(kSplitForeignTax, fTax);
@@ -328,7 +336,8 @@ PostedTransaction CompanyBuilder::PostTo(const Posting& posting, const AuditFile
 }
 
 void CompanyBuilder::AllocateIn(std::uint32_t paymentSplit, std::uint32_t invoiceSplit, double amount,
-                                CalendarDate date, const AuditFiles& files) {
+                                CalendarDate date, std::optional<double> foreignAmount, const AuditFiles& files) {
+  const double foreign = foreignAmount.value_or(amount);
   auto Header = [&](std::uint32_t n) -> Record& { return AtFile(files.header, n); };
   auto Split = [&](std::uint32_t n) -> Record& { return AtFile(files.split, n); };
   if (paymentSplit == 0 || paymentSplit > RecordCount(files.split) || invoiceSplit == 0 ||
@@ -344,7 +353,7 @@ void CompanyBuilder::AllocateIn(std::uint32_t paymentSplit, std::uint32_t invoic
     usage.PutText(kUsageReference, 31, otherHeader.Text(kHeaderInvRef, 31));
     usage.PutText(kUsageDetails, 61, otherHeader.Text(kHeaderDetails, 61));
     usage.PutText(kUsageUser, 33, otherHeader.Text(kHeaderUser, 33));
-    usage.PutU16(kUsageDate, day).PutDouble(kUsageAmount, amount).PutDouble(kUsageForeignAmount, amount);
+    usage.PutU16(kUsageDate, day).PutDouble(kUsageAmount, amount).PutDouble(kUsageForeignAmount, foreign);
     usage.PutU32(kUsageCrossRef, otherSplit).PutU32(kUsageSplit, onSplit);
     const auto key = std::make_pair(files.split, onSplit);
     if (auto it = lastUsageOfSplit_.find(key); it != lastUsageOfSplit_.end()) {
@@ -356,12 +365,12 @@ void CompanyBuilder::AllocateIn(std::uint32_t paymentSplit, std::uint32_t invoic
 
     Record& split = Split(onSplit);
     const double paid = Round2(split.Double(kSplitPaid) + amount);
-    split.PutDouble(kSplitPaid, paid).PutDouble(kSplitForeignPaid, Round2(split.Double(kSplitForeignPaid) + amount));
+    split.PutDouble(kSplitPaid, paid).PutDouble(kSplitForeignPaid, Round2(split.Double(kSplitForeignPaid) + foreign));
     if (paid >= split.Double(kSplitNet) + split.Double(kSplitTax) - 0.005) split.PutU8(kSplitPaidFlag, 1);
     Record& header = Header(split.U32(kSplitHeader));
     const double headerPaid = Round2(header.Double(kHeaderPaid) + amount);
     header.PutDouble(kHeaderPaid, headerPaid)
-        .PutDouble(kHeaderForeignPaid, Round2(header.Double(kHeaderForeignPaid) + amount));
+        .PutDouble(kHeaderForeignPaid, Round2(header.Double(kHeaderForeignPaid) + foreign));
     if (headerPaid >= header.Double(kHeaderNet) + header.Double(kHeaderTax) - 0.005) header.PutU8(kHeaderPaidFlag, 1);
   };
   addUsage(invoiceSplit, paymentSplit);

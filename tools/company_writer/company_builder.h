@@ -63,7 +63,7 @@ std::optional<StockTranType> ParseStockTranType(std::string_view text);
 // One entry of the control record's table of 100 tax codes.
 struct TaxCodeEntry {
   double rate = 0;                 // percent
-  std::uint8_t vatInclude = 0;
+  std::uint8_t vatInclude = 1;     // 1: counted in the VAT return
   std::uint8_t euroSales = 0;      // 1 or 2 when set
   std::uint8_t euroPurchase = 0;   // 1 or 2 when set
   std::int8_t relatedCode = 0;
@@ -79,6 +79,9 @@ struct SplitPosting {
   double net = 0;
   double tax = 0;
   int taxCode = -1;                // 0-99; -1: none
+  // A tax code number written as it stands in place of taxCode, as a damaged record may hold
+  // one (0xFFFFFFFF, 150).
+  std::optional<std::uint32_t> storedTaxCode;
   int department = 0;
   std::optional<double> foreignNet;  // default: the home amounts
   std::optional<double> foreignTax;
@@ -99,6 +102,9 @@ struct Posting {
   std::string user = "MANAGER";
   bool disputed = false;
   bool bankReconciled = false;     // the header's stored bank flag "R"
+  std::optional<char> bankFlag;    // the stored bank flag byte as it stands ('R', 'C', 'N', 0)
+  bool deleted = false;            // the header's and its splits' deleted flags
+  bool suppressed = false;         // the header's suppression word (kept out of the VAT return and the bank)
   bool vatReconciled = false;      // every split's VAT reconciled byte
   std::vector<SplitPosting> splits;  // at least one
 };
@@ -175,6 +181,8 @@ class CompanyBuilder {
   Record& AddCustomer(std::string_view code, std::string_view name);
   Record& AddSupplier(std::string_view code, std::string_view name);
   Record& AddBank(std::string_view code, std::string_view name, std::uint16_t bankType = 0);
+  // Sets a bank account's suppression word: its transactions cannot be reconciled.
+  void SuppressBank(Record& bank);
   // The account record with that code in SALES.DTA (8), PURCHASE.DTA (9), NOMINAL.DTA (10) or
   // BANK.DTA (11); nullptr when there is none.
   Record* FindAccount(std::uint16_t fileId, std::string_view code);
@@ -189,7 +197,9 @@ class CompanyBuilder {
   PostedTransaction Post(const Posting& posting);
   // Allocates a payment (or credit) split to an invoice split: a usage on each split naming
   // the other, the amounts paid of both splits and their headers, the paid flags.
-  void Allocate(std::uint32_t paymentSplit, std::uint32_t invoiceSplit, double amount, CalendarDate date);
+  // `foreignAmount` defaults to the amount.
+  void Allocate(std::uint32_t paymentSplit, std::uint32_t invoiceSplit, double amount, CalendarDate date,
+                std::optional<double> foreignAmount = {});
   // The same in the audit history files (HEADERHI.DTH, SPLITSHI.DTH, USAGEHI.DTH) that
   // clearing the audit trail fills: the chains within the history files (header -> next
   // header, header -> first split, split -> next split, split -> header, split -> first usage,
@@ -292,7 +302,7 @@ class CompanyBuilder {
   static const AuditFiles kHistoryAudit;
   PostedTransaction PostTo(const Posting& posting, const AuditFiles& files);
   void AllocateIn(std::uint32_t paymentSplit, std::uint32_t invoiceSplit, double amount, CalendarDate date,
-                  const AuditFiles& files);
+                  std::optional<double> foreignAmount, const AuditFiles& files);
   std::string Encipher(std::string_view password) const;
   Record* FindByText(std::uint16_t fileId, std::size_t width, std::string_view text);
   void Finalise();

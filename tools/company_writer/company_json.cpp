@@ -304,7 +304,7 @@ class JsonCompany {
     TaxCodeEntry e;
     e.rate = RealOr(n, "rate", 0);
     e.description = TextOr(n, "description");
-    e.vatInclude = static_cast<std::uint8_t>(IntegerOr(n, "vat_include", 0));
+    e.vatInclude = static_cast<std::uint8_t>(IntegerOr(n, "vat_include", 1));
     e.euroSales = static_cast<std::uint8_t>(IntegerOr(n, "euro_sales", 0));
     e.euroPurchase = static_cast<std::uint8_t>(IntegerOr(n, "euro_purchase", 0));
     e.relatedCode = static_cast<std::int8_t>(IntegerOr(n, "related_code", 0));
@@ -322,7 +322,10 @@ class JsonCompany {
                                    : std::string(table) == "PURCHASE_LEDGER" ? layout::kPurchaseFile
                                                                              : layout::kBankFile;
         if (c_.FindAccount(file, code) != nullptr) n.Fail("the account " + code + " occurs twice");
-        SetColumns(c_.Append(table), n, {});
+        const bool bank = file == layout::kBankFile;
+        Record& account = c_.Append(table);
+        SetColumns(account, n, bank ? std::set<std::string>{"suppressed"} : std::set<std::string>{});
+        if (bank && BoolOr(n, "suppressed", false)) c_.SuppressBank(account);
       });
     }
   }
@@ -356,7 +359,7 @@ class JsonCompany {
 
   void Transaction(const Node& n) {
     CheckKeys(n, {"id", "type", "account", "bank", "date", "due_date", "reference", "details", "user", "disputed", "splits",
-                  "history", "bank_reconciled", "vat_reconciled"});
+                  "history", "bank_reconciled", "vat_reconciled", "bank_flag", "deleted", "suppressed"});
     Posting posting;
     const std::string type = n.Member("type").RawText();
     auto parsed = ParseTranType(type);
@@ -372,9 +375,16 @@ class JsonCompany {
     posting.disputed = BoolOr(n, "disputed", false);
     posting.bankReconciled = BoolOr(n, "bank_reconciled", false);
     posting.vatReconciled = BoolOr(n, "vat_reconciled", false);
+    posting.deleted = BoolOr(n, "deleted", false);
+    posting.suppressed = BoolOr(n, "suppressed", false);
+    if (n.Optional("bank_flag")) {
+      const std::string flag = n.Member("bank_flag").RawText();
+      if (flag.size() > 1) n.Member("bank_flag").Fail("the stored bank flag is one character or empty");
+      posting.bankFlag = flag.empty() ? '\0' : flag[0];
+    }
     for (auto& s : n.Member("splits").Items()) {
       CheckKeys(s, {"nominal", "details", "net", "tax", "tax_code", "department", "foreign_net", "foreign_tax",
-                    "disputed", "dispute_code", "extra_ref"});
+                    "disputed", "dispute_code", "extra_ref", "stored_tax_code"});
       SplitPosting split;
       split.nominal = s.Member("nominal").Text();
       split.details = TextOr(s, "details");
@@ -387,6 +397,11 @@ class JsonCompany {
       split.disputed = BoolOr(s, "disputed", false);
       split.disputeCode = static_cast<int>(IntegerOr(s, "dispute_code", 0));
       split.extraRef = TextOr(s, "extra_ref");
+      if (s.Optional("stored_tax_code")) {
+        const std::int64_t code = s.Member("stored_tax_code").Integer();
+        if (code < 0 || code > 0xFFFFFFFFLL) s.Member("stored_tax_code").Fail("a stored tax code is a 32-bit number");
+        split.storedTaxCode = static_cast<std::uint32_t>(code);
+      }
       posting.splits.push_back(std::move(split));
     }
     const bool history = BoolOr(n, "history", false);
@@ -420,14 +435,15 @@ class JsonCompany {
   }
 
   void Allocation(const Node& n) {
-    CheckKeys(n, {"payment", "payment_split", "invoice", "invoice_split", "amount", "date"});
+    CheckKeys(n, {"payment", "payment_split", "invoice", "invoice_split", "amount", "date", "foreign_amount"});
     const std::uint32_t payment = SplitOf(n, "payment", "payment_split");
     const std::uint32_t invoice = SplitOf(n, "invoice", "invoice_split");
     const bool history = PostedOf(n, "payment").history;
     if (history != PostedOf(n, "invoice").history) n.Fail("the payment and the invoice lie in different audit trails");
     Guarded(n, [&] {
       if (history) c_.AllocateHistory(payment, invoice, n.Member("amount").Real(), n.Member("date").Date());
-      else c_.Allocate(payment, invoice, n.Member("amount").Real(), n.Member("date").Date());
+      else c_.Allocate(payment, invoice, n.Member("amount").Real(), n.Member("date").Date(),
+                       n.Optional("foreign_amount") ? std::optional<double>(RealOr(n, "foreign_amount", 0)) : std::nullopt);
     });
   }
 

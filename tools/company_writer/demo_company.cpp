@@ -75,10 +75,14 @@ void TaxCodes(CompanyBuilder& c) {
   c.SetTaxCode(7, ecZero);
   TaxCodeEntry ecStandard = MakeTaxCode(20, "Standard rated purchases from EC");
   ecStandard.euroPurchase = 1;
+  ecStandard.relatedCode = kT1;  // the acquisition VAT is charged at the standard rate
   c.SetTaxCode(kT8, ecStandard);
-  c.SetTaxCode(kT9, MakeTaxCode(0, "Transactions outside the scope of VAT"));
+  TaxCodeEntry outside = MakeTaxCode(0, "Transactions outside the scope of VAT");
+  outside.vatInclude = 0;
+  c.SetTaxCode(kT9, outside);
   TaxCodeEntry reverse = MakeTaxCode(20, "Reverse charge");
   reverse.reverseCharge = 1;
+  reverse.relatedCode = kT1;
   c.SetTaxCode(20, reverse);
 }
 

@@ -43,7 +43,7 @@ inline constexpr std::size_t kLedgerCode = 0, kLedgerName = 9, kLedgerBalance = 
 inline constexpr std::size_t kNominalCode = 0, kNominalName = 9, kNominalType = 91, kNominalBalance = 679,
                              kNominalFirstSplit = 1027;
 // Bank accounts.
-inline constexpr std::size_t kBankCode = 0, kBankName = 9, kBankType = 534;
+inline constexpr std::size_t kBankCode = 0, kBankName = 9, kBankType = 534, kBankSuppressed = 535;
 
 // Audit headers (HEADER.DTA).
 inline constexpr std::size_t kHeaderType = 0, kHeaderAccount = 1, kHeaderBank = 10, kHeaderInvRef = 19,
@@ -51,14 +51,15 @@ inline constexpr std::size_t kHeaderType = 0, kHeaderAccount = 1, kHeaderBank = 
                              kHeaderDateEntered = 150, kHeaderNet = 152, kHeaderTax = 160, kHeaderPaid = 168,
                              kHeaderForeignNet = 176, kHeaderForeignTax = 184, kHeaderForeignPaid = 192,
                              kHeaderFirstSplit = 204, kHeaderItemCount = 212, kHeaderNextOfAccount = 216,
-                             kHeaderNext = 224, kHeaderDueDate = 241, kHeaderDisputed = 317;
+                             kHeaderNext = 224, kHeaderDeleted = 236, kHeaderDueDate = 241, kHeaderDisputed = 317,
+                             kHeaderSuppressed = 498;
 // Audit splits (SPLITS.DTA).
 inline constexpr std::size_t kSplitType = 0, kSplitNominal = 1, kSplitDetails = 10, kSplitUser = 71,
                              kSplitPaidFlag = 104, kSplitVatReconciled = 105, kSplitDate = 107, kSplitDateEntered = 109, kSplitDept = 111,
                              kSplitTaxCode = 115, kSplitNet = 119, kSplitTax = 127, kSplitPaid = 135,
                              kSplitForeignNet = 143, kSplitForeignTax = 151, kSplitForeignPaid = 159,
                              kSplitHeader = 175, kSplitNext = 179, kSplitFirstUsage = 187,
-                             kSplitNextOfNominal = 195, kSplitDisputed = 210, kSplitExtraRef = 212,
+                             kSplitNextOfNominal = 195, kSplitDeleted = 207, kSplitDisputed = 210, kSplitExtraRef = 212,
                              kSplitDisputeCode = 275, kSplitTranNumber = 277;
 // Bank statement lines (BANK_STATEMENT_LINE): the split's transaction number, the group flag.
 inline constexpr std::size_t kStatementLineSplit = 13, kStatementLineGrouped = 17;

@@ -469,7 +469,9 @@ SyntheticSummary WriteSyntheticCompany(const fs::path& dir, const SyntheticOptio
   company.SetTaxCode(0, MakeTaxCode(0, "Zero rated"));
   company.SetTaxCode(1, MakeTaxCode(20, "Standard rate"));
   company.SetTaxCode(2, MakeTaxCode(0, "Exempt"));
-  company.SetTaxCode(9, MakeTaxCode(0, "Outside the scope of VAT"));
+  TaxCodeEntry outside = MakeTaxCode(0, "Outside the scope of VAT");
+  outside.vatInclude = 0;
+  company.SetTaxCode(9, outside);
   audit.FillLedgers(company);
   company.SetControlAccount(ControlAccount::Debtors, "1100");
   company.SetControlAccount(ControlAccount::Creditors, "2100");

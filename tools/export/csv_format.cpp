@@ -1,5 +1,7 @@
 #include "export/csv_format.h"
 
+#include "conversion/datetime_text.h"
+
 #include <charconv>
 #include <cstdio>
 
@@ -28,23 +30,18 @@ std::string FormatDouble(double value) {
 }
 
 std::string FormatDate(const SQL_DATE_STRUCT& date) {
-  char buffer[40];
-  std::snprintf(buffer, sizeof buffer, "%04d-%02u-%02u", date.year, date.month, date.day);
-  return buffer;
+  return corvant::FormatDate(CivilDate{date.year, date.month, date.day});
 }
 
 std::string FormatTime(const SQL_TIME_STRUCT& time) {
-  char buffer[40];
-  std::snprintf(buffer, sizeof buffer, "%02u:%02u:%02u", time.hour, time.minute, time.second);
-  return buffer;
+  return corvant::FormatTime(TimeOfDay{time.hour, time.minute, time.second});
 }
 
 std::string FormatTimestamp(const SQL_TIMESTAMP_STRUCT& stamp) {
-  char buffer[80];
-  std::snprintf(buffer, sizeof buffer, "%04d-%02u-%02u %02u:%02u:%02u", stamp.year, stamp.month, stamp.day, stamp.hour,
-                stamp.minute, stamp.second);
-  std::string text = buffer;
+  std::string text = corvant::FormatTimestamp(
+      CivilDateTime{{stamp.year, stamp.month, stamp.day}, {stamp.hour, stamp.minute, stamp.second}});
   if (stamp.fraction != 0) {  // nanoseconds, without their trailing zeros
+    char buffer[16];
     std::snprintf(buffer, sizeof buffer, ".%09u", static_cast<unsigned>(stamp.fraction));
     std::string fraction = buffer;
     while (fraction.back() == '0') fraction.pop_back();

@@ -152,11 +152,16 @@ TEST_F(Odbc3App, DiagnosticsInOdbc3States) {
   EXPECT_EQ(Exec(u"SELECT NOPE FROM SALES_LEDGER"), SQL_ERROR);
   SQLINTEGER records = 0;
   EXPECT_EQ(SQLGetDiagField(SQL_HANDLE_STMT, stmt, 0, SQL_DIAG_NUMBER, &records, 0, nullptr), SQL_SUCCESS);
-  EXPECT_EQ(records, 1);
+  EXPECT_EQ(records, 2);  // the message, then the record that names the column
   char state[6] = {};
   SQLSMALLINT length = 0;
   EXPECT_EQ(SQLGetDiagField(SQL_HANDLE_STMT, stmt, 1, SQL_DIAG_SQLSTATE, state, sizeof state, &length), SQL_SUCCESS);
   EXPECT_STREQ(state, "42S22");
+  EXPECT_EQ(SQLGetDiagField(SQL_HANDLE_STMT, stmt, 2, SQL_DIAG_SQLSTATE, state, sizeof state, &length), SQL_SUCCESS);
+  EXPECT_STREQ(state, "42S22");
+  char message[256] = {};
+  EXPECT_EQ(SQLGetDiagField(SQL_HANDLE_STMT, stmt, 2, SQL_DIAG_MESSAGE_TEXT, message, sizeof message, &length), SQL_SUCCESS);
+  EXPECT_NE(std::string(message).find("No column is named NOPE in SALES_LEDGER"), std::string::npos) << message;
   EXPECT_EQ(State(SQL_HANDLE_STMT, stmt), "42S22");
   EXPECT_EQ(SQLSetStmtAttr(stmt, SQL_ATTR_PARAMSET_SIZE, reinterpret_cast<SQLPOINTER>(5), 0), SQL_ERROR);
   EXPECT_EQ(State(SQL_HANDLE_STMT, stmt), "HYC00");

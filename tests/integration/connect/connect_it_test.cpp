@@ -120,6 +120,7 @@ struct Outcome {
   std::string state;
   std::string message;
   std::string out;  // SQLDriverConnect's out string
+  std::vector<std::string> more;  // the messages of the records after the first
 };
 
 class Connect : public ::testing::Test {
@@ -145,6 +146,9 @@ class Connect : public ::testing::Test {
       SQLGetDiagRec(SQL_HANDLE_DBC, dbc, 1, state, &native, message, sizeof message, &length);
       outcome.state = reinterpret_cast<char*>(state);
       outcome.message = reinterpret_cast<char*>(message);
+      for (SQLSMALLINT i = 2; SQL_SUCCEEDED(SQLGetDiagRec(SQL_HANDLE_DBC, dbc, i, state, &native, message, sizeof message, &length)); ++i) {
+        outcome.more.emplace_back(reinterpret_cast<char*>(message));
+      }
     }
     if (SQL_SUCCEEDED(outcome.rc)) SQLDisconnect(dbc);
     SQLFreeHandle(SQL_HANDLE_DBC, dbc);
@@ -193,6 +197,19 @@ TEST_F(Connect, ChecksVersionAndRequiredFiles) {
   EXPECT_CONNECTED(ConnectDsn("Optional", "manager", ""));  // no ACCESS.DTA, no QUEUE.DTA
   ExpectFailure(ConnectDsn("Old", "manager", ""), "08001", "Data files are wrong version");
   ExpectFailure(ConnectDsn("Missing", "manager", ""), "08001", "Cannot find all files in data path");
+}
+
+// The record after the message names what is missing; an application that reads every
+// record (isql does) shows it.
+TEST_F(Connect, TheRecordAfterAFailureNamesWhatIsMissing) {
+  const Outcome missing = ConnectDsn("Missing", "manager", "");
+  ASSERT_EQ(missing.more.size(), 1u) << missing.message;
+  EXPECT_NE(missing.more[0].find(TheWorld().companies["Missing"]->path() + "/: SALES.DTA is missing"), std::string::npos)
+      << missing.more[0];
+  const Outcome nowhere = DriverConnect(std::string("DRIVER={") + CORVANT_DRIVER_PATH + "};DIR=/no/such/company;UID=MANAGER");
+  EXPECT_EQ(nowhere.state, "08001");
+  ASSERT_EQ(nowhere.more.size(), 1u);
+  EXPECT_NE(nowhere.more[0].find("Data path /no/such/company/: no such directory"), std::string::npos) << nowhere.more[0];
 }
 
 TEST_F(Connect, LogsOnManagerAndNamedUsers) {

@@ -392,6 +392,9 @@ TEST(QueryItDemo, EveryTableRebuiltAsStaticCursorsShowIt) {
       "WHERE N.ACCOUNT_REF = '1200' AND J.NOMINAL_CODE = N.ACCOUNT_REF ORDER BY J.AMOUNT",
       "SELECT L.ACCOUNT_REF, H.TYPE, H.OUTSTANDING FROM SALES_LEDGER L LEFT OUTER JOIN AUDIT_HEADER H "
       "ON L.ACCOUNT_REF = H.ACCOUNT_REF AND H.TYPE = 'SC'",
+      // The VAT rows of each split reached from its header, sorted across splits.
+      "SELECT H.INV_REF, V.SPLIT_NUMBER, V.VAT_BOX, V.AMOUNT, V.VAT_TRAN_NAME FROM AUDIT_HEADER H, AUDIT_VAT V "
+      "WHERE V.HEADER_NUMBER = H.HEADER_NUMBER ORDER BY V.AMOUNT, V.VAT_BOX",
   };
   for (const char* sql : joins) {
     const std::vector<TextRow> rows = session.Rows(sql, SQL_CURSOR_STATIC);

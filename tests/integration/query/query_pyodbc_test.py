@@ -438,6 +438,29 @@ class Queries(unittest.TestCase):
             finally:
                 cn.close()
 
+    def test_data_source_keys_in_a_connection_string_without_a_data_source(self):
+        dsnless = odbc_env.driver_connection_string(DRIVER, DIR=UTF8_COMPANY, UID="MANAGER")
+        for extra, name in (("", "CafÃ© NoÃ«l â‚¬"), (";CodePage=65001", "Café Noël €")):
+            cn = connect(dsnless + extra)
+            try:
+                got = cn.cursor().execute("SELECT NAME FROM SALES_LEDGER WHERE ACCOUNT_REF = 'CAF001'").fetchone()[0]
+                self.assertEqual(got, name, extra)
+            finally:
+                cn.close()
+
+    def test_strict_names_refuses_a_misspelt_column_in_where(self):
+        query = "SELECT NAME FROM SALES_LEDGER WHERE NAME = Plain"
+        lenient = connect(f"DSN=Cp1252;UID=MANAGER;PWD=")
+        strict = connect(f"DSN=Cp1252;UID=MANAGER;PWD=;StrictNames=Yes")
+        try:
+            self.assertEqual(lenient.cursor().execute(query).fetchall(), [])  # the text 'Plain'
+            with self.assertRaises(pyodbc.Error) as raised:
+                strict.cursor().execute(query)
+            self.assertEqual(raised.exception.args[0], "42S22")
+        finally:
+            lenient.close()
+            strict.close()
+
     # Bug: with CodePage 65001 LIKE's "_" matches one byte of the stored UTF-8, not one
     # character, so "caf_ %" does not match "Café Noël €" ("caf__ %" does).
     @unittest.expectedFailure

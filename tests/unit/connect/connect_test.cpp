@@ -40,6 +40,13 @@ TEST(Connect, ChecksTheVersionBytesOfTheCompanyFile) {
   Connection connection;
   EXPECT_EQ(CodeOf([&] { ConnectWithDsn(connection, "Co", "manager", "", settings); }),
             DiagCode::DataFilesAreWrongVersion);
+  // The right version, cut short inside the company record: the company cannot be read, and
+  // the logon is never tried.
+  std::vector<std::uint8_t> cut(6000, 0);
+  cut[0] = 0x11;
+  company.WriteFile("SETUP.DTA", cut);
+  EXPECT_EQ(CodeOf([&] { ConnectWithDsn(connection, "Co", "manager", "", settings); }),
+            DiagCode::DataFilesAreWrongVersion);
 }
 
 TEST(Connect, RequiresEveryRequiredFileButNotTheUserOrQueueFile) {
@@ -54,6 +61,62 @@ TEST(Connect, RequiresEveryRequiredFileButNotTheUserOrQueueFile) {
   EXPECT_EQ(CodeOf([&] { ConnectWithDsn(connection, "Co", "manager", "", settings); }),
             DiagCode::CannotFindAllFilesInDataPath);
   EXPECT_FALSE(connection.connected);
+}
+
+// The record after a connect failure names the data path, the missing file, the version
+// found, or the missing cipher key; never which of user name and password was wrong.
+TEST(Connect, FailuresNameWhatIsWrong) {
+  CompanyFixture company;
+  const std::string dir = company.path() + "/";
+  auto details = [&](const TestSettings& settings, std::string_view dsn, std::string_view user = "manager",
+                     std::string_view password = "") {
+    Connection connection;
+    return testing::DetailsOf([&] { ConnectWithDsn(connection, dsn, user, password, settings); });
+  };
+  using Details = std::vector<std::string>;
+  auto settings = test::SettingsFor(company);
+  settings.dataSources["NoPath"] = {{"Driver", "Corvant"}};
+  settings.dataSources["Nowhere"] = {{"DataPathname", "/no/such/company"}, {"Driver", "Corvant"}};
+  EXPECT_EQ(details(settings, "NoPath"),
+            Details{"No data path: the data source gives no DataPathname and the connection string no DIR"});
+  EXPECT_EQ(details(settings, "Nowhere"), Details{"Data path /no/such/company/: no such directory"});
+
+  company.SetManagerPassword(Stored("secret"));
+  EXPECT_EQ(details(settings, "Co", "manager", "wrong"), Details{});
+  settings.drivers["Corvant"].erase("LogonCipherKey");
+  EXPECT_EQ(details(settings, "Co", "manager", "secret"),
+            Details{"no cipher key configured: a password cannot be checked without LogonCipherKey and LogonCipherIV "
+                    "in the driver's entry of odbcinst.ini"});
+
+  company.SetVersion(0x10, 0x01);
+  EXPECT_EQ(details(settings, "Co"),
+            Details{"Data path " + dir + ": SETUP.DTA holds data version 16.1; the driver reads 17.0 and 17.1"});
+  company.RemoveFile("FINRATES.DTA");
+  EXPECT_EQ(details(settings, "Co"), Details{"Data path " + dir + ": FINRATES.DTA is missing"});
+}
+
+// Data source keys in a connection string replace the data source's, and stand alone
+// without one.
+TEST(Connect, DataSourceKeysInTheConnectionString) {
+  CompanyFixture company;
+  auto settings = test::SettingsFor(company);
+  settings.dataSources["Co"]["UseIndex"] = "No";
+  settings.dataSources["Co"]["CodePage"] = "28591";
+  Connection connection;
+  DriverConnectResult r = DriverConnect(connection, "DSN=Co;UID=manager;PWD=;codepage=65001;LockWaitMs=5", kDriverNoPrompt, settings);
+  EXPECT_TRUE(r.connected);
+  EXPECT_EQ(connection.codePage, 65001);
+  EXPECT_EQ(connection.waitPolicy.lock_wait_ms, 5u);
+  EXPECT_FALSE(connection.useIndexes);  // the data source's, not replaced
+  EXPECT_EQ(r.outString, "DSN=Co;UID=manager;PWD=;codepage=65001;LockWaitMs=5;");
+
+  Connection dsnless;
+  r = DriverConnect(dsnless, "DRIVER={Corvant};DIR=" + company.path() + ";UID=manager;UseIndex=No;StrictNames=Yes;Bogus=1;UseIndex=Yes",
+                    kDriverNoPrompt, settings);
+  EXPECT_TRUE(r.connected);
+  EXPECT_TRUE(dsnless.useIndexes);  // the last of two wins
+  EXPECT_TRUE(dsnless.strictNames);
+  EXPECT_EQ(dsnless.codePage, kDefaultCodePage);
 }
 
 TEST(Connect, DataPathWithOrWithoutFinalSeparatorGivesTheSamePaths) {

@@ -31,6 +31,17 @@ TEST(DayNumberTest, KnownDaysAndRoundTripOverTheWholeRange) {
   EXPECT_EQ(SplitDayNumber(0), (CivilDate{1970, 1, 0}));  // no date: callers test 0 first
 }
 
+TEST(DaysInMonthTest, EveryFourthYearIsLeapAndMonthsOutsideTheYearHaveNone) {
+  EXPECT_EQ(DaysInMonth(2010, 1), 31);
+  EXPECT_EQ(DaysInMonth(2010, 2), 28);
+  EXPECT_EQ(DaysInMonth(2008, 2), 29);
+  EXPECT_EQ(DaysInMonth(2100, 2), 29);  // as the day numbers count it
+  EXPECT_EQ(DaysInMonth(2010, 4), 30);
+  EXPECT_EQ(DaysInMonth(2010, 12), 31);
+  EXPECT_EQ(DaysInMonth(2010, 0), 0);
+  EXPECT_EQ(DaysInMonth(2010, 13), 0);
+}
+
 TEST(DayNumberTest, RangeCheckedFormRefusesWhatWouldWrap) {
   EXPECT_EQ(DayNumberInRange({2149, 6, 4}), 0xFFFF);
   EXPECT_FALSE(DayNumberInRange({2149, 6, 5}));

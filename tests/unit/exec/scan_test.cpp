@@ -102,6 +102,31 @@ TEST_F(ScanTest, LinkedSplitsOfEachHeaderAndTheOuterJoinNullRow) {
             (Rows{{"1", "1"}, {"2", "1"}, {"3", "2"}}));
 }
 
+// Each split reads its header again, and a header read for the split before keeps what was
+// made of it: the conditions on the header alone hold as they did, those that also name the
+// split are tested anew, and every read still counts.
+TEST_F(ScanTest, AHeaderReadAgainForTheNextSplitKeepsItsValues) {
+  company.Append("AUDIT_HEADER").Text("SALES_PURCHASE_REF", "A1").Number("AMOUNT_PAID", 10);
+  company.Append("AUDIT_HEADER").Text("SALES_PURCHASE_REF", "B2").Number("AMOUNT_PAID", 20);
+  const std::pair<std::uint32_t, double> splits[] = {{1, 5}, {1, 15}, {2, 25}, {2, 5}, {1, 30}, {0, 1}, {2, 40}};
+  for (const auto& [header, amount] : splits) {
+    company.Append("AUDIT_SPLIT").Put<std::uint32_t>(175, header).Number("AMOUNT_PAID", amount);
+  }
+  Open();
+  auto back = [](PreparedStatement& s) {
+    s.tables[1].linkKind = 112;
+    s.tables[1].joinPartner = 0;
+  };
+  Query& q = Prepare(
+      "SELECT S.SPLIT_NUMBER, H.HEADER_NUMBER, H.SALES_PURCHASE_REF FROM AUDIT_SPLIT S, AUDIT_HEADER H "
+      "WHERE (H.SALES_PURCHASE_REF = 'A1' OR H.AMOUNT_PAID > 15) AND S.AMOUNT_PAID > H.AMOUNT_PAID",
+      {}, back);
+  ExecuteStatement(*q.ex);
+  EXPECT_EQ(q.Fetch(), (Rows{{"2", "1", "A1"}, {"3", "2", "B2"}, {"5", "1", "A1"}, {"7", "2", "B2"}}));
+  EXPECT_EQ(RecordsRead(q, 0), 7u);
+  EXPECT_EQ(RecordsRead(q, 1), 6u);  // split 6 has no header
+}
+
 TEST_F(ScanTest, LeftOuterJoinKeepsOuterRecordsWithoutPartners) {
   company.Append("SALES_LEDGER").Text("ACCOUNT_REF", "A1").Text("NAME", "Alpha");
   company.Append("SALES_LEDGER").Text("ACCOUNT_REF", "B2").Text("NAME", "Beta");
@@ -225,6 +250,28 @@ TEST_F(ScanTest, AFileCutShortDuringAScanEndsItThere) {
   };
   ExecuteStatement(*q.ex);
   EXPECT_EQ(q.Fetch(), (Rows{{"200", "200"}}));
+}
+
+// An index a crash left with a zero-filled tail still serves the entries it holds: an
+// equality and a range through it give the rows the records give.
+TEST_F(ScanTest, AnIndexWithAZeroFilledTailServesItsEntries) {
+  const std::uint16_t salesIndex = FindCatalogTable("SALES_LEDGER")->indexFile;
+  std::uint32_t record = 0;
+  for (const char* ref : {"A1", "B2", "C3", "D4"}) {
+    company.Append("SALES_LEDGER").Text("ACCOUNT_REF", ref);
+    std::array<std::byte, 9> key{};
+    EncodeTextKey(ref, key);
+    company.AppendToFile(salesIndex).Put(0, key).Put<std::uint32_t>(9, ++record);
+  }
+  for (int i = 0; i < 500; ++i) company.AppendToFile(salesIndex);
+  Open();
+  auto byIndex = [&](PreparedStatement& s) {
+    s.tables[0].scanIndex = salesIndex;
+    s.tables[0].keyConditions[0] = s.where.index;
+  };
+  const std::string sql = "SELECT ACCOUNT_REF FROM SALES_LEDGER WHERE ACCOUNT_REF ";
+  EXPECT_EQ(Run(sql + "= 'C3'", {}, byIndex), (Rows{{"C3"}}));
+  EXPECT_EQ(Run(sql + ">= 'B2'", {}, byIndex), (Rows{{"B2"}, {"C3"}, {"D4"}}));
 }
 
 TEST_F(ScanTest, RecordNumberKeyReadsOnlyThatRecord) {

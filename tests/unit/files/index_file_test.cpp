@@ -21,11 +21,16 @@ class IndexFileTest : public test::FileFixture {
     std::string key;  // "" with end = true for an end entry
     std::uint32_t record;
     bool end = false;
+    bool zero = false;  // every byte zero, as a crash leaves it
   };
 
   std::string WriteTextIndex(const std::string& name, const std::vector<Row>& rows) const {
     std::vector<std::byte> bytes;
     for (const Row& row : rows) {
+      if (row.zero) {
+        bytes.insert(bytes.end(), kTextEntry, std::byte{0});
+        continue;
+      }
       std::array<std::byte, kTextKey> key{};
       if (row.end) {
         EncodeEndKey(IndexKeyType::Text, key);
@@ -202,8 +207,7 @@ TEST_F(IndexFileTest, DamagedEntriesArePassedOver) {
   std::array<std::byte, kTextKey> key{};
   EXPECT_EQ(IndexNext(index, key, &data).record, 3u);  // C names record 9999: skipped
   EXPECT_EQ(key, TextKey("D"));
-  EXPECT_EQ(IndexNext(index, key, &data).record, 1u);
-  EXPECT_EQ(IndexNext(index, key, &data).record, 0u);
+  EXPECT_EQ(IndexNext(index, key, &data).record, 0u);  // A after D is out of key order
 
   std::array<std::byte, 8> record{};
   EXPECT_EQ(IndexFindRead(data, index, TextKey("D"), record).record, 3u);
@@ -218,6 +222,86 @@ TEST_F(IndexFileTest, DamagedEntriesArePassedOver) {
   DataFile tiny;
   SetupIndex(tiny, index_path, 4, IndexKeyType::Text, false);
   EXPECT_EQ(IndexFind(tiny, TextKey("A")).record, 0u);
+}
+
+// A crash's usual leftover, a zero-filled stretch (at the end, or inside), hides none of the
+// entries around it: searches find them, seeks and steps and runs give them in key order, and
+// the zeros (record 0, keys out of order) are passed over, never taken for the end.
+TEST_F(IndexFileTest, AZeroFilledStretchHidesNoEntry) {
+  const std::vector<Row> real = {{"A", 1}, {"B", 2}, {"C", 3}, {"D", 4}, {"E", 5}, {"F", 6}};
+  const std::vector<Row> zeros(200, Row{"", 0, false, true});
+  std::vector<Row> tail = real;
+  tail.insert(tail.end(), zeros.begin(), zeros.end());
+  std::vector<Row> hole(real.begin(), real.begin() + 2);
+  hole.insert(hole.end(), zeros.begin(), zeros.end());
+  hole.insert(hole.end(), real.begin() + 2, real.end());
+  for (const auto& [name, rows] : {std::pair{"TAIL.DTA", tail}, std::pair{"HOLE.DTA", hole}}) {
+    SCOPED_TRACE(name);
+    DataFile index;
+    SetupIndex(index, WriteTextIndex(name, rows), kTextEntry, IndexKeyType::Text, false);
+    for (const Row& row : real) EXPECT_EQ(IndexFind(index, TextKey(row.key)).record, row.record) << row.key;
+    EXPECT_EQ(IndexFind(index, TextKey("CC")).record, 0u);
+    auto from = TextKey("CC");
+    EXPECT_EQ(IndexSeek(index, from).record, 4u);
+    auto lowest = TextKey("");
+    ASSERT_EQ(IndexSeek(index, lowest).record, 1u);
+    std::array<std::byte, kTextKey> key{};
+    EXPECT_EQ(IndexNext(index, key).record, 2u);
+    std::vector<IndexResult> out(10);
+    out.resize(IndexNextRun(index, out));
+    std::vector<std::uint32_t> records;
+    for (const IndexResult& r : out) records.push_back(r.record);
+    EXPECT_EQ(records, (std::vector<std::uint32_t>{3, 4, 5, 6}));
+  }
+}
+
+// An index of a few megabytes: the search's first looks at it reach far beyond the mapping of
+// a first read, and every key is still found.
+TEST_F(IndexFileTest, SearchesALargeIndex) {
+  constexpr std::uint32_t kEntries = 300000;
+  std::vector<std::byte> bytes;
+  bytes.reserve(std::size_t{kEntries} * 8);
+  for (std::uint32_t k = 1; k <= kEntries; ++k) {
+    std::array<std::byte, 4> key{};
+    EncodeU32Key(2 * k, key);
+    const auto entry = EncodeIndexEntry(key, k, 8);
+    bytes.insert(bytes.end(), entry.begin(), entry.end());
+  }
+  DataFile index;
+  SetupIndex(index, Write("LARGE.DTA", bytes), 8, IndexKeyType::U32, false);
+  ASSERT_TRUE(Open(index, FileAccess::Read, FileSharing::DenyNone));
+  for (std::uint32_t k : {1u, 2u, 150000u, 299999u, 300000u}) {
+    std::array<std::byte, 4> key{};
+    EncodeU32Key(2 * k, key);
+    EXPECT_EQ(IndexFind(index, key).record, k);
+  }
+  Close(index);
+}
+
+// A walk over a long damaged stretch calls the caller's check, which may stop it (a cancel).
+TEST_F(IndexFileTest, LongWalksCallTheCheck) {
+  std::vector<Row> rows = {{"A", 1}};
+  rows.insert(rows.end(), 20000, Row{"", 0, false, true});
+  rows.push_back({"B", 2});
+  DataFile index;
+  SetupIndex(index, WriteTextIndex("LONG.DTA", rows), kTextEntry, IndexKeyType::Text, false);
+  struct Stopped {};
+  int checks = 0;
+  const IndexWalkCheck stop = [&] {
+    ++checks;
+    throw Stopped{};
+  };
+  auto a = TextKey("A");
+  ASSERT_EQ(IndexSeek(index, a, nullptr, stop).record, 1u);
+  std::vector<IndexResult> out(4);
+  EXPECT_THROW(IndexNextRun(index, out, nullptr, stop), Stopped);
+  ASSERT_EQ(IndexSeek(index, a, nullptr, stop).record, 1u);
+  std::array<std::byte, kTextKey> key{};
+  EXPECT_THROW(IndexNext(index, key, nullptr, stop), Stopped);
+  EXPECT_EQ(checks, 2);
+  // Without a check the walk goes on to the entry after the stretch.
+  ASSERT_EQ(IndexSeek(index, a).record, 1u);
+  EXPECT_EQ(IndexNext(index, key).record, 2u);
 }
 
 // A run gives what steps one by one would: damaged entries passed over, the end entry ending

@@ -87,5 +87,22 @@ TEST(AppendToFileTest, AppendsAndCreates) {
   EXPECT_FALSE(AppendToFile("/nonexistent-dir/x/trace.txt", "x"));
 }
 
+// A trace file holds a company's data: only its owner may read it, and a symbolic link put
+// in its place is never written through.
+TEST(AppendToFileTest, CreatesOwnerOnlyAndNeverFollowsALink) {
+  const fs::path dir = fs::temp_directory_path() / ("corv_append_link_" + std::to_string(::getpid()));
+  fs::remove_all(dir);
+  fs::create_directories(dir);
+  const fs::path trace = dir / "trace.txt";
+  ASSERT_TRUE(AppendToFile(trace.string(), "x"));
+  EXPECT_EQ(fs::status(trace).permissions() & fs::perms::all, fs::perms::owner_read | fs::perms::owner_write);
+  const fs::path target = dir / "target.txt";
+  const fs::path link = dir / "link.txt";
+  fs::create_symlink(target, link);
+  EXPECT_FALSE(AppendToFile(link.string(), "secret"));
+  EXPECT_FALSE(fs::exists(target));
+  fs::remove_all(dir);
+}
+
 }  // namespace
 }  // namespace corvant::platform

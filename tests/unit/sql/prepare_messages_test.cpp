@@ -116,6 +116,60 @@ TEST(PrepareMessages, EachStatementGivesItsMessage) {
   for (const auto& c : cases) EXPECT_EQ(t.ErrorOf(c.text), c.code) << c.text;
 }
 
+// The records after the message name what matched nothing, what was ambiguous, or where the
+// statement went wrong.
+TEST(PrepareMessages, DetailsNameWhatIsWrong) {
+  TestContext t;
+  t.Deny(11);
+  const struct {
+    const char* text;
+    const char* detail;
+  } cases[] = {
+      {"SELECT DETAILS FROM INVOIC", "No table is named INVOIC (did you mean INVOICE?)"},
+      {"SELECT DETAILS FROM WIDGETS", "No table is named WIDGETS"},
+      {"SELECT DETAILS FROM (INVOIC)", "No table is named INVOIC (did you mean INVOICE?)"},
+      {"SELECT DETAILZ FROM INVOICE", "No column is named DETAILZ in INVOICE (did you mean DETAILS?)"},
+      {"SELECT NOPE FROM INVOICE I, STOCK", "No column is named NOPE in INVOICE (I) or STOCK"},
+      {"SELECT I.DETAILZ FROM INVOICE I", "INVOICE (I) has no column DETAILZ (did you mean DETAILS?)"},
+      {"SELECT DETAILS FROM INVOICE WHERE X.QTY > 1", "No table of the FROM clause is named X"},
+      {"SELECT X.* FROM INVOICE", "No table of the FROM clause is named X"},
+      {"SELECT I. FROM INVOICE I", "A column name is missing after I."},
+      {"SELECT ACCOUNT_REF FROM INVOICE, AUDIT_HEADER H",
+       "ACCOUNT_REF is a column of both INVOICE and AUDIT_HEADER (H): name it with its table, as INVOICE.ACCOUNT_REF"},
+      {"SELECT DETAILS FROM INVOICE I, AUDIT_HEADER I",
+       "Two tables of the FROM clause are named I: give one of them another alias"},
+      {"SELECT NAME FROM SALES_LEDGER", "The user's rights in the company withhold SALES_LEDGER"},
+      {"SELECT DETAILS FROM INVOICE WHER QTY > 1", "Near \"QTY\" in the FROM clause"},
+      {"SELECT DETAILS FROM INVOICE WHERE QTY =", "At the end of the WHERE clause"},
+      {"SELECT DETAILS FROM INVOICE WHERE QTY IS 5", "Near \"IS\" in the WHERE clause"},
+      {"SELECT I.DETAILS FROM INVOICE I JOIN AUDIT_HEADER H ON I.QTY =", "At the end of an ON condition"},
+      {"SELECT FROM INVOICE", "At the end of the select list"},
+      {"SELECT DETAILS FROM INVOICE ORDER BY DETAILS QTY", "Near \"QTY\" in the ORDER BY clause"},
+      {"UPDATE INVOICE SET QTY=1", "Only SELECT statements are read; this one begins with \"UPDATE\""},
+      {"SELECT DETAILS FROM INVOICE WHERE QTY > 1", "(prepared)"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(t.DetailsOf(c.text), c.detail) << c.text;
+}
+
+// With StrictNames an unknown bare word in a condition is a misspelt column; without, a text.
+TEST(PrepareMessages, StrictNamesRefusesBareWordsInConditions) {
+  TestContext t;
+  const char* bare = "SELECT DETAILS FROM INVOICE WHERE DETAILS = Widgets";
+  EXPECT_EQ(t.ErrorOf(bare), DiagCode::None);
+  t.ctx.strictNames = true;
+  EXPECT_EQ(t.ErrorOf(bare), DiagCode::ColumnNotFound);
+  EXPECT_EQ(t.DetailsOf("SELECT DETAILS FROM INVOICE WHERE QTYY > 1"),
+            "No column is named QTYY in INVOICE (did you mean QTY?)");
+  const char* stillFine[] = {
+      "SELECT DETAILS FROM INVOICE WHERE DETAILS = 'Widgets' AND QTY > 0",
+      "SELECT DETAILS FROM INVOICE WHERE DETAILS = NULL OR DETAILS = ?",
+      "SELECT DETAILS FROM INVOICE WHERE INVOICE_DATE > {d '2010-01-01'}",
+      "SELECT DETAILS FROM INVOICE WHERE DETAILS IS NULL",
+  };
+  for (const char* text : stillFine) EXPECT_EQ(t.DetailsOf(text), "(prepared)") << text;
+  EXPECT_EQ(t.ErrorOf("SELECT DETAILS FROM INVOICE WHERE NOT QTY = 1"), DiagCode::SyntaxInvalidFilterInWHEREClause);
+}
+
 TEST(PrepareMessages, StatementFormsThatPrepare) {
   TestContext t;
   const char* accepted[] = {
@@ -145,6 +199,28 @@ TEST(PrepareMessages, StatementFormsThatPrepare) {
       "SELECT * DETAILS FROM INVOICE WHERE 1 = 1",
   };
   for (const char* text : accepted) EXPECT_EQ(t.ErrorOf(text), DiagCode::None) << text;
+}
+
+// The text is what the client's length says: a NUL inside it (as a character the client's
+// conversion could not map may arrive) is refused unless only NULs follow it, as when the
+// length counts the terminator; so is a quote left open, which would swallow the rest.
+TEST(PrepareMessages, TextThatWouldLoseItsRestIsASyntaxError) {
+  TestContext t;
+  const std::string emoji = "SELECT DETAILS FROM INVOICE WHERE DETAILS <> '=";
+  const std::string rest = "' AND ACCOUNT_REF = 'CAS003'";
+  const struct {
+    std::string text;
+    DiagCode code;
+  } cases[] = {
+      {emoji + std::string(1, '\0') + rest, DiagCode::SyntaxError},
+      {"SELECT DETAILS FROM INVOICE" + std::string(3, '\0'), DiagCode::None},
+      {std::string("SELECT DETAILS FROM INVOICE\0 WHERE QTY = 1", 42), DiagCode::SyntaxError},
+      {"SELECT DETAILS FROM INVOICE WHERE DETAILS = 'open", DiagCode::SyntaxError},
+      {"SELECT DETAILS FROM INVOICE WHERE DETAILS = \"open", DiagCode::SyntaxError},
+      {"SELECT DETAILS FROM INVOICE WHERE DETAILS = 'it''s'", DiagCode::None},
+      {"SELECT DETAILS FROM INVOICE WHERE DETAILS = '\"'", DiagCode::None},
+  };
+  for (const auto& c : cases) EXPECT_EQ(t.ErrorOf(c.text), c.code) << c.text;
 }
 
 TEST(PrepareMessages, BoundsAreDiagnosedNotExceeded) {

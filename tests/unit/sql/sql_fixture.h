@@ -81,6 +81,18 @@ struct TestContext {
 
   // The code a failing prepare throws; DiagCode::None when it succeeds. With `parseOnly`
   // the planning stages do not run.
+  // The detail records of the statement's failure, joined by " | "; empty when it has none.
+  std::string DetailsOf(std::string_view text) const {
+    try {
+      corvant::Prepare(text, ctx);
+    } catch (const DriverError& e) {
+      std::string joined;
+      for (const std::string& detail : e.details()) joined += (joined.empty() ? "" : " | ") + detail;
+      return joined;
+    }
+    return "(prepared)";
+  }
+
   DiagCode ErrorOf(std::string_view text, bool parseOnly = false) const {
     try {
       if (parseOnly) {

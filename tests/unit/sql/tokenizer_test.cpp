@@ -109,6 +109,12 @@ TEST(Tokenizer, OnlySelectStatementsTokenize) {
   EXPECT_TRUE(TokenizeStatement("sElEcT A FROM T", 0).has_value());
 }
 
+TEST(Tokenizer, AQuoteLeftOpenIsMarked) {
+  EXPECT_TRUE(TokenizeStatement("SELECT 'unclosed FROM T", 0)->openQuote);
+  EXPECT_FALSE(TokenizeStatement("SELECT 'closed' FROM T", 0)->openQuote);
+  EXPECT_FALSE(TokenizeStatement("SELECT 'it''s' FROM T", 0)->openQuote);
+}
+
 TEST(Tokenizer, TextEndsAtTheFirstNul) {
   const std::string text("SELECT A FROM T\0 WHERE X", 24);
   auto t = TokenizeStatement(text, 0);

@@ -1,0 +1,51 @@
+// The WHERE condition of a one-table statement tested on a record's stored bytes, before the
+// record is copied, its fields loaded or anything evaluated: a record that fails costs no
+// more than the comparisons, a record that passes makes every node of the condition true.
+//
+// It serves a condition that is an AND of comparisons between a stored column of the table
+// and a literal or parameter (or no condition at all); each comparison is made exactly as
+// the evaluation makes it (CompareOperands), on the column's value loaded the way
+// LoadFieldValues loads it (NULL by the stored rules, texts without their trailing blanks).
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <vector>
+
+#include "exec/execute_state.h"
+
+namespace corvant {
+
+class RecordFilter {
+ public:
+  // The filter of the statement's condition, when every expression node outside the HAVING
+  // phase belongs to it and the condition sets and the table filter are that condition or
+  // nothing; nothing otherwise.
+  static std::optional<RecordFilter> For(StatementExecution& ex);
+
+  // Whether the record's bytes pass every comparison.
+  bool Passes(std::span<const std::byte> record);
+
+  // Makes every node of the condition true, as it is for every record that passes.
+  void MarkPassed() const;
+
+ private:
+  struct Comparison {
+    ExprNode* node = nullptr;
+    int column = 0;                   // the operand that is the column
+    const CatalogColumn* stored = nullptr;
+    ValueRecord value;                // the column operand, reading `bytes`
+    std::vector<std::byte> bytes;     // the column's value for the record at hand
+    std::uint32_t length = 0;         // its length indicator
+  };
+
+  bool AddComparisons(StatementExecution& ex, const ValueRecord& condition, std::size_t& nodes);
+
+  std::uint16_t tableNumber_ = 0;
+  std::vector<Comparison> comparisons_;
+  std::vector<ExprNode*> nodes_;  // every node of the condition
+};
+
+}  // namespace corvant

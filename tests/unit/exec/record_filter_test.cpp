@@ -1,0 +1,66 @@
+// A one-table scan that tests its condition on the records' bytes first gives what the scan
+// of ScanSourceTable gives: the same rows, in the same order, with the same counts, for
+// NULLs by the stored rules, texts with trailing blanks, LIKE and a literal on either side.
+#include "exec_fixture.h"
+
+namespace corvant::exec_test {
+namespace {
+
+class RecordFilterTest : public ExecTest {
+ protected:
+  void SetUp() override {
+    const char* names[] = {"alpha  ", "Beta", "ALPHA", "gamma", "", "alphabet"};
+    for (int i = 0; i < 60; ++i) {
+      HandRecord r = company.Append("SALES_LEDGER");
+      r.Text("ACCOUNT_REF", "A" + std::to_string(100 + i))
+          .Text("NAME", names[i % 6])
+          .Number("BALANCE", (i % 7) * 12.5 - 20)
+          .Number("DEPT_NUMBER", i % 4)
+          .Number("DISCOUNT_TYPE", i % 3);
+      if (i % 9 == 4) r.Fill(1669, 8, 0xFF);  // DISCOUNT_RATE all 0xFF: NULL
+      if (i % 10 == 3) r.Fill(9, 61, 0xFF);   // NAME all 0xFF: NULL
+    }
+    Open();
+  }
+
+  struct Outcome {
+    Rows rows;
+    std::uint32_t selected = 0;
+    std::uint32_t read = 0;
+    std::uint32_t progress = 0;
+    bool operator==(const Outcome&) const = default;
+  };
+  // The statement run as it is, or with a progress callback, which makes the scan go
+  // through ScanSourceTable for every record.
+  Outcome Execute(const std::string& sql, bool perRecord) {
+    Query& q = Prepare(sql);
+    if (perRecord) q.ex->signals.callback = [] {};
+    ExecuteStatement(*q.ex);
+    return {q.Fetch(), q.ex->recordsSelected, q.ex->tables[0].recordsRead,
+            counters[progress::kFirstTableRead].load()};
+  }
+};
+
+TEST_F(RecordFilterTest, GivesWhatTheScanOfEveryRecordGives) {
+  for (const char* sql : {
+           "SELECT ACCOUNT_REF, NAME FROM SALES_LEDGER WHERE NAME = 'alpha'",
+           "SELECT ACCOUNT_REF FROM SALES_LEDGER WHERE 'BETA' = NAME AND BALANCE > 0",
+           "SELECT ACCOUNT_REF, NAME FROM SALES_LEDGER WHERE NAME <> 'alpha'",
+           "SELECT ACCOUNT_REF FROM SALES_LEDGER WHERE NAME LIKE 'al%' AND DEPT_NUMBER <= 2",
+           "SELECT ACCOUNT_REF, DISCOUNT_RATE FROM SALES_LEDGER WHERE DISCOUNT_RATE = 0",
+           "SELECT ACCOUNT_REF FROM SALES_LEDGER WHERE DISCOUNT_RATE <> 0 AND DISCOUNT_TYPE >= 1",
+           "SELECT COUNT(*), SUM(BALANCE), MIN(NAME), MAX(BALANCE) FROM SALES_LEDGER WHERE BALANCE >= 5",
+           "SELECT NAME, COUNT(*), SUM(BALANCE) FROM SALES_LEDGER WHERE BALANCE < 30 GROUP BY NAME",
+           "SELECT TOP 5 ACCOUNT_REF, BALANCE FROM SALES_LEDGER WHERE BALANCE > 0 ORDER BY BALANCE DESC",
+           "SELECT TOP 4 ACCOUNT_REF FROM SALES_LEDGER WHERE DEPT_NUMBER = 1",
+           "SELECT ACCOUNT_REF, NAME, BALANCE FROM SALES_LEDGER",
+       }) {
+    const Outcome direct = Execute(sql, false);
+    const Outcome scanned = Execute(sql, true);
+    EXPECT_EQ(direct, scanned) << sql;
+    EXPECT_FALSE(direct.rows.empty()) << sql;
+  }
+}
+
+}  // namespace
+}  // namespace corvant::exec_test
