@@ -141,7 +141,7 @@ class FieldComputation {
     const std::size_t room = std::min<std::size_t>(field.column->length, field.own.size());
     if (room == 0) return;
     const std::size_t n = std::min(text.size(), room - 1);
-    std::memcpy(field.own.data(), text.data(), n);
+    if (n > 0) std::memcpy(field.own.data(), text.data(), n);  // an empty view may hold no pointer
     std::memset(field.own.data() + n, 0, room - n);
   }
   // A whole number in the storage form of the column's type (a DATE column takes a day number).

@@ -62,7 +62,7 @@ ToClientStatus TextToChar(const StoredValue& v, const ClientBuffer& target, SQLL
   }
   // The usual case, a whole value that fits, without the bookkeeping of pieces.
   if (offset == 0 && target.data != nullptr && target.size > 0 && visible < static_cast<std::size_t>(target.size)) {
-    std::memcpy(target.data, text, visible);
+    if (visible > 0) std::memcpy(target.data, text, visible);  // an empty value may hold no pointer
     static_cast<char*>(target.data)[visible] = '\0';
     if (target.length) *target.length = static_cast<SQLLEN>(visible);
     return ToClientStatus::Success;

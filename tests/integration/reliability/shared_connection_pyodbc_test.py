@@ -7,20 +7,15 @@ Usage: shared_connection_pyodbc_test.py DRIVER_LIBRARY MKCOMPANY WORK_DIR
 
 import os
 import shutil
-import subprocess
 import sys
 import threading
 import unittest
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
 
-try:
-    import pyodbc
-except ImportError:
-    print("pyodbc is not installed for this python3: skipped")
-    sys.exit(77)
+import odbc_env  # noqa: E402
 
-import odbc_env
+pyodbc = odbc_env.import_pyodbc()
 
 DRIVER, MKCOMPANY, WORK = sys.argv[1], sys.argv[2], sys.argv[3]
 COMPANY = os.path.join(WORK, "company")
@@ -35,11 +30,8 @@ ROUNDS = 4
 
 
 def setUpModule():
-    shutil.rmtree(WORK, ignore_errors=True)
-    os.makedirs(os.path.join(WORK, "config"))
-    os.environ["CORVANT_CONFIG_DIR"] = os.path.join(WORK, "config")
-    subprocess.run([MKCOMPANY, "synthetic", COMPANY, "--splits", "4000", "--seed", "5"], check=True,
-                   stdout=subprocess.DEVNULL)
+    odbc_env.fresh_work(WORK)
+    odbc_env.make_company(MKCOMPANY, "synthetic", COMPANY, "--splits", "4000", "--seed", "5")
     odbc_env.setup(os.path.join(WORK, "odbc"), DRIVER)
 
 

@@ -1,5 +1,6 @@
 #include "unit/connect/company_fixture.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -64,9 +65,9 @@ void CompanyFixture::WriteUsers(const std::vector<UserRecord>& users, std::size_
   std::vector<std::uint8_t> bytes;
   for (const auto& user : users) {
     std::vector<std::uint8_t> record(kUserRecord, 0);
-    std::memcpy(record.data(), user.name.data(), user.name.size());
-    std::memcpy(record.data() + 57, user.rights.data(), user.rights.size());
-    std::memcpy(record.data() + 3829, user.password.data(), user.password.size());
+    std::copy(user.name.begin(), user.name.end(), record.begin());
+    std::copy(user.rights.begin(), user.rights.end(), record.begin() + 57);
+    std::copy(user.password.begin(), user.password.end(), record.begin() + 3829);
     bytes.insert(bytes.end(), record.begin(), record.end());
   }
   bytes.insert(bytes.end(), extraBytes, 0x20);
