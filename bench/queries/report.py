@@ -18,7 +18,18 @@ ROWS_QUERY = "all_rows"  # a million rows to the client
 COMPUTED_PAIRS = (("sum_signed", "sum_stored"), ("group_by_signed", "group_by_stored"))
 # The aged debt and the VAT return against the same passes over stored columns: at most 3x.
 ANALYSIS_PAIRS = (("aged_debtors", "aged_debtors_stored"), ("vat_return", "vat_return_stored"))
-UNIXODBC_MS_PER_MILLION = 100.0  # the Driver Manager's own cost: about 20 ns a row
+# The ratio (ours / SQLite's) each query aims at; any other query: at most 0.5.
+TARGET_RATIOS = {
+    "count": 1.0,
+    "filtered_sum": 0.3,
+    "group_by": 0.2,
+    "indexed_equality": 1.0,
+    "order_by_all": 0.3,
+    "top_10": 0.3,
+    "join": 1.0,
+    "all_rows": 0.3,
+}
+ALL_ROWS_MS = 300.0  # a million rows to the C client, at most
 
 
 def read_tsv(path):
@@ -60,7 +71,8 @@ def print_client(title, table):
     if not table:
         return
     print(title)
-    header = f"  {'query':<17}{'rows':>9}  {'corvant ms':>11} {'(best)':>9}  {'sqlite ms':>10} {'(best)':>9}  {'ratio':>6}  target  answers"
+    header = (f"  {'query':<17}{'rows':>9}  {'corvant ms':>11} {'(best)':>9}  {'sqlite ms':>10} {'(best)':>9}  "
+              f"{'ratio':>6}  target       answers")
     print(header)
     for name, result in table.items():
         ours, theirs = result.get("1"), result.get("2")
@@ -68,10 +80,11 @@ def print_client(title, table):
             continue
         o, t = ms(ours[1]), ms(theirs[1])
         ratio = o / t if o is not None and t else None
-        target = "-" if ratio is None else ("met" if ratio <= 0.5 else "missed")
+        aim = TARGET_RATIOS.get(name, 0.5)
+        target = "-" if ratio is None else (f"<={aim:g} " + ("met" if ratio <= aim else "missed"))
         rows = ours[0] if ours[4] == "ok" else theirs[0]
         print(f"  {name:<17}{rows:>9}  {fmt(o):>11} {'(' + fmt(ms(ours[2])) + ')':>9}  {fmt(t):>10} "
-              f"{'(' + fmt(ms(theirs[2])) + ')':>9}  {fmt(ratio):>6}  {target:<7} {answers(ours, theirs)}")
+              f"{'(' + fmt(ms(theirs[2])) + ')':>9}  {fmt(ratio):>6}  {target:<12} {answers(ours, theirs)}")
         for connection, who in ((ours, "corvant"), (theirs, "sqlite")):
             if connection[4] not in ("ok", "error: not run"):
                 print(f"      {who}: {connection[4]}")
@@ -96,7 +109,7 @@ def main():
     paydate = by_query(read_tsv(os.path.join(directory, "paydate.tsv")))
 
     print(f"Query benchmark: {splits} splits; medians of {runs} runs after a warm-up, best in brackets;")
-    print("ratio = corvant / sqlite (target: at most 0.5); answers compares rows and a checksum of the values.")
+    print("ratio = corvant / sqlite, against each query's target; answers compares rows and a checksum of the values.")
     print()
     floor_ms = None
     if "mmap" in floor:
@@ -128,7 +141,7 @@ def main():
     ratio_line(paydate, "aged_debtors", "aged_debtors_stored", ", with PYMTDATE")
     ours = c.get(ROWS_QUERY, {}).get("1")
     if ours and ours[4] == "ok":
-        limit = 3 * UNIXODBC_MS_PER_MILLION * int(ours[0]) / 1e6
+        limit = ALL_ROWS_MS * int(ours[0]) / 1e6
         print(f"  {ours[0]} rows to the C client within {fmt(limit)} ms: {fmt(float(ours[1]))} ms "
               f"({'met' if float(ours[1]) <= limit else 'missed'})")
     for name, rows, elapsed, rss_kb, anon_kb, file_kb, status in big:

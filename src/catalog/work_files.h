@@ -23,6 +23,10 @@ struct ReportTableContext {
                                      // (798 bytes); may be empty
 };
 
+// A chart's layout file: nine categories of 80 lines, 720 records in all.
+inline constexpr std::uint32_t kChartLinesPerCategory = 80;
+inline constexpr std::uint32_t kChartLayoutLines = 9 * kChartLinesPerCategory;
+
 enum class WorkFileSetup {
   NotReportTable,  // the table reads a company file; nothing was done
   Ready,           // the slot names the file to read; opening it is the caller's business

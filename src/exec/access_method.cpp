@@ -17,7 +17,6 @@ namespace corvant {
 namespace {
 
 constexpr std::uint16_t kRecordNumberScanFrom = 32768;
-constexpr std::uint32_t kChartLinesPerTitle = 80;
 // Index entries an index scan reads ahead: first, and at most.
 constexpr std::size_t kFirstRun = 8;
 constexpr std::size_t kLongestRun = 2048;
@@ -156,8 +155,8 @@ std::uint32_t ChartLines(StatementExecution& ex, std::size_t d, std::uint32_t n)
     PointChartSlot(ex.connection().files, ex.connection().dataPath, t.chartLayoutOf);
     if (!Open(file, FileAccess::Read, FileSharing::DenyWrite)) return 0;
   }
-  n = parent.subRow * kChartLinesPerTitle + 1;
-  s.chartEnd = n + kChartLinesPerTitle;
+  n = parent.subRow * kChartLinesPerCategory + 1;
+  s.chartEnd = n + kChartLinesPerCategory;
   return n;
 }
 

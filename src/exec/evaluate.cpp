@@ -99,9 +99,9 @@ std::uint32_t CopyLength(const StatementExecution& ex, const ValueRecord& v) {
   return std::min<std::uint32_t>(v.maxLength, kInlineDataSize);
 }
 
-void TrimText(FieldContext& f) {
-  char* text = reinterpret_cast<char*>(f.value);
-  const std::size_t limit = f.column->length;
+// A text ends at its first NUL within its column, and its trailing blanks go.
+void TrimText(std::byte* value, std::size_t limit) {
+  char* text = reinterpret_cast<char*>(value);
   const void* nul = std::memchr(text, 0, limit);
   std::size_t n = nul != nullptr ? static_cast<std::size_t>(static_cast<const char*>(nul) - text) : limit;
   if (n == 0) return;
@@ -302,12 +302,14 @@ void LoadFieldValues(StatementExecution& ex, std::size_t d) {
       continue;
     }
     if (f.length == kNullLength) continue;
-    if (IsStoredNull(*f.column, f.value, tableNumber)) {
-      f.length = kNullLength;
-    } else if (f.column->sqlType == kSqlVarChar) {
-      TrimText(f);
-    }
+    if (StoredValueLength(*f.column, f.value, tableNumber) == kNullLength) f.length = kNullLength;
   }
+}
+
+std::uint32_t StoredValueLength(const CatalogColumn& column, std::byte* value, std::uint16_t tableNumber) {
+  if (IsStoredNull(column, value, tableNumber)) return kNullLength;
+  if (column.sqlType == kSqlVarChar) TrimText(value, column.length);
+  return column.length;
 }
 
 void EvaluateExpressions(StatementExecution& ex, std::size_t d, bool hasRecord) {

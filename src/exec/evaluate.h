@@ -20,6 +20,11 @@ void LockDataPointer(StatementExecution& ex);
 // integers and memo offsets (outside UPDATE_LEDGER), bytes all 0xFF.
 bool IsStoredNull(const CatalogColumn& column, const std::byte* value, std::uint16_t tableNumber);
 
+// The length indicator of a stored column's value held at `value` (the column's bytes, as
+// the record has them), which it makes the field's value: NULL by the stored rules, a text
+// cut at its NUL and without its trailing blanks.
+std::uint32_t StoredValueLength(const CatalogColumn& column, std::byte* value, std::uint16_t tableNumber);
+
 // Gives every field of table d its value of the current row: computed, NULL by the stored
 // rules, texts without trailing blanks.
 void LoadFieldValues(StatementExecution& ex, std::size_t d);

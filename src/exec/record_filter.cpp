@@ -6,6 +6,7 @@
 #include "exec/evaluate.h"
 #include "exec/evaluate_node.h"
 #include "exec/evaluate_value.h"
+#include "results/result_row.h"
 
 namespace corvant {
 namespace {
@@ -86,19 +87,8 @@ std::optional<RecordFilter> RecordFilter::For(StatementExecution& ex) {
 bool RecordFilter::Passes(std::span<const std::byte> record) {
   for (Comparison& c : comparisons_) {
     const CatalogColumn& column = *c.stored;
-    std::byte* value = c.bytes.data();
-    std::memcpy(value, record.data() + column.offset, column.length);
-    c.length = column.length;
-    if (IsStoredNull(column, value, tableNumber_)) {
-      c.length = kNullLength;
-    } else if (column.sqlType == kSqlVarChar) {
-      // As LoadFieldValues: the text ends at its first NUL, and its trailing blanks go.
-      char* text = reinterpret_cast<char*>(value);
-      const void* nul = std::memchr(text, 0, column.length);
-      std::size_t n = nul != nullptr ? static_cast<std::size_t>(static_cast<const char*>(nul) - text) : column.length;
-      while (n > 0 && text[n - 1] == ' ') --n;
-      if (n < column.length) text[n] = '\0';
-    }
+    std::memcpy(c.bytes.data(), record.data() + column.offset, column.length);
+    c.length = StoredValueLength(column, c.bytes.data(), tableNumber_);
     const ExprNode& node = *c.node;
     const ValueRecord& a = c.column == 0 ? c.value : node.operand[0];
     const ValueRecord& b = c.column == 1 ? c.value : node.operand[1];
@@ -109,6 +99,36 @@ bool RecordFilter::Passes(std::span<const std::byte> record) {
 
 void RecordFilter::MarkPassed() const {
   for (ExprNode* node : nodes_) SetTruth(*node, true);
+}
+
+std::optional<FirstKeyProbe> FirstKeyProbe::For(const StatementExecution& ex) {
+  if (!ex.topRows || ex.topRows->Keys().empty()) return std::nullopt;
+  const PreparedStatement& s = ex.stmt;
+  const SortKey& key = ex.topRows->Keys().front();
+  for (const ValueRecord& column : s.aggColumns) {
+    if (column.recordOffset != key.valueOffset) continue;
+    if (column.kind != ValueKind::Field || column.index >= ex.fields.size()) return std::nullopt;
+    const FieldContext& f = ex.fields[column.index];
+    if (f.table != 0 || f.column->IsComputed() || f.password) return std::nullopt;
+    if (std::size_t{f.column->offset} + f.column->length > ex.tables[0].table->recordLength) return std::nullopt;
+    FirstKeyProbe probe;
+    probe.column_ = f.column;
+    probe.tableNumber_ = ex.tables[0].table->tableNumber;
+    probe.key_ = key;
+    probe.value_.assign(std::max<std::size_t>(f.column->length, key.length), std::byte{0});
+    return probe;
+  }
+  return std::nullopt;
+}
+
+bool FirstKeyProbe::SortsAfter(std::span<const std::byte> record, const std::byte* last) {
+  std::memcpy(value_.data(), record.data() + column_->offset, column_->length);
+  const std::uint32_t length = StoredValueLength(*column_, value_.data(), tableNumber_);
+  const std::byte* kept = last + key_.valueOffset;
+  const std::uint32_t keptLength = LoadU32(last + key_.indicatorOffset);
+  const int c = key_.descending ? CompareValues(key_.sqlType, key_.length, kept, keptLength, value_.data(), length)
+                                : CompareValues(key_.sqlType, key_.length, value_.data(), length, kept, keptLength);
+  return c > 0;
 }
 
 }  // namespace corvant

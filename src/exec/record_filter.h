@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "exec/execute_state.h"
+#include "results/sort_compare.h"
 
 namespace corvant {
 
@@ -46,6 +47,25 @@ class RecordFilter {
   std::uint16_t tableNumber_ = 0;
   std::vector<Comparison> comparisons_;
   std::vector<ExprNode*> nodes_;  // every node of the condition
+};
+
+// The first ORDER BY key of the rows a row limit keeps (results/top_rows.h), read from a
+// record's stored bytes: a record whose key sorts after the last kept row's cannot be kept,
+// and needs no more than that comparison. For a first key that is a stored column of the
+// table; nothing otherwise.
+class FirstKeyProbe {
+ public:
+  static std::optional<FirstKeyProbe> For(const StatementExecution& ex);
+
+  // Whether the record's row would sort after `last` (a kept first-pass row) on the first
+  // key alone.
+  bool SortsAfter(std::span<const std::byte> record, const std::byte* last);
+
+ private:
+  const CatalogColumn* column_ = nullptr;
+  std::uint16_t tableNumber_ = 0;
+  SortKey key_;
+  std::vector<std::byte> value_;  // the record's value, as the first-pass row would hold it
 };
 
 }  // namespace corvant

@@ -28,7 +28,6 @@ namespace {
 
 namespace tn = table_number;
 
-constexpr std::uint32_t kChartRecords = 720;
 
 bool IsSubRowTable(std::uint16_t n) {
   switch (n) {
@@ -207,7 +206,7 @@ std::uint32_t ScanTotal(StatementExecution& ex, std::size_t d) {
   if (ex.scans[d].noRows) records = 0;
   else if (table.dataFile == file_id::kHeader) records = ex.company().HeadersInUse();
   else if (table.dataFile == file_id::kSplit) records = ex.company().SplitsInUse();
-  else if (table.dataFile == file_id::kChartLayout) records = kChartRecords;
+  else if (table.dataFile == file_id::kChartLayout) records = kChartLayoutLines;
   else records = RecordCount(ex.connection().files[table.dataFile]);
   return RowsPerRecord(table, records);
 }
@@ -220,7 +219,7 @@ std::uint32_t LastReadableRecord(StatementExecution& ex, std::size_t d) {
   const std::uint16_t file = ex.tables[d].table->dataFile;
   if (file == file_id::kHeader) return ex.company().HeadersInUse();
   if (file == file_id::kSplit) return ex.company().SplitsInUse();
-  if (file == file_id::kChartLayout) return kChartRecords;
+  if (file == file_id::kChartLayout) return kChartLayoutLines;
   return 0;
 }
 
@@ -460,6 +459,7 @@ bool ScanWholeTable(StatementExecution& ex, std::uint32_t limit) {
   s.reusesRecord = false;
   s.sameRecord = false;
   filter->MarkPassed();
+  std::optional<FirstKeyProbe> topKey = FirstKeyProbe::For(ex);
   DataFile& file = ex.connection().files[t.table->dataFile];
   std::atomic<std::uint32_t>& read = ex.signals.Counters()[progress::kFirstTableRead];
   for (std::uint32_t n = AdvanceCursor(ex, 0, 0); n != 0; n = AdvanceCursor(ex, 0, n)) {
@@ -467,14 +467,22 @@ bool ScanWholeTable(StatementExecution& ex, std::uint32_t limit) {
     const std::span<const std::byte> record = ReadRecView(file, n);
     if (record.empty()) return true;
     const bool passes = filter->Passes(record);
+    // A selected record that a row limit cannot keep needs nothing more.
+    const std::byte* last = passes && topKey ? ex.topRows->Last() : nullptr;
+    const bool cannotBeKept = last != nullptr && topKey->SortsAfter(record, last);
+    const bool needed = passes && !cannotBeKept;
     // A file cut short under the view: the record is not there after all, and the table ends.
-    if (ViewCutShort(file) || (passes && !ReadRecordInto(ex, 0, n))) return true;
+    if (ViewCutShort(file) || (needed && !ReadRecordInto(ex, 0, n))) return true;
     t.recordNumber = n;
     ++t.recordsRead;
     ++s.readThisScan;
     if (ex.signals.CancelPending()) ex.signals.ThrowIfCancelled("\r\n**** query cancelled in ScanSourceTable, table 0");
     read.store(read.load(std::memory_order_relaxed) + 1, std::memory_order_relaxed);
     if (!passes) continue;
+    if (cannotBeKept) {
+      ++ex.recordsSelected;
+      continue;
+    }
     LoadFieldValues(ex, 0);
     CopyAggregationColumns(ex, 0, true);
     ++ex.recordsSelected;

@@ -29,6 +29,11 @@ class TopRows {
   // The next row produced: kept when it is among the n best so far.
   void Offer(const std::byte* row);
 
+  // The row a later one has to sort before to be kept: the last of the n kept; nullptr while
+  // fewer than n are kept.
+  const std::byte* Last() const { return heap_.size() < n_ ? nullptr : RowOf(heap_.front()); }
+  std::span<const SortKey> Keys() const { return keys_; }
+
   // Appends the rows kept to the file, in the order they were offered.
   void WriteInOfferOrder(ResultFile& out) const;
 

@@ -53,6 +53,12 @@ TEST_F(RecordFilterTest, GivesWhatTheScanOfEveryRecordGives) {
            "SELECT NAME, COUNT(*), SUM(BALANCE) FROM SALES_LEDGER WHERE BALANCE < 30 GROUP BY NAME",
            "SELECT TOP 5 ACCOUNT_REF, BALANCE FROM SALES_LEDGER WHERE BALANCE > 0 ORDER BY BALANCE DESC",
            "SELECT TOP 4 ACCOUNT_REF FROM SALES_LEDGER WHERE DEPT_NUMBER = 1",
+           // The first key of the kept rows decides most records: texts ignoring case and
+           // trailing blanks, NULLs, ties broken by the next key and by scan order.
+           "SELECT TOP 10 ACCOUNT_REF, NAME, BALANCE FROM SALES_LEDGER ORDER BY NAME, BALANCE DESC",
+           "SELECT TOP 6 ACCOUNT_REF, NAME FROM SALES_LEDGER ORDER BY NAME DESC",
+           "SELECT TOP 9 ACCOUNT_REF, DISCOUNT_RATE FROM SALES_LEDGER ORDER BY DISCOUNT_RATE",
+           "SELECT TOP 3 ACCOUNT_REF FROM SALES_LEDGER WHERE BALANCE < 40 ORDER BY BALANCE DESC",
            "SELECT ACCOUNT_REF, NAME, BALANCE FROM SALES_LEDGER",
        }) {
     const Outcome direct = Execute(sql, false);
