@@ -94,7 +94,7 @@ void SetResultSources(StatementExecution& ex) {
 }  // namespace
 
 StatementExecution::StatementExecution(PreparedStatement& statement, ExecuteEnvironment environment,
-                                       const ResultFilePaths& paths, CancelState& cancelState,
+                                       const ResultFiles& paths, CancelState& cancelState,
                                        ProgressCounters& counters)
     : stmt(statement),
       env(std::move(environment)),
