@@ -29,7 +29,6 @@ constexpr std::size_t kBlockSize = 228;
 constexpr std::size_t kHeaderForeignPaid = 192, kHeaderDisputed = 317;
 constexpr std::size_t kSplitForeignPaid = 159, kSplitFirstUsage = 187, kSplitDisputed = 210;
 // Allocations (USAGE.DTA).
-constexpr std::uint16_t kUsageFile = 37;
 constexpr std::size_t kUsageDate = 126, kUsageAmount = 128, kUsageForeignAmount = 136, kUsageNext = 168;
 
 // The fields of a header or a split the analysis reads.
@@ -52,7 +51,7 @@ using Owed = std::array<double, 2>;
 // The amounts less the split's allocations dated on or before the payment date; an
 // allocation dated later is still owed.
 void LessAllocationsTo(Owed& owed, ComputeContext& cx, std::span<const std::byte> split, std::uint16_t paymentDate) {
-  WalkRecordChain(cx.connection->files[kUsageFile], cx.RecordsOf(kUsageFile), FieldU32(split, kSplitFirstUsage),
+  WalkRecordChain(cx.connection->files[file_id::kUsage], cx.RecordsOf(file_id::kUsage), FieldU32(split, kSplitFirstUsage),
                   kUsageNext,
                   [&](std::uint32_t, std::span<const std::byte> usage) {
                     if (FieldU16(usage, kUsageDate) <= paymentDate) {

@@ -30,7 +30,6 @@ constexpr std::size_t kCompanyNonVatTaxCode = 5232, kCompanyFlatRatePercent = 12
 // Control account slots of the sales and purchase tax accounts.
 constexpr std::size_t kSalesTaxSlot = 2, kPurchaseTaxSlot = 3;
 // CISSETUP.DTA: the control nominal account of record 1.
-constexpr std::uint16_t kCisSettingsFile = 185;
 constexpr std::size_t kCisControlNominal = 70, kCisControlNominalLength = 9;
 
 std::span<const std::byte> Bytes(std::span<const std::uint8_t> data) {
@@ -44,7 +43,7 @@ std::uint8_t ByteAt(std::span<const std::byte> record, std::size_t offset) {
 
 std::string_view CisControlNominal(ComputeContext& cx) {
   if (!cx.cisControlNominalRead) {
-    const std::span<const std::byte> record = ReadRecView(cx.connection->files[kCisSettingsFile], 1);
+    const std::span<const std::byte> record = ReadRecView(cx.connection->files[file_id::kCisSettings], 1);
     cx.cisControlNominal = TrimTrailingBlanks(FieldText(record, kCisControlNominal, kCisControlNominalLength));
     cx.cisControlNominalRead = true;
   }

@@ -9,6 +9,7 @@
 #include "accounts/audit_trail.h"
 #include "accounts/record_preparation.h"
 #include "accounts/stock.h"
+#include "accounts/stock_record.h"
 #include "catalog/file_registry.h"
 #include "catalog/work_files.h"
 #include "connect/logon.h"
@@ -57,18 +58,6 @@ bool AllFF(std::span<const std::byte> bytes) {
 void FillFF(std::vector<std::byte>& record, std::size_t offset, std::size_t length) {
   if (offset >= record.size()) return;
   std::memset(record.data() + offset, 0xFF, std::min(length, record.size() - offset));
-}
-
-// Component slots in use of a STOCK_COMP record: up to 50 slots of 31 bytes from offset 153.
-std::uint32_t ComponentSlots(std::span<const std::byte> record) {
-  std::uint32_t n = 0;
-  for (; n < 50; ++n) {
-    const std::size_t at = 153 + 31 * n;
-    if (at >= record.size()) break;
-    const auto first = std::to_integer<unsigned char>(record[at]);
-    if (first == 0 || first == ' ') break;
-  }
-  return n;
 }
 
 // The item rule: the item's kind, message lines without amounts, the memo offset of texts.
@@ -299,7 +288,7 @@ bool FilterRecord(StatementExecution& ex, std::size_t d, bool recordStart) {
       break;
     case tn::kStockComp:
       if (recordStart) {
-        t.subRowCount = ComponentSlots(t.Record());
+        t.subRowCount = LeadingComponentSlots(t.Record());
         if (t.subRowCount == 0) return false;
       }
       break;
@@ -371,8 +360,12 @@ bool NextSourceRecord(StatementExecution& ex, std::size_t d, std::uint32_t& n) {
     n = AdvanceCursor(ex, d, n);
   }
   if (ex.stmt.locatorRows) {
-    const bool item = IsItemTable(t.table->tableNumber);
-    ex.locators[d] = {n, item ? t.itemMemoOffset : t.subRow};
+    // An item keeps its memo offset, an explosion row its place in its assembly's explosion.
+    const std::uint16_t number = t.table->tableNumber;
+    const std::uint32_t sub = IsItemTable(number)         ? t.itemMemoOffset
+                              : number == tn::kStockComp ? t.explosion.row
+                                                         : t.subRow;
+    ex.locators[d] = {n, sub};
   }
   ++t.recordsRead;
   ++s.readThisScan;

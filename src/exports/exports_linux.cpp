@@ -1,8 +1,10 @@
 // The ODBC 3 and wide entry points of the Linux library. With them unixODBC loads the driver
 // as a native ODBC 3 driver and hands wide (UTF-16) calls to it unchanged. Each is a thin
 // adapter through the call frame of its handle onto the function its ODBC 2 counterpart
-// calls: one set of behaviour, whichever entry point a client uses. The Windows DLL exports
-// the ODBC 2 functions of its export definition only.
+// calls: one set of behaviour, whichever entry point a client uses. Its trace entry line has
+// the form and the category of its counterpart's, under its own name ("{SQLTablesW: ",
+// "{SQLColAttribute, Col=..."), so each call still starts a line of its own. The Windows DLL
+// exports the ODBC 2 functions of its export definition only.
 #include "driver/attributes.h"
 #include "driver/call_frame.h"
 #include "driver/catalog_functions.h"
@@ -212,7 +214,7 @@ SQLRETURN SQL_API SQLEndTran(SQLSMALLINT HandleType, SQLHANDLE Handle, SQLSMALLI
 SQLRETURN SQL_API SQLColAttribute(SQLHSTMT StatementHandle, SQLUSMALLINT ColumnNumber, SQLUSMALLINT FieldIdentifier,
                                   SQLPOINTER CharacterAttribute, SQLSMALLINT BufferLength, SQLSMALLINT* StringLength,
                                   SQLLEN* NumericAttribute) {
-  return StmtCall(StatementHandle, {"SQLColAttribute", C::Result}, [&](StmtRecord& s) {
+  return StmtCall(StatementHandle, {.name = "SQLColAttribute", .category = C::Api, .line = "\r\n{SQLColAttribute, "}, [&](StmtRecord& s) {
     return ColAttributes(s, ColumnNumber, FieldIdentifier, TextOut::Narrow(CharacterAttribute, BufferLength, StringLength),
                          NumericAttribute);
   });
@@ -221,7 +223,7 @@ SQLRETURN SQL_API SQLColAttribute(SQLHSTMT StatementHandle, SQLUSMALLINT ColumnN
 SQLRETURN SQL_API SQLColAttributeW(SQLHSTMT StatementHandle, SQLUSMALLINT ColumnNumber, SQLUSMALLINT FieldIdentifier,
                                    SQLPOINTER CharacterAttribute, SQLSMALLINT BufferLength, SQLSMALLINT* StringLength,
                                    SQLLEN* NumericAttribute) {
-  return StmtCall(StatementHandle, {"SQLColAttributeW", C::Result}, [&](StmtRecord& s) {
+  return StmtCall(StatementHandle, {.name = "SQLColAttributeW", .category = C::Api, .line = "\r\n{SQLColAttributeW, "}, [&](StmtRecord& s) {
     return ColAttributes(s, ColumnNumber, FieldIdentifier,
                          TextOut(Unit::WideBytes, CharacterAttribute, BufferLength, StringLength), NumericAttribute);
   });
@@ -230,7 +232,7 @@ SQLRETURN SQL_API SQLColAttributeW(SQLHSTMT StatementHandle, SQLUSMALLINT Column
 SQLRETURN SQL_API SQLDescribeColW(SQLHSTMT StatementHandle, SQLUSMALLINT ColumnNumber, SQLWCHAR* ColumnName,
                                   SQLSMALLINT BufferLength, SQLSMALLINT* NameLength, SQLSMALLINT* DataType,
                                   SQLULEN* ColumnSize, SQLSMALLINT* DecimalDigits, SQLSMALLINT* Nullable) {
-  return StmtCall(StatementHandle, {"SQLDescribeColW", C::Result}, [&](StmtRecord& s) {
+  return StmtCall(StatementHandle, {"SQLDescribeColW", C::Api}, [&](StmtRecord& s) {
     return DescribeCol(s, ColumnNumber, TextOut(Unit::WideChars, ColumnName, BufferLength, NameLength), BufferLength,
                        DataType, ColumnSize, DecimalDigits, Nullable);
   });
@@ -286,7 +288,7 @@ SQLRETURN SQL_API SQLDriverConnectW(SQLHDBC ConnectionHandle, SQLHWND WindowHand
 }
 
 SQLRETURN SQL_API SQLExecDirectW(SQLHSTMT StatementHandle, SQLWCHAR* StatementText, SQLINTEGER TextLength) {
-  return StmtCall(StatementHandle, {"SQLExecDirectW", C::Prepare}, [&](StmtRecord& s) {
+  return StmtCall(StatementHandle, {"SQLExecDirectW", C::None}, [&](StmtRecord& s) {
     WideArgument text(StatementText, TextLength);
     return ExecDirect(s, text.data(), text.length());
   });
@@ -302,7 +304,7 @@ SQLRETURN SQL_API SQLPrepareW(SQLHSTMT StatementHandle, SQLWCHAR* StatementText,
 SQLRETURN SQL_API SQLTablesW(SQLHSTMT StatementHandle, SQLWCHAR* CatalogName, SQLSMALLINT NameLength1,
                              SQLWCHAR* SchemaName, SQLSMALLINT NameLength2, SQLWCHAR* TableName,
                              SQLSMALLINT NameLength3, SQLWCHAR* TableType, SQLSMALLINT NameLength4) {
-  return StmtCall(StatementHandle, {"SQLTablesW", C::Catalog}, [&](StmtRecord& s) {
+  return StmtCall(StatementHandle, {.name = "SQLTablesW", .category = C::Catalog, .line = "\r\n{SQLTablesW: "}, [&](StmtRecord& s) {
     WideArgument catalog(CatalogName, NameLength1), schema(SchemaName, NameLength2), table(TableName, NameLength3),
         type(TableType, NameLength4);
     return Tables(s, catalog.data(), catalog.length16(), schema.data(), schema.length16(), table.data(),
@@ -313,7 +315,7 @@ SQLRETURN SQL_API SQLTablesW(SQLHSTMT StatementHandle, SQLWCHAR* CatalogName, SQ
 SQLRETURN SQL_API SQLColumnsW(SQLHSTMT StatementHandle, SQLWCHAR* CatalogName, SQLSMALLINT NameLength1,
                               SQLWCHAR* SchemaName, SQLSMALLINT NameLength2, SQLWCHAR* TableName,
                               SQLSMALLINT NameLength3, SQLWCHAR* ColumnName, SQLSMALLINT NameLength4) {
-  return StmtCall(StatementHandle, {"SQLColumnsW", C::Catalog}, [&](StmtRecord& s) {
+  return StmtCall(StatementHandle, {.name = "SQLColumnsW", .category = C::Catalog, .line = "\r\n{SQLColumnsW: "}, [&](StmtRecord& s) {
     WideArgument catalog(CatalogName, NameLength1), schema(SchemaName, NameLength2), table(TableName, NameLength3),
         column(ColumnName, NameLength4);
     return Columns(s, catalog.data(), catalog.length16(), schema.data(), schema.length16(), table.data(),
@@ -324,7 +326,7 @@ SQLRETURN SQL_API SQLColumnsW(SQLHSTMT StatementHandle, SQLWCHAR* CatalogName, S
 SQLRETURN SQL_API SQLStatisticsW(SQLHSTMT StatementHandle, SQLWCHAR* CatalogName, SQLSMALLINT NameLength1,
                                  SQLWCHAR* SchemaName, SQLSMALLINT NameLength2, SQLWCHAR* TableName,
                                  SQLSMALLINT NameLength3, SQLUSMALLINT Unique, SQLUSMALLINT Reserved) {
-  return StmtCall(StatementHandle, {"SQLStatisticsW", C::Catalog}, [&](StmtRecord& s) {
+  return StmtCall(StatementHandle, {.name = "SQLStatisticsW", .category = C::Catalog, .line = "\r\n{SQLStatisticsW: "}, [&](StmtRecord& s) {
     WideArgument catalog(CatalogName, NameLength1), schema(SchemaName, NameLength2), table(TableName, NameLength3);
     return Statistics(s, catalog.data(), catalog.length16(), schema.data(), schema.length16(), table.data(),
                       table.length16(), Unique, Reserved);
@@ -335,7 +337,7 @@ SQLRETURN SQL_API SQLSpecialColumnsW(SQLHSTMT StatementHandle, SQLUSMALLINT Iden
                                      SQLSMALLINT NameLength1, SQLWCHAR* SchemaName, SQLSMALLINT NameLength2,
                                      SQLWCHAR* TableName, SQLSMALLINT NameLength3, SQLUSMALLINT Scope,
                                      SQLUSMALLINT Nullable) {
-  return StmtCall(StatementHandle, {"SQLSpecialColumnsW", C::Catalog}, [&](StmtRecord& s) {
+  return StmtCall(StatementHandle, {.name = "SQLSpecialColumnsW", .category = C::Catalog, .line = "\r\n{SQLSpecialColumnsW: "}, [&](StmtRecord& s) {
     WideArgument catalog(CatalogName, NameLength1), schema(SchemaName, NameLength2), table(TableName, NameLength3);
     return SpecialColumns(s, IdentifierType, catalog.data(), catalog.length16(), schema.data(), schema.length16(),
                           table.data(), table.length16(), Scope, Nullable);

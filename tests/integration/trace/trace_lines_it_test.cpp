@@ -47,7 +47,13 @@ struct Api {
   CORV_EXPORT(SQLGetInfo) CORV_EXPORT(SQLGetStmtOption) CORV_EXPORT(SQLGetTypeInfo)                             \
   CORV_EXPORT(SQLSetConnectOption) CORV_EXPORT(SQLSetStmtOption) CORV_EXPORT(SQLSpecialColumns)                 \
   CORV_EXPORT(SQLStatistics) CORV_EXPORT(SQLTables) CORV_EXPORT(SQLExtendedFetch) CORV_EXPORT(SQLMoreResults)  \
-  CORV_EXPORT(SQLNumParams) CORV_EXPORT(SQLBindParameter) CORV_EXPORT(SQLTransact)
+  CORV_EXPORT(SQLNumParams) CORV_EXPORT(SQLBindParameter) CORV_EXPORT(SQLTransact)                            \
+  CORV_EXPORT(SQLAllocHandle) CORV_EXPORT(SQLSetEnvAttr) CORV_EXPORT(SQLDriverConnectW) CORV_EXPORT(SQLGetInfoW) \
+  CORV_EXPORT(SQLSetStmtAttr) CORV_EXPORT(SQLTablesW) CORV_EXPORT(SQLColumnsW) CORV_EXPORT(SQLStatisticsW)      \
+  CORV_EXPORT(SQLSpecialColumnsW) CORV_EXPORT(SQLCloseCursor) CORV_EXPORT(SQLPrepareW)                          \
+  CORV_EXPORT(SQLDescribeColW) CORV_EXPORT(SQLColAttribute) CORV_EXPORT(SQLColAttributeW)                       \
+  CORV_EXPORT(SQLFetchScroll) CORV_EXPORT(SQLExecDirectW) CORV_EXPORT(SQLGetDiagRecW) CORV_EXPORT(SQLEndTran)   \
+  CORV_EXPORT(SQLFreeHandle)
   CORV_EXPORTS
 #undef CORV_EXPORT
 
@@ -65,6 +71,9 @@ struct Api {
 };
 
 SQLCHAR* Text(const std::string& s) { return reinterpret_cast<SQLCHAR*>(const_cast<char*>(s.c_str())); }
+
+// UTF-16 of an ASCII text, for the wide entry points.
+std::basic_string<SQLWCHAR> Wide(const std::string& s) { return {s.begin(), s.end()}; }
 
 std::string Hex(const char* format, unsigned value) {
   char text[96];
@@ -298,6 +307,143 @@ std::vector<Step> Script() {
   };
 }
 
+// What an ODBC 3 application (pyodbc, isql through unixODBC) calls: the ODBC 3 and wide entry
+// points write their counterparts' lines under their own names, each call on its own line.
+std::vector<Step> Odbc3Script() {
+  const auto freeStmtClose = Written{"Connect", Is("\r\n{SQLFreeStmt SQL_CLOSE")};
+  return {
+      {"SQLAllocHandle", [](Session& s) { s.api.SQLAllocHandle(SQL_HANDLE_ENV, SQL_NULL_HANDLE, &s.env); },
+       {{"Connect", Is("\r\n{SQLAllocHandle ")}}},
+      {"SQLSetEnvAttr",
+       [](Session& s) {
+         s.api.SQLSetEnvAttr(s.env, SQL_ATTR_ODBC_VERSION, reinterpret_cast<SQLPOINTER>(SQL_OV_ODBC3), 0);
+       },
+       {{"SetOption", Is("\r\n{SQLSetEnvAttr ")}}},
+      {"SQLAllocHandle", [](Session& s) { s.api.SQLAllocHandle(SQL_HANDLE_DBC, s.env, &s.dbc); },
+       {{"Connect", Is("\r\n{SQLAllocHandle ")}}},
+      {"SQLDriverConnectW",
+       [](Session& s) {
+         SQLWCHAR out[512];
+         SQLSMALLINT outLength = 0;
+         auto text = Wide(s.connectionString);
+         s.api.SQLDriverConnectW(s.dbc, nullptr, text.data(), SQL_NTS, out, 512, &outLength,
+                                 SQL_DRIVER_NOPROMPT);
+       },
+       {{"Connect",
+         [](const Session& s) {
+           return "\r\n{SQLDriverConnectW DRIVER={" + std::string(CORVANT_DRIVER_PATH) + "};DIR=" + s.company +
+                  ";UID=MANAGER;PWD=" + InternalConnectLines("", s.company);
+         }}}},
+      {"SQLGetInfoW",
+       [](Session& s) {
+         SQLSMALLINT conformance = 0;
+         s.api.SQLGetInfoW(s.dbc, SQL_ODBC_API_CONFORMANCE, &conformance, sizeof conformance, nullptr);
+       },
+       {{"API", Is("\r\n{SQLGetInfo 0009,  SQL_ODBC_API_CONFORMANCE ")}}},
+      {"SQLAllocHandle", [](Session& s) { s.api.SQLAllocHandle(SQL_HANDLE_STMT, s.dbc, &s.stmt); },
+       {{"Connect",
+         [](const Session& s) {
+           std::string text = "\r\n{SQLAllocHandle ";
+           for (std::size_t i = 0; i < s.statementFiles.size(); ++i) text += (i ? ",   " : "") + s.statementFiles[i];
+           return text + " }";
+         }}}},
+      {"SQLTablesW",
+       [](Session& s) {
+         auto text = Wide("SALES_LEDGER");
+         s.api.SQLTablesW(s.stmt, nullptr, 0, nullptr, 0, text.data(), SQL_NTS, nullptr, 0);
+         s.api.SQLCloseCursor(s.stmt);
+       },
+       {{"Catalog", Is("\r\n{SQLTablesW: {ScanCatalog  SCAN_DATAFILE \r\n{AddCatalogTable SALES_LEDGERScanCatalog}\r\n")},
+        {"Connect", Is("\r\n{SQLCloseCursor \r\n{SQLFreeStmt SQL_CLOSE")}}},
+      {"SQLColumnsW",
+       [](Session& s) {
+         auto table = Wide("SALES_LEDGER"), column = Wide("ACCOUNT_REF");
+         s.api.SQLColumnsW(s.stmt, nullptr, 0, nullptr, 0, table.data(), SQL_NTS, column.data(), SQL_NTS);
+         s.api.SQLFreeStmt(s.stmt, SQL_CLOSE);
+       },
+       {{"Catalog",
+         Is("\r\n{SQLColumnsW: {ScanCatalog  SCAN_COLUMN \r\n{AddCatalogColumn SALES_LEDGER.ACCOUNT_REFScanCatalog}\r\n")},
+        freeStmtClose}},
+      {"SQLStatisticsW",
+       [](Session& s) {
+         auto text = Wide("SALES_LEDGER");
+         s.api.SQLStatisticsW(s.stmt, nullptr, 0, nullptr, 0, text.data(), SQL_NTS, SQL_INDEX_ALL,
+                              SQL_QUICK);
+         s.api.SQLFreeStmt(s.stmt, SQL_CLOSE);
+       },
+       {{"Catalog", Is("\r\n{SQLStatisticsW: ")}, freeStmtClose}},
+      {"SQLSpecialColumnsW",
+       [](Session& s) {
+         auto text = Wide("SALES_LEDGER");
+         s.api.SQLSpecialColumnsW(s.stmt, SQL_BEST_ROWID, nullptr, 0, nullptr, 0, text.data(),
+                                  SQL_NTS, SQL_SCOPE_CURROW, SQL_NULLABLE);
+         s.api.SQLFreeStmt(s.stmt, SQL_CLOSE);
+       },
+       {{"Catalog", Is("\r\n{SQLSpecialColumnsW: ")}, freeStmtClose}},
+      {"SQLPrepareW",
+       [](Session& s) {
+         auto text = Wide(kSelect);
+         s.api.SQLPrepareW(s.stmt, text.data(), SQL_NTS);
+       },
+       {{"Prepare", [](const Session& s) { return PrepareLines(s, kSelect); }}}},
+      {"SQLBindParameter",
+       [](Session& s) {
+         s.api.SQLBindParameter(s.stmt, 1, SQL_PARAM_INPUT, SQL_C_CHAR, SQL_VARCHAR, 8, 0, s.parameter,
+                                sizeof s.parameter, &s.parameterLength);
+       },
+       {{"BindParam", Is("\r\n{SQLBindParam, wParam=0001, cType= SQL_C_CHAR , SQLType= SQL_VARCHAR , length=-3, C")}}},
+      {"SQLExecute", [](Session& s) { s.api.SQLExecute(s.stmt); }, {{"Prepare", ExecuteLine}}},
+      {"SQLDescribeColW",
+       [](Session& s) {
+         SQLWCHAR name[32];
+         SQLSMALLINT nameLength = 0, type = 0, scale = 0, nullable = 0;
+         SQLULEN size = 0;
+         s.api.SQLDescribeColW(s.stmt, 2, name, 32, &nameLength, &type, &size, &scale, &nullable);
+       },
+       {{"API", Is("\r\n{SQLDescribeColW 0002, ")}}},
+      {"SQLColAttribute",
+       [](Session& s) {
+         SQLLEN type = 0;
+         s.api.SQLColAttribute(s.stmt, 1, SQL_DESC_CONCISE_TYPE, nullptr, 0, nullptr, &type);
+       },
+       {{"API", Is("\r\n{SQLColAttribute, Col=0001, Attr=0002")}}},
+      {"SQLColAttributeW",
+       [](Session& s) {
+         SQLWCHAR name[32];
+         SQLSMALLINT length = 0;
+         s.api.SQLColAttributeW(s.stmt, 2, SQL_DESC_NAME, name, sizeof name, &length, nullptr);
+       },
+       {{"API", Is("\r\n{SQLColAttributeW, Col=0002, Attr=03f3")}}},
+      {"SQLFetchScroll", [](Session& s) { s.api.SQLFetchScroll(s.stmt, SQL_FETCH_NEXT, 0); },
+       {{"Result", Is("\r\n{SQLFetchScroll ")}}},
+      {"SQLCloseCursor", [](Session& s) { s.api.SQLCloseCursor(s.stmt); },
+       {{"Connect", Is("\r\n{SQLCloseCursor \r\n{SQLFreeStmt SQL_CLOSE")}}},
+      {"SQLExecDirectW",
+       [](Session& s) {
+         auto text = Wide(kCount);
+         s.api.SQLExecDirectW(s.stmt, text.data(), SQL_NTS);
+       },
+       {{"Prepare", [](const Session& s) { return PrepareLines(s, kCount) + ExecuteLine(s); }}}},
+      {"SQLGetDiagRecW",
+       [](Session& s) {
+         SQLWCHAR state[6], message[200];
+         SQLINTEGER native = 0;
+         SQLSMALLINT length = 0;
+         s.api.SQLGetDiagRecW(SQL_HANDLE_STMT, s.stmt, 1, state, &native, message, 200, &length);
+       },
+       {{"API", Is("\r\n{SQLGetDiagRecW ")}}},
+      {"SQLEndTran", [](Session& s) { s.api.SQLEndTran(SQL_HANDLE_DBC, s.dbc, SQL_COMMIT); },
+       {{"API", Is("\r\n{SQLEndTran ")}}},
+      {"SQLFreeHandle", [](Session& s) { s.api.SQLFreeHandle(SQL_HANDLE_STMT, s.stmt); },
+       {{"Connect", Is("\r\n{SQLFreeHandle \r\n{SQLFreeStmt SQL_DROP")}}},
+      {"SQLDisconnect", [](Session& s) { s.api.SQLDisconnect(s.dbc); }, {{"Connect", Is("\r\n{SQLDisconnect ")}}},
+      {"SQLFreeHandle", [](Session& s) { s.api.SQLFreeHandle(SQL_HANDLE_DBC, s.dbc); },
+       {{"Connect", Is("\r\n{SQLFreeHandle ")}}},
+      {"SQLFreeHandle", [](Session& s) { s.api.SQLFreeHandle(SQL_HANDLE_ENV, s.env); },
+       {{"Connect", Is("\r\n{SQLFreeHandle ")}}},
+  };
+}
+
 std::string ReadFile(const fs::path& path) {
   std::ifstream in(path, std::ios::binary);
   std::ostringstream text;
@@ -325,7 +471,8 @@ class TraceLines : public ::testing::Test {
 
   // Runs the script in a child process with only the category (and Trace) on; the trace file
   // and what the table expects of it, both as text.
-  static std::pair<std::string, std::string> Run(const std::string& category) {
+  static std::pair<std::string, std::string> Run(const std::string& category,
+                                                 std::vector<Step> (*script)() = Script) {
     const fs::path dir = kWork / category;
     fs::remove_all(dir);
     fs::create_directories(dir / "config");
@@ -340,7 +487,7 @@ class TraceLines : public ::testing::Test {
     if (pid == 0) {
       setenv("CORVANT_CONFIG_DIR", (dir / "config").c_str(), 1);
       setenv("TMPDIR", (dir / "tmp").c_str(), 1);
-      _exit(RunScript(category, expected, dir / "tmp"));
+      _exit(RunScript(script(), category, expected, dir / "tmp"));
     }
     int status = 0;
     waitpid(pid, &status, 0);
@@ -348,20 +495,27 @@ class TraceLines : public ::testing::Test {
     return {ReadFile(trace), ReadFile(expected)};
   }
 
-  static int RunScript(const std::string& category, const fs::path& expectedFile, const fs::path& tmp) {
+  static int RunScript(const std::vector<Step>& script, const std::string& category, const fs::path& expectedFile,
+                       const fs::path& tmp) {
     Session s;
     if (!s.api.Load(CORVANT_DRIVER_PATH)) return 2;
     s.company = (kWork / "company").string();
     s.connectionString = "DRIVER={" + std::string(CORVANT_DRIVER_PATH) + "};DIR=" + s.company + ";UID=MANAGER;PWD=";
     std::string expected;
-    for (const Step& step : Script()) {
-      const bool allocates = std::string(step.function) == "SQLAllocStmt";
+    for (const Step& step : script) {
       step.call(s);
-      if (allocates) {
-        for (const auto& entry : fs::directory_iterator(tmp)) s.statementFiles.push_back(entry.path().string());
-        std::sort(s.statementFiles.begin(), s.statementFiles.end());
-        // The row index (.TMP) comes first, then .000, .001 and .002.
-        std::rotate(s.statementFiles.begin(), s.statementFiles.end() - 1, s.statementFiles.end());
+      // The statement's files leave no name on disk (nothing can be left behind), so their
+      // unique name is taken from the trace once a statement is allocated: the row index,
+      // then .000, .001 and .002.
+      if (!fs::is_empty(tmp)) return 3;
+      if (s.statementFiles.empty()) {
+        const std::string traced = ReadFile(tmp.parent_path() / "trace.txt");
+        const std::string head = (tmp / "DNM").string();
+        const std::size_t at = traced.find(head);
+        if (at != std::string::npos) {
+          const std::string base = traced.substr(at, head.size() + 4);
+          for (const char* ext : {".tmp", ".000", ".001", ".002"}) s.statementFiles.push_back(base + ext);
+        }
       }
       for (const Written& w : step.lines) {
         if (category == w.category) expected += w.text(s);
@@ -380,6 +534,13 @@ TEST_F(TraceLines, EveryCallWritesItsOwnLinesUnderItsCategory) {
   for (const char* category :
        {"API", "Connect", "Catalog", "Cancel", "Prepare", "Result", "GetData", "GetOption", "SetOption", "BindParam"}) {
     const auto [trace, expected] = Run(category);
+    EXPECT_EQ(trace, expected) << "with " << category << " on";
+  }
+}
+
+TEST_F(TraceLines, Odbc3AndWideCallsWriteTheirOwnLinesUnderTheirCounterpartsCategories) {
+  for (const char* category : {"API", "Connect", "Catalog", "Prepare", "Result", "SetOption", "BindParam"}) {
+    const auto [trace, expected] = Run(category, Odbc3Script);
     EXPECT_EQ(trace, expected) << "with " << category << " on";
   }
 }

@@ -7,6 +7,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <array>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -39,9 +40,10 @@ inline std::string Render(const ResultValue& v) {
   }
 }
 
-// One prepared and executable statement.
+// One prepared and executable statement, with its four temporary files.
 struct Query {
   PreparedStatement stmt;
+  std::array<platform::TempFile, 4> files;
   std::unique_ptr<StatementExecution> ex;
 
   Rows Fetch() {
@@ -102,13 +104,11 @@ class ExecTest : public ::testing::Test {
     auto q = std::make_unique<Query>();
     q->stmt = corvant::Prepare(sql, ctx, options);
     if (plan) plan(q->stmt);
-    ResultFilePaths paths;
     const std::string base = (dir_ / "tmp" / ("DNM" + std::to_string(queries_.size()))).string();
-    paths.rowIndex = base + ".TMP";
-    paths.firstData = base + ".000";
-    paths.secondData = base + ".001";
-    paths.recordNumbers = base + ".002";
-    q->ex = std::make_unique<StatementExecution>(q->stmt, Environment(), paths, cancel, counters);
+    const char* extensions[] = {".TMP", ".000", ".001", ".002"};
+    for (std::size_t k = 0; k < q->files.size(); ++k) q->files[k] = *platform::TempFile::Create(base + extensions[k]);
+    const ResultFiles files{&q->files[0], &q->files[1], &q->files[2], &q->files[3]};
+    q->ex = std::make_unique<StatementExecution>(q->stmt, Environment(), files, cancel, counters);
     queries_.push_back(std::move(q));
     return *queries_.back();
   }
