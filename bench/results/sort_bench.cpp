@@ -5,6 +5,7 @@
 #include <stdlib.h>
 #include <sys/resource.h>
 
+#include <array>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
@@ -44,8 +45,10 @@ int main(int argc, char** argv) {
     return 1;
   }
   const std::filesystem::path base(dir);
-  const ResultFilePaths paths{(base / "DNM1.TMP").string(), (base / "DNM1.000").string(), (base / "DNM1.001").string(),
-                              (base / "DNM1.002").string()};
+  std::array<platform::TempFile, 4> temp;
+  const char* names[] = {"DNM1.TMP", "DNM1.000", "DNM1.001", "DNM1.002"};
+  for (std::size_t k = 0; k < temp.size(); ++k) temp[k] = *platform::TempFile::Create((base / names[k]).string());
+  const ResultFiles paths{&temp[0], &temp[1], &temp[2], &temp[3]};
 
   // INTEGER id, VARCHAR(32) name, DOUBLE amount, DATE posted: 46 data bytes and 4 indicators;
   // then a VARCHAR of `extra` bytes standing for the other columns of a wide row.

@@ -31,7 +31,7 @@ std::unique_ptr<CatalogResultSet> SetupCatalogResult(StmtRecord& stmt, std::span
   stmt.currentRow = 0;
   stmt.currentBookmark = 0;
   stmt.callerRowStatus = nullptr;
-  return std::make_unique<CatalogResultSet>(columns, stmt.files.work[0].file.path());
+  return std::make_unique<CatalogResultSet>(columns, &stmt.files.work[0].file);
 }
 
 SQLRETURN FinishCatalogResult(StmtRecord& stmt, std::unique_ptr<CatalogResultSet> rows) {

@@ -19,8 +19,8 @@ bool IsText(SQLSMALLINT type) { return type == SQL_CHAR || type == SQL_VARCHAR |
 
 }  // namespace
 
-CatalogResultSet::CatalogResultSet(std::span<const CatalogColumnTemplate> columns, const std::string& spillPath)
-    : layout_(Lengths(columns)), budget_(kBlockBudget), rows_(spillPath, budget_) {
+CatalogResultSet::CatalogResultSet(std::span<const CatalogColumnTemplate> columns, const platform::TempFile* spill)
+    : layout_(Lengths(columns)), budget_(kBlockBudget), rows_(spill, budget_) {
   columns_.reserve(columns.size());
   for (const CatalogColumnTemplate& c : columns) {
     columns_.push_back(ResultColumn{std::string(c.name), c.sqlType, c.length, 0, c.nullable, false});

@@ -31,8 +31,8 @@ struct CatalogColumnTemplate {
 
 class CatalogResultSet final : public ResultSet {
  public:
-  // spillPath: the statement's result file, written once the rows outgrow the block.
-  CatalogResultSet(std::span<const CatalogColumnTemplate> columns, const std::string& spillPath);
+  // spill: the statement's result file, written once the rows outgrow the block.
+  CatalogResultSet(std::span<const CatalogColumnTemplate> columns, const platform::TempFile* spill);
 
   // Building, one row at a time: every value of a new row starts NULL. Texts are cut to the
   // column's length; numbers are stored in the column's width. Throws DriverError "Disk full,

@@ -24,7 +24,7 @@ const FieldEntry* ShownField(const PreparedStatement& s, const ValueRecord& colu
 
 SelectResultSet::SelectResultSet(PreparedStatement statement, StmtRecord& stmt)
     : cancel_(stmt.cancelState, stmt.executing),
-      runtime_(ResultFilePaths::FromArray(stmt.files.Paths()), stmt.progress.values, cancel_) {
+      runtime_(stmt.files.Files(), stmt.progress.values, cancel_) {
   runtime_.SetPrepared(std::move(statement));
   const PreparedStatement& s = *runtime_.Prepared();
   visible_ = s.visibleColumns;

@@ -9,18 +9,21 @@ namespace corvant {
 std::optional<StatementFiles> StatementFiles::Create(const std::string& dir) {
   // A few attempts: each failure on a taken companion name moves on to a new unique name.
   for (int attempt = 0; attempt < 64; ++attempt) {
-    std::optional<std::string> base = platform::CreateUniqueTempFile(dir, "DNM");
+    const std::optional<std::string> base = platform::CreateUniqueTempFile(dir, "DNM");
     if (!base) return std::nullopt;
+    std::optional<platform::TempFile> index = platform::TempFile::Adopt(*base);
+    if (!index) return std::nullopt;
     StatementFiles files;
-    files.rowIndex.file = platform::TempFile(*base);
+    files.rowIndex.file = std::move(*index);
     bool complete = true;
     for (int k = 0; k < 3 && complete; ++k) {
       char ext[8];
       std::snprintf(ext, sizeof ext, ".%03d", k);
-      std::string path = platform::ReplaceExtension(*base, ext);
-      if (platform::CreateExclusiveFile(path)) {
-        files.work[static_cast<std::size_t>(k)].file = platform::TempFile(std::move(path));
-      } else if (platform::FileExists(path)) {
+      bool taken = false;
+      std::optional<platform::TempFile> work = platform::TempFile::Create(platform::ReplaceExtension(*base, ext), &taken);
+      if (work) {
+        files.work[static_cast<std::size_t>(k)].file = std::move(*work);
+      } else if (taken) {
         complete = false;  // someone else's file: never touch it, pick another name
       } else {
         return std::nullopt;  // `files` removes what was created

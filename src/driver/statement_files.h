@@ -1,7 +1,9 @@
 // The four temporary files of a statement: the row index (a unique "DNM" file in the
 // temporary directory) and its three companions with the extensions .000, .001 and .002,
 // which hold result rows and sort runs. They are created empty when the statement is
-// allocated, reused by every execution and deleted when the statement is dropped.
+// allocated, reused by every execution and deleted when the statement is dropped; on Linux
+// their names are gone as soon as they are open (platform::TempFile), so that nothing is left
+// behind whatever happens to the process.
 #pragma once
 
 #include <array>
@@ -10,6 +12,7 @@
 #include <string>
 
 #include "platform/temp_file.h"
+#include "results/result_files.h"
 
 namespace corvant {
 
@@ -39,8 +42,10 @@ class StatementFiles {
   // The files stay on disk.
   void Reset();
 
-  // The four paths, row index first.
+  // The four names, row index first (for the trace).
   std::array<std::string, 4> Paths() const;
+  // The four files as the result store reaches them.
+  ResultFiles Files() const { return {&rowIndex.file, &work[0].file, &work[1].file, &work[2].file}; }
 
   RowIndexFile rowIndex;
   std::array<WorkFile, 3> work;

@@ -27,7 +27,7 @@ namespace corvant {
 class StatementRuntime {
  public:
   // The cancel state is the statement handle's, shared with SQLCancel.
-  StatementRuntime(ResultFilePaths paths, ProgressCounters& counters, CancelState& cancel)
+  StatementRuntime(ResultFiles paths, ProgressCounters& counters, CancelState& cancel)
       : paths_(std::move(paths)), counters_(counters), cancel_(cancel) {}
   StatementRuntime(const StatementRuntime&) = delete;
   StatementRuntime& operator=(const StatementRuntime&) = delete;
@@ -60,7 +60,7 @@ class StatementRuntime {
   }
 
  private:
-  ResultFilePaths paths_;
+  ResultFiles paths_;
   ProgressCounters& counters_;
   CancelState& cancel_;
   std::unique_ptr<PreparedStatement> prepared_;

@@ -107,7 +107,7 @@ struct ResultSource {
 
 class StatementExecution {
  public:
-  StatementExecution(PreparedStatement& statement, ExecuteEnvironment environment, const ResultFilePaths& paths,
+  StatementExecution(PreparedStatement& statement, ExecuteEnvironment environment, const ResultFiles& paths,
                      CancelState& cancel, ProgressCounters& counters);
   ~StatementExecution();
   StatementExecution(const StatementExecution&) = delete;

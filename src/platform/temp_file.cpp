@@ -13,19 +13,4 @@ std::string ReplaceExtension(const std::string& path, std::string_view ext) {
   return out;
 }
 
-TempFile& TempFile::operator=(TempFile&& other) noexcept {
-  if (this != &other) {
-    Remove();
-    path_ = std::move(other.path_);
-    other.path_.clear();
-  }
-  return *this;
-}
-
-void TempFile::Remove() noexcept {
-  if (path_.empty()) return;
-  RemoveFile(path_);
-  path_.clear();
-}
-
 }  // namespace corvant::platform

@@ -13,7 +13,7 @@ constexpr std::size_t kMaxChunkBytes = std::size_t{1} << 20;
 
 }  // namespace
 
-ResultFile::ResultFile(std::string path, MemoryBudget& budget) : path_(std::move(path)), budget_(budget) {}
+ResultFile::ResultFile(const platform::TempFile* file, MemoryBudget& budget) : file_(file), budget_(budget) {}
 
 ResultFile::~ResultFile() { budget_.ReleaseRows(reservedBytes_); }
 
@@ -56,7 +56,7 @@ void ResultFile::WriteResultRow(std::span<const std::byte> head, std::span<const
         chunks_.push_back(std::move(chunk));
         reservedBytes_ += bytes;
       } else {
-        spill_.Open(path_, rowLength_);
+        spill_.Open(file_, rowLength_);
       }
     }
     if (!spill_.IsOpen()) {
@@ -94,7 +94,7 @@ ResultFileIo& ResultFile::LendFile() {
   const std::uint32_t length = rowLength_;
   Clear();
   rowLength_ = length;
-  return spill_.Lend(path_);
+  return spill_.Lend(file_);
 }
 
 }  // namespace corvant

@@ -20,12 +20,13 @@ namespace corvant {
 
 class ResultFile {
  public:
-  ResultFile(std::string path, MemoryBudget& budget);
+  // The rows that do not fit in memory go to file (null: none can, and spilling fails).
+  ResultFile(const platform::TempFile* file, MemoryBudget& budget);
   ResultFile(const ResultFile&) = delete;
   ResultFile& operator=(const ResultFile&) = delete;
   ~ResultFile();
 
-  const std::string& path() const { return path_; }
+  const platform::TempFile* file() const { return file_; }
 
   // Starts a new set of rows of rowLength bytes (0 is allowed: rows are then only counted).
   // Earlier rows are dropped.
@@ -57,7 +58,7 @@ class ResultFile {
   ResultFileIo& LendFile();
 
  private:
-  std::string path_;
+  const platform::TempFile* file_;
   MemoryBudget& budget_;
 
   std::uint32_t rowLength_ = 0;

@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/temp_file.h"
+
 namespace corvant {
 
 class ResultFileIo {
@@ -15,9 +17,9 @@ class ResultFileIo {
   ResultFileIo& operator=(const ResultFileIo&) = delete;
   ~ResultFileIo() { Close(); }
 
-  // Opens the file for reading and writing, creating it when missing, and empties it.
-  // False when it cannot be opened.
-  bool OpenEmpty(const std::string& path);
+  // Opens the temporary file for reading and writing and empties it. False when it cannot be
+  // opened (or there is none).
+  bool OpenEmpty(const platform::TempFile* file);
   bool IsOpen() const { return handle_ != kClosed; }
   void Close() noexcept;
 

@@ -7,10 +7,17 @@
 
 namespace corvant {
 
-bool ResultFileIo::OpenEmpty(const std::string& path) {
+bool ResultFileIo::OpenEmpty(const platform::TempFile* file) {
   Close();
-  const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+  // The file has no name left to open by: its descriptor is shared (reads and writes are
+  // positioned, so the shared offset does not matter).
+  if (file == nullptr || file->descriptor() < 0) return false;
+  const int fd = ::fcntl(file->descriptor(), F_DUPFD_CLOEXEC, 0);
   if (fd < 0) return false;
+  if (::ftruncate(fd, 0) != 0) {
+    ::close(fd);
+    return false;
+  }
   handle_ = fd;
   return true;
 }

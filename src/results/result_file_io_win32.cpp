@@ -19,8 +19,10 @@ constexpr std::size_t kMaxChunk = 1u << 30;
 
 }  // namespace
 
-bool ResultFileIo::OpenEmpty(const std::string& path) {
+bool ResultFileIo::OpenEmpty(const platform::TempFile* file) {
   Close();
+  if (file == nullptr || file->empty()) return false;
+  const std::string& path = file->path();
   // Deleting is shared so that dropping the statement can remove the file even while open.
   const HANDLE h = ::CreateFileA(path.c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_DELETE,
                                  nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_TEMPORARY, nullptr);

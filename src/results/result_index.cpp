@@ -8,7 +8,7 @@ namespace corvant {
 
 static_assert(sizeof(IndexEntry) == 8, "index entries are 8 bytes on disk");
 
-RowIndex::RowIndex(std::string path, MemoryBudget& budget) : path_(std::move(path)), budget_(budget) {}
+RowIndex::RowIndex(const platform::TempFile* file, MemoryBudget& budget) : tempFile_(file), budget_(budget) {}
 
 RowIndex::~RowIndex() = default;
 
@@ -39,7 +39,7 @@ void RowIndex::StartEntries(std::uint32_t count, std::uint32_t rowLength) {
   }
   mode_ = Mode::File;
   rowLength_ = rowLength;
-  file_.Open(path_, sizeof(IndexEntry) + rowLength);
+  file_.Open(tempFile_, sizeof(IndexEntry) + rowLength);
 }
 
 void RowIndex::Append(IndexEntry entry, const std::byte* row) {

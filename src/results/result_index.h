@@ -25,12 +25,12 @@ struct IndexEntry {
 
 class RowIndex {
  public:
-  RowIndex(std::string path, MemoryBudget& budget);
+  RowIndex(const platform::TempFile* file, MemoryBudget& budget);
   RowIndex(const RowIndex&) = delete;
   RowIndex& operator=(const RowIndex&) = delete;
   ~RowIndex();
 
-  const std::string& path() const { return path_; }
+  const platform::TempFile* file() const { return tempFile_; }
 
   // No entries; memory returned, the file emptied.
   void Clear();
@@ -57,7 +57,7 @@ class RowIndex {
  private:
   enum class Mode { Identity, Memory, File };
 
-  std::string path_;
+  const platform::TempFile* tempFile_;  // where the entries go when they do not fit in memory
   MemoryBudget& budget_;
   Mode mode_ = Mode::Identity;
   std::uint32_t count_ = 0;

@@ -8,7 +8,7 @@
 
 namespace corvant {
 
-ResultStore::ResultStore(const ResultFilePaths& paths, std::size_t memoryBound)
+ResultStore::ResultStore(const ResultFiles& paths, std::size_t memoryBound)
     : budget_(memoryBound),
       first_(paths.firstData, budget_),
       second_(paths.secondData, budget_),

@@ -13,24 +13,12 @@
 #include <string>
 
 #include "results/result_file.h"
+#include "results/result_files.h"
 #include "results/result_index.h"
 #include "results/result_memory_budget.h"
 #include "results/sort_request.h"
 
 namespace corvant {
-
-// Paths of the statement's temporary files.
-struct ResultFilePaths {
-  std::string rowIndex;       // the unique "DNM" file
-  std::string firstData;      // .000: rows of the scan pass
-  std::string secondData;     // .001: rows of the grouping pass
-  std::string recordNumbers;  // .002: source record numbers of each scan row
-
-  // From the four paths in the order row index, .000, .001, .002.
-  static ResultFilePaths FromArray(const std::array<std::string, 4>& paths) {
-    return {paths[0], paths[1], paths[2], paths[3]};
-  }
-};
 
 enum class DataFileId : std::uint8_t { First = 0, Second = 1 };
 
@@ -44,7 +32,7 @@ inline constexpr std::uint32_t kNullRecord = 0xFFFFFFFF;
 
 class ResultStore {
  public:
-  ResultStore(const ResultFilePaths& paths, std::size_t memoryBound = kDefaultResultMemoryBytes);
+  ResultStore(const ResultFiles& files, std::size_t memoryBound = kDefaultResultMemoryBytes);
   ResultStore(const ResultStore&) = delete;
   ResultStore& operator=(const ResultStore&) = delete;
 

@@ -12,9 +12,9 @@ constexpr std::size_t kBlockBytes = std::size_t{256} << 10;  // per read-ahead o
 
 }  // namespace
 
-void SpillFile::Open(const std::string& path, std::size_t recordLength) {
+void SpillFile::Open(const platform::TempFile* file, std::size_t recordLength) {
   Close();
-  if (!io_.OpenEmpty(path)) Fail(DiagCode::CannotOpenResultFile);
+  if (!io_.OpenEmpty(file)) Fail(DiagCode::CannotOpenResultFile);
   fileDirty_ = true;
   recordLength_ = recordLength;
   pending_.resize(std::max(kBlockBytes / recordLength_, std::size_t{1}) * recordLength_);
@@ -78,9 +78,9 @@ const std::byte* SpillFile::RecordAt(std::uint32_t n) {
   return cacheRecords_ == 0 ? nullptr : cache_.data();
 }
 
-ResultFileIo& SpillFile::Lend(const std::string& path) {
+ResultFileIo& SpillFile::Lend(const platform::TempFile* file) {
   Close();
-  if (!io_.OpenEmpty(path)) Fail(DiagCode::CannotOpenResultFile);
+  if (!io_.OpenEmpty(file)) Fail(DiagCode::CannotOpenResultFile);
   fileDirty_ = true;
   return io_;
 }

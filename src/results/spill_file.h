@@ -20,9 +20,9 @@ class SpillFile {
   SpillFile(const SpillFile&) = delete;
   SpillFile& operator=(const SpillFile&) = delete;
 
-  // Opens the file at path, emptied, for records of recordLength (> 0) bytes. Throws
-  // DriverError "Cannot open result file" when it cannot be opened.
-  void Open(const std::string& path, std::size_t recordLength);
+  // Opens the file, emptied, for records of recordLength (> 0) bytes. Throws DriverError
+  // "Cannot open result file" when it cannot be opened.
+  void Open(const platform::TempFile* file, std::size_t recordLength);
   // Drops every record, returns the buffers, empties the file on disk and closes it.
   void Close();
   // Open for records (a lent file is not).
@@ -46,7 +46,7 @@ class SpillFile {
 
   // The file itself, emptied, for a caller that lays out its own bytes (a sort's runs); the
   // records are dropped first. Close empties it again.
-  ResultFileIo& Lend(const std::string& path);
+  ResultFileIo& Lend(const platform::TempFile* file);
 
  private:
   void FlushPending();

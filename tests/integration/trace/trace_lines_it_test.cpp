@@ -504,11 +504,18 @@ class TraceLines : public ::testing::Test {
     std::string expected;
     for (const Step& step : script) {
       step.call(s);
-      if (s.statementFiles.empty() && !fs::is_empty(tmp)) {
-        for (const auto& entry : fs::directory_iterator(tmp)) s.statementFiles.push_back(entry.path().string());
-        std::sort(s.statementFiles.begin(), s.statementFiles.end());
-        // The row index (.TMP) comes first, then .000, .001 and .002.
-        std::rotate(s.statementFiles.begin(), s.statementFiles.end() - 1, s.statementFiles.end());
+      // The statement's files leave no name on disk (nothing can be left behind), so their
+      // unique name is taken from the trace once a statement is allocated: the row index,
+      // then .000, .001 and .002.
+      if (!fs::is_empty(tmp)) return 3;
+      if (s.statementFiles.empty()) {
+        const std::string traced = ReadFile(tmp.parent_path() / "trace.txt");
+        const std::string head = (tmp / "DNM").string();
+        const std::size_t at = traced.find(head);
+        if (at != std::string::npos) {
+          const std::string base = traced.substr(at, head.size() + 4);
+          for (const char* ext : {".tmp", ".000", ".001", ".002"}) s.statementFiles.push_back(base + ext);
+        }
       }
       for (const Written& w : step.lines) {
         if (category == w.category) expected += w.text(s);

@@ -98,7 +98,7 @@ TEST_F(CatalogColumnsTest, EveryColumnOfEveryTableLeavesMemoryAndComesBackInOrde
   const auto* result = dynamic_cast<const CatalogResultSet*>(stmt().result.get());
   ASSERT_NE(result, nullptr);
   EXPECT_TRUE(result->Spilled());
-  EXPECT_GT(std::filesystem::file_size(stmt().files.work[0].file.path()), kCatalogRowBlockBytes);
+  EXPECT_GT(stmt().files.work[0].file.Size(), kCatalogRowBlockBytes);
 
   SQLLEN count = 0;
   RowCount(stmt(), &count);

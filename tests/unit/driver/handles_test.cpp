@@ -1,9 +1,16 @@
 // Handle records: allocation, the statement's four temporary files, SQLFreeStmt's options,
 // and statements dropped with their connection.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <csignal>
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "driver/handle_calls.h"
 #include "driver/handles.h"
@@ -37,6 +44,10 @@ class Handles : public ::testing::Test {
     return static_cast<StmtRecord*>(h);
   }
   std::size_t FilesInDir() const { return static_cast<std::size_t>(std::distance(fs::directory_iterator(dir_), {})); }
+  static std::vector<int> Descriptors(const StmtRecord& s) {
+    return {s.files.rowIndex.file.descriptor(), s.files.work[0].file.descriptor(), s.files.work[1].file.descriptor(),
+            s.files.work[2].file.descriptor()};
+  }
 
   fs::path dir_;
   SQLHENV henv_ = nullptr;
@@ -54,7 +65,10 @@ TEST_F(Handles, StatementStartsWithTheInitialOptions) {
   EXPECT_EQ(s->rowStatus.capacity(), 1u);
 }
 
-TEST_F(Handles, FourFilesWithTheUniqueNameAndItsCompanions) {
+// The four files have the unique name and its companions (the trace shows them), and on
+// Linux no name on disk at all: they live on open descriptors that only the owner could have
+// opened.
+TEST_F(Handles, FourFilesWithTheUniqueNameAndItsCompanionsAndNothingOnDisk) {
   StmtRecord* s = NewStmt();
   const auto paths = s->files.Paths();
   const fs::path base(paths[0]);
@@ -65,17 +79,18 @@ TEST_F(Handles, FourFilesWithTheUniqueNameAndItsCompanions) {
   for (int k = 0; k < 3; ++k) {
     EXPECT_EQ(fs::path(paths[k + 1]), fs::path(base).replace_extension(exts[k]));
   }
-  for (const std::string& p : paths) {
-    ASSERT_TRUE(fs::exists(p)) << p;
-    EXPECT_EQ(fs::file_size(p), 0u);
-    // Only the owner may read or write the statement's files.
-    EXPECT_EQ(fs::status(p).permissions() & (fs::perms::group_all | fs::perms::others_all), fs::perms::none) << p;
+  EXPECT_EQ(FilesInDir(), 0u);
+  for (const int fd : Descriptors(*s)) {
+    struct stat info{};
+    ASSERT_EQ(fstat(fd, &info), 0);
+    EXPECT_EQ(info.st_size, 0);
+    EXPECT_EQ(info.st_mode & 077, 0u);
   }
 }
 
 TEST_F(Handles, CloseKeepsTheFilesAndDropDeletesThem) {
   StmtRecord* s = NewStmt();
-  const auto paths = s->files.Paths();
+  const std::vector<int> fds = Descriptors(*s);
   s->rowCount = 7;
   s->currentRow = 3;
   s->files.work[1].rowCount = 9;
@@ -83,10 +98,25 @@ TEST_F(Handles, CloseKeepsTheFilesAndDropDeletesThem) {
   EXPECT_EQ(s->rowCount, 0u);
   EXPECT_EQ(s->currentRow, 0u);
   EXPECT_EQ(s->files.work[1].rowCount, 0u);
-  for (const std::string& p : paths) EXPECT_TRUE(fs::exists(p)) << p;
+  for (const int fd : fds) EXPECT_NE(fcntl(fd, F_GETFD), -1) << fd;
   EXPECT_EQ(FreeStmt(*s, SQL_DROP), SQL_SUCCESS);
-  for (const std::string& p : paths) EXPECT_FALSE(fs::exists(p)) << p;
+  for (const int fd : fds) EXPECT_EQ(fcntl(fd, F_GETFD), -1) << fd;
   EXPECT_EQ(dbc().StatementCount(), 0u);
+}
+
+// A process that dies while a statement's files hold rows (killed, or ended without dropping
+// its statements) leaves nothing in the temporary directory.
+TEST_F(Handles, AProcessKilledWithRowsInItsFilesLeavesNothing) {
+  const pid_t child = fork();
+  if (child == 0) {
+    StmtRecord* s = NewStmt();
+    for (const int fd : Descriptors(*s)) (void)!pwrite(fd, "a result row", 12, 1 << 20);
+    raise(SIGKILL);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFSIGNALED(status));
+  EXPECT_EQ(FilesInDir(), 0u);
 }
 
 TEST_F(Handles, UnknownFreeStmtOptionIsOptionOutOfRange) {
@@ -120,16 +150,17 @@ TEST_F(Handles, UnbindAndResetParamsReleaseTheirLists) {
 }
 
 TEST_F(Handles, DisconnectAndFreeConnectDropLeftOverStatements) {
-  NewStmt();
-  NewStmt();
-  EXPECT_EQ(FilesInDir(), 8u);
+  std::vector<int> fds = Descriptors(*NewStmt());
+  const std::vector<int> second = Descriptors(*NewStmt());
+  fds.insert(fds.end(), second.begin(), second.end());
+  EXPECT_EQ(dbc().StatementCount(), 2u);
   EXPECT_EQ(Disconnect(dbc()), SQL_SUCCESS);
-  EXPECT_EQ(FilesInDir(), 0u);
-  NewStmt();
-  EXPECT_EQ(FilesInDir(), 4u);
+  EXPECT_EQ(dbc().StatementCount(), 0u);
+  for (const int fd : fds) EXPECT_EQ(fcntl(fd, F_GETFD), -1) << fd;
+  fds = Descriptors(*NewStmt());
   FreeConnect(dbc());
   hdbc_ = nullptr;
-  EXPECT_EQ(FilesInDir(), 0u);
+  for (const int fd : fds) EXPECT_EQ(fcntl(fd, F_GETFD), -1) << fd;
 }
 
 TEST_F(Handles, TemporaryPathThatCannotHoldFilesIsCannotOpenResultFile) {

@@ -7,6 +7,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <array>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -39,9 +40,10 @@ inline std::string Render(const ResultValue& v) {
   }
 }
 
-// One prepared and executable statement.
+// One prepared and executable statement, with its four temporary files.
 struct Query {
   PreparedStatement stmt;
+  std::array<platform::TempFile, 4> files;
   std::unique_ptr<StatementExecution> ex;
 
   Rows Fetch() {
@@ -102,13 +104,11 @@ class ExecTest : public ::testing::Test {
     auto q = std::make_unique<Query>();
     q->stmt = corvant::Prepare(sql, ctx, options);
     if (plan) plan(q->stmt);
-    ResultFilePaths paths;
     const std::string base = (dir_ / "tmp" / ("DNM" + std::to_string(queries_.size()))).string();
-    paths.rowIndex = base + ".TMP";
-    paths.firstData = base + ".000";
-    paths.secondData = base + ".001";
-    paths.recordNumbers = base + ".002";
-    q->ex = std::make_unique<StatementExecution>(q->stmt, Environment(), paths, cancel, counters);
+    const char* extensions[] = {".TMP", ".000", ".001", ".002"};
+    for (std::size_t k = 0; k < q->files.size(); ++k) q->files[k] = *platform::TempFile::Create(base + extensions[k]);
+    const ResultFiles files{&q->files[0], &q->files[1], &q->files[2], &q->files[3]};
+    q->ex = std::make_unique<StatementExecution>(q->stmt, Environment(), files, cancel, counters);
     queries_.push_back(std::move(q));
     return *queries_.back();
   }
@@ -118,6 +118,25 @@ class ExecTest : public ::testing::Test {
     Query& q = Prepare(sql, options, plan);
     ExecuteStatement(*q.ex);
     return q.Fetch();
+  }
+
+  // A query's rows with what its scan counted: the records selected and read, and the progress
+  // block's records of the first table and records read from it. With `perRecord` a progress
+  // callback is set, which has the scan go through ScanSourceTable for every record.
+  struct ScanOutcome {
+    Rows rows;
+    std::uint32_t selected = 0;
+    std::uint32_t read = 0;
+    std::uint32_t progressTotal = 0;
+    std::uint32_t progressRead = 0;
+    bool operator==(const ScanOutcome&) const = default;
+  };
+  ScanOutcome RunCounted(const std::string& sql, bool perRecord = false) {
+    Query& q = Prepare(sql);
+    if (perRecord) q.ex->signals.callback = [] {};
+    ExecuteStatement(*q.ex);
+    return {q.Fetch(), q.ex->recordsSelected, q.ex->tables[0].recordsRead,
+            counters[progress::kFirstTableRecords].load(), counters[progress::kFirstTableRead].load()};
   }
 
   // The code a failing query posts.

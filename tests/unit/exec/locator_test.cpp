@@ -50,7 +50,7 @@ TEST_F(LocatorTest, RebuiltRowsShowTheRecordsAsTheyAreNow) {
 TEST(StatementRuntime, ExecuteWithoutAPreparedStatementIsASequenceError) {
   ProgressCounters counters{};
   CancelState cancel;
-  StatementRuntime runtime(ResultFilePaths{}, counters, cancel);
+  StatementRuntime runtime(ResultFiles{}, counters, cancel);
   try {
     runtime.Execute(ExecuteEnvironment{});
     ADD_FAILURE() << "no error";

@@ -1,7 +1,8 @@
 // Temporary files: unique names created exclusively with owner-only permissions, and
-// TempFile deleting its file.
+// TempFile, which leaves nothing behind.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -59,16 +60,43 @@ TEST_F(TempFiles, MissingDirectoryGivesNothing) {
   EXPECT_FALSE(CreateUniqueTempFile((dir_ / "none").string(), "DNM"));
 }
 
-TEST_F(TempFiles, TempFileDeletesOnDestructionAndMove) {
-  const auto path = CreateUniqueTempFile(dir_.string(), "DNM");
-  ASSERT_TRUE(path);
-  {
-    TempFile a(*path);
-    TempFile b(std::move(a));
-    EXPECT_TRUE(a.empty());
-    EXPECT_TRUE(fs::exists(*path));
-  }
-  EXPECT_FALSE(fs::exists(*path));
+// A temporary file lives on its descriptor alone: its name is gone once it is open, so that
+// nothing is left behind however the process ends; it is freed when the object goes.
+TEST_F(TempFiles, TempFileLeavesNoNameBehind) {
+  const std::string path = (dir_ / "DNM1.000").string();
+  std::optional<TempFile> a = TempFile::Create(path);
+  ASSERT_TRUE(a);
+  EXPECT_EQ(a->path(), path);
+  EXPECT_FALSE(fs::exists(path));
+  ASSERT_GE(a->descriptor(), 0);
+  ASSERT_EQ(::pwrite(a->descriptor(), "rows", 4, 0), 4);
+  EXPECT_EQ(a->Size(), 4u);
+  TempFile b(std::move(*a));
+  EXPECT_TRUE(a->empty());
+  EXPECT_EQ(b.Size(), 4u);
+  const int fd = b.descriptor();
+  b.Remove();
+  EXPECT_EQ(::fcntl(fd, F_GETFD), -1);
+
+  const auto adopted = CreateUniqueTempFile(dir_.string(), "DNM");
+  ASSERT_TRUE(adopted);
+  EXPECT_TRUE(TempFile::Adopt(*adopted));
+  EXPECT_TRUE(fs::is_empty(dir_));
+}
+
+TEST_F(TempFiles, ATakenNameOrALinkIsNeverUsed) {
+  const fs::path planted = dir_ / "DNM2.000";
+  std::ofstream(planted) << "someone's";
+  bool taken = false;
+  EXPECT_FALSE(TempFile::Create(planted.string(), &taken));
+  EXPECT_TRUE(taken);
+  const fs::path link = dir_ / "DNM2.001";
+  fs::create_symlink(dir_ / "elsewhere", link);
+  EXPECT_FALSE(TempFile::Create(link.string(), &taken));
+  EXPECT_TRUE(taken);
+  EXPECT_FALSE(fs::exists(dir_ / "elsewhere"));
+  EXPECT_FALSE(TempFile::Create((dir_ / "none" / "DNM3.000").string(), &taken));
+  EXPECT_FALSE(taken);
 }
 
 TEST(ReplaceExtensionTest, ReplacesFromTheLastDotOfTheName) {

@@ -1,6 +1,9 @@
 #include "results/result_file.h"
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+
+#include <csignal>
 
 #include <vector>
 
@@ -72,7 +75,7 @@ TEST(ResultFile, RoundTripsRowsInMemoryAndSpilled) {
   for (std::size_t limit : budgets) {
     TempDir dir;
     MemoryBudget budget(limit);
-    ResultFile file(dir.StatementPaths().firstData, budget);
+    ResultFile file(dir.Files().firstData, budget);
     file.StartRows(layout.RowLength());
     const int n = 5000;
     for (int i = 0; i < n; ++i) file.WriteResultRow(MakeRow(layout, i).data());
@@ -80,7 +83,7 @@ TEST(ResultFile, RoundTripsRowsInMemoryAndSpilled) {
     EXPECT_EQ(file.RowCount(), static_cast<std::uint32_t>(n));
     EXPECT_LE(budget.used(), limit);
     EXPECT_EQ(file.Spilled(), limit / 4 * 3 < n * rowLength) << limit;  // rows get three quarters
-    EXPECT_EQ(FileSize(file.path()), (n - file.RowsInMemory()) * rowLength);
+    EXPECT_EQ(FileSize(file.file()), (n - file.RowsInMemory()) * rowLength);
 
     for (int i = 0; i < n; ++i) ExpectRow(file.RowAt(i), layout, i);  // in order
     for (int i : {4999, 0, 2500, 49, 50, 51, 17}) ExpectRow(file.RowAt(i), layout, i);  // by jumps
@@ -95,7 +98,7 @@ TEST(ResultFile, RoundTripsRowsInMemoryAndSpilled) {
 TEST(ResultFile, ReadsSpilledRowsBeforeTheyAreFlushed) {
   TempDir dir;
   MemoryBudget budget(0);
-  ResultFile file(dir.StatementPaths().firstData, budget);
+  ResultFile file(dir.Files().firstData, budget);
   const ResultRowLayout layout(kLengths);
   file.StartRows(layout.RowLength());
   for (int i = 0; i < 10; ++i) file.WriteResultRow(MakeRow(layout, i).data());
@@ -108,24 +111,24 @@ TEST(ResultFile, ClearReturnsMemoryAndDiskSpace) {
   TempDir dir;
   const ResultRowLayout layout(kLengths);
   MemoryBudget budget(layout.RowLength() * 10);
-  ResultFile file(dir.StatementPaths().firstData, budget);
+  ResultFile file(dir.Files().firstData, budget);
   file.StartRows(layout.RowLength());
   for (int i = 0; i < 100; ++i) file.WriteResultRow(MakeRow(layout, i).data());
   file.TruncateResultFile();
-  EXPECT_GT(FileSize(file.path()), 0u);
+  EXPECT_GT(FileSize(file.file()), 0u);
   EXPECT_GT(budget.used(), 0u);
 
   file.StartRows(layout.RowLength());  // a new pass drops the old rows
   EXPECT_EQ(file.RowCount(), 0u);
   EXPECT_EQ(budget.used(), 0u);
-  EXPECT_EQ(FileSize(file.path()), 0u);
+  EXPECT_EQ(FileSize(file.file()), 0u);
   EXPECT_EQ(file.RowAt(0), nullptr);
 }
 
 TEST(ResultFile, CountsRowsOfNoLength) {
   TempDir dir;
   MemoryBudget budget;
-  ResultFile file(dir.StatementPaths().firstData, budget);
+  ResultFile file(dir.Files().firstData, budget);
   file.StartRows(0);
   for (int i = 0; i < 3; ++i) file.WriteResultRow(nullptr);
   EXPECT_EQ(file.RowCount(), 3u);
@@ -138,7 +141,7 @@ TEST(ResultFile, ReportsFileFailures) {
   const std::vector<std::byte> row = MakeRow(layout, 1);
   MemoryBudget none(0);
   {
-    ResultFile file("/nonexistent-dir/DNM1.000", none);
+    ResultFile file(nullptr, none);  // the statement has no file to spill to
     file.StartRows(layout.RowLength());
     try {
       file.WriteResultRow(row.data());
@@ -147,9 +150,17 @@ TEST(ResultFile, ReportsFileFailures) {
       EXPECT_EQ(e.code(), DiagCode::CannotOpenResultFile);
     }
   }
-  if (std::filesystem::exists("/dev/full")) {
-    ResultFile file("/dev/full", none);
+  {
+    // A disk that fills up: files may not grow past 64 KB for the while.
+    TempDir dir;
+    ResultFile file(dir.Files().firstData, none);
     file.StartRows(layout.RowLength());
+    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit saved{};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
+    rlimit small = saved;
+    small.rlim_cur = 64 << 10;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
     try {
       for (int i = 0; i < 100000; ++i) file.WriteResultRow(row.data());
       file.TruncateResultFile();
@@ -157,6 +168,8 @@ TEST(ResultFile, ReportsFileFailures) {
     } catch (const DriverError& e) {
       EXPECT_EQ(e.code(), DiagCode::DiskFullWritingResultFile);
     }
+    setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, oldHandler);
   }
 }
 

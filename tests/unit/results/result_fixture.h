@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <array>
 #include <cstdint>
+#include <optional>
 #include <cstring>
 #include <filesystem>
 #include <string>
@@ -22,6 +24,12 @@ class TempDir {
     std::string pattern = (std::filesystem::temp_directory_path() / "corv-results-XXXXXX").string();
     if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp");
     path_ = pattern;
+    const char* names[] = {"DNM1.TMP", "DNM1.000", "DNM1.001", "DNM1.002"};
+    for (std::size_t k = 0; k < files_.size(); ++k) {
+      std::optional<platform::TempFile> file = platform::TempFile::Create((path_ / names[k]).string());
+      if (!file) throw std::runtime_error("temporary file");
+      files_[k] = std::move(*file);
+    }
   }
   ~TempDir() {
     std::error_code ignored;
@@ -29,20 +37,15 @@ class TempDir {
   }
   const std::filesystem::path& path() const { return path_; }
 
-  ResultFilePaths StatementPaths() const {
-    const std::string base = (path_ / "DNM1.TMP").string();
-    return {base, (path_ / "DNM1.000").string(), (path_ / "DNM1.001").string(), (path_ / "DNM1.002").string()};
-  }
+  // The statement's four files, as a statement makes them.
+  ResultFiles Files() const { return {&files_[0], &files_[1], &files_[2], &files_[3]}; }
 
  private:
   std::filesystem::path path_;
+  std::array<platform::TempFile, 4> files_;
 };
 
-inline std::uintmax_t FileSize(const std::string& path) {
-  std::error_code ec;
-  const auto size = std::filesystem::file_size(path, ec);
-  return ec ? 0 : size;
-}
+inline std::uintmax_t FileSize(const platform::TempFile* file) { return file != nullptr ? file->Size() : 0; }
 
 template <typename T>
 std::span<const std::byte> Bytes(const T& value) {

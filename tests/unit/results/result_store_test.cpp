@@ -18,7 +18,7 @@ using testing::ValueAt;
 TEST(ResultStore, RecordNumbersRoundTrip) {
   TempDir dir;
   for (std::size_t bound : {std::size_t{1} << 20, std::size_t{0}}) {
-    ResultStore store(dir.StatementPaths(), bound);
+    ResultStore store(dir.Files(), bound);
     store.StartRecordNumbers(2);
     for (std::uint32_t r = 0; r < 1000; ++r) {
       const RecordLocator row[] = {{r + 1, 0}, {r % 7 == 0 ? kNullRecord : r * 3, r % 3}};
@@ -39,7 +39,7 @@ TEST(ResultStore, RecordNumbersRoundTrip) {
 
 TEST(ResultStore, SelectorsAndIdentityIndex) {
   TempDir dir;
-  ResultStore store(dir.StatementPaths());
+  ResultStore store(dir.Files());
   EXPECT_EQ(store.InputId(), DataFileId::First);
   EXPECT_EQ(store.OutputId(), DataFileId::First);
   store.SelectOutput(DataFileId::Second);
@@ -66,11 +66,11 @@ TEST(ResultStore, SelectorsAndIdentityIndex) {
   EXPECT_FALSE(store.ReadResultRow(0, row));
 }
 
-// Dropping a statement deletes its files, open or not; nothing may bring them back.
-TEST(ResultStore, NeverRecreatesDeletedFiles) {
+// The files hold the rows without a name on disk, however much they hold, and never get one.
+TEST(ResultStore, FilesNeverAppearOnDisk) {
   TempDir dir;
-  const ResultFilePaths paths = dir.StatementPaths();
-  ResultStore store(paths, 0);
+  const ResultFiles files = dir.Files();
+  ResultStore store(files, 0);
   const std::uint16_t lengths[] = {4};
   const ResultRowLayout layout(lengths);
   std::vector<std::byte> row(layout.RowLength());
@@ -83,20 +83,16 @@ TEST(ResultStore, NeverRecreatesDeletedFiles) {
   SortRequest request;
   request.keys = keys;
   ASSERT_EQ(store.SortResultSet(request), SortStatus::Done);
-  for (const std::string& p : {paths.rowIndex, paths.firstData, paths.secondData}) {
-    EXPECT_TRUE(std::filesystem::exists(p)) << p;
-    std::filesystem::remove(p);
-  }
+  EXPECT_GT(files.rowIndex->Size() + files.firstData->Size(), 0u);
+  EXPECT_TRUE(std::filesystem::is_empty(dir.path()));
   store.ResetResultFiles();
-  for (const std::string& p : {paths.rowIndex, paths.firstData, paths.secondData, paths.recordNumbers}) {
-    EXPECT_FALSE(std::filesystem::exists(p)) << p;
-  }
+  EXPECT_TRUE(std::filesystem::is_empty(dir.path()));
 }
 
 // Grouping: sort by the group key, then scan; "abc" and "ABC" fall into one group.
 TEST(GroupScan, FindsGroupsOfASortedResult) {
   TempDir dir;
-  ResultStore store(dir.StatementPaths(), 0);  // rows, index and runs all on disk
+  ResultStore store(dir.Files(), 0);  // rows, index and runs all on disk
   const std::uint16_t lengths[] = {8, 4};
   const ResultRowLayout layout(lengths);
   const char* names[] = {"abc", "b", "ABC", "a", "B", "Abc"};

@@ -138,7 +138,7 @@ TEST(SortPrefix, OrderEqualsAStableSortByTheFullComparison) {
       });
       for (std::size_t bound : {std::size_t{64} << 20, std::size_t{0}}) {
         TempDir dir;
-        ResultStore store(dir.StatementPaths(), bound);
+        ResultStore store(dir.Files(), bound);
         store.Output().StartRows(layout.RowLength());
         for (const auto& row : rows) store.Output().WriteResultRow(row.data());
         SortRequest request;

@@ -38,7 +38,7 @@ class SortTest : public ::testing::Test {
   }
 
   std::unique_ptr<ResultStore> MakeStore(std::size_t memoryBound) {
-    return std::make_unique<ResultStore>(dir_.StatementPaths(), memoryBound);
+    return std::make_unique<ResultStore>(dir_.Files(), memoryBound);
   }
 
   void Write(ResultStore& store, const std::vector<Row>& rows) {
@@ -269,7 +269,7 @@ TEST_F(SortTest, IndexGoesToItsFileWhenMemoryIsShort) {
   // The rows are on disk, so the sorted index carries each row behind its entry.
   EXPECT_TRUE(store->Index().OnFile());
   EXPECT_TRUE(store->Index().HoldsRows());
-  EXPECT_EQ(testing::FileSize(dir_.StatementPaths().rowIndex), 3000u * (8 + layout_.RowLength()));
+  EXPECT_EQ(testing::FileSize(dir_.Files().rowIndex), 3000u * (8 + layout_.RowLength()));
   const std::vector<std::int32_t> ids = Order(*store);
   ASSERT_EQ(ids.size(), 3000u);
   for (int p = 0; p < 3000; ++p) ASSERT_EQ(ids[p], 2999 - p);
@@ -277,9 +277,8 @@ TEST_F(SortTest, IndexGoesToItsFileWhenMemoryIsShort) {
   EXPECT_EQ(store->ReadIndexEntry(10)->row, 2989u);
 
   store->ResetResultFiles();
-  for (const std::string& path : {dir_.StatementPaths().rowIndex, dir_.StatementPaths().firstData,
-                                  dir_.StatementPaths().secondData}) {
-    EXPECT_EQ(testing::FileSize(path), 0u) << path;
+  for (const platform::TempFile* file : {dir_.Files().rowIndex, dir_.Files().firstData, dir_.Files().secondData}) {
+    EXPECT_EQ(testing::FileSize(file), 0u) << file->path();
   }
   EXPECT_EQ(store->Index().Count(), 0u);
   EXPECT_EQ(store->Budget().used(), 0u);
@@ -325,9 +324,9 @@ TEST_F(SortTest, WideRowsOnDiskAreWrittenOnce) {
   request.keys = keys;
   ASSERT_EQ(store->SortResultSet(request), SortStatus::Done);
   EXPECT_FALSE(store->Index().HoldsRows());
-  EXPECT_EQ(testing::FileSize(dir_.StatementPaths().firstData), std::uintmax_t{kRows} * wide.RowLength());
-  EXPECT_EQ(testing::FileSize(dir_.StatementPaths().rowIndex), std::uintmax_t{kRows} * 8);
-  EXPECT_LT(testing::FileSize(dir_.StatementPaths().secondData), std::uintmax_t{kRows} * wide.RowLength() / 4);
+  EXPECT_EQ(testing::FileSize(dir_.Files().firstData), std::uintmax_t{kRows} * wide.RowLength());
+  EXPECT_EQ(testing::FileSize(dir_.Files().rowIndex), std::uintmax_t{kRows} * 8);
+  EXPECT_LT(testing::FileSize(dir_.Files().secondData), std::uintmax_t{kRows} * wide.RowLength() / 4);
   std::string previous = "~";
   std::int32_t previousId = -1;
   for (std::uint32_t p = 0; p < kRows; ++p) {

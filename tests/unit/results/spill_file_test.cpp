@@ -27,7 +27,7 @@ TEST(SpillFile, ReadsRecordsBackInAndOutOfOrder) {
   for (const std::size_t length : {std::size_t{8}, std::size_t{4099}, std::size_t{300000}}) {
     SCOPED_TRACE(length);
     TempDir dir;
-    const std::string path = dir.StatementPaths().firstData;
+    const platform::TempFile* path = dir.Files().firstData;
     SpillFile file;
     file.Open(path, length);
     const std::uint32_t n = static_cast<std::uint32_t>(std::max<std::size_t>(3 * (std::size_t{256} << 10) / length, 3) + 1);
@@ -56,7 +56,7 @@ TEST(SpillFile, ReadsRecordsBackInAndOutOfOrder) {
 
 TEST(SpillFile, LentFileIsEmptyAndEmptiedAgainOnClose) {
   TempDir dir;
-  const std::string path = dir.StatementPaths().secondData;
+  const platform::TempFile* path = dir.Files().secondData;
   SpillFile file;
   file.Open(path, 16);
   const std::vector<std::byte> record = MakeRecord(16, 1);
