@@ -245,18 +245,40 @@ constexpr ComputationEntry kComputations[] = {
 // The files the look-ups and chains of a code read: one code a line.
 struct FilesRead {
   std::uint16_t code;
-  std::array<std::uint16_t, 3> files;  // file ids, 0xFFFF past the last
+  std::array<std::uint16_t, 4> files;  // file ids, 0xFFFF past the last
 };
 constexpr std::uint16_t kEnd = 0xFFFF;
 constexpr FilesRead kFilesRead[] = {
-    {15, {file_id::kAccountStatus, kEnd, kEnd}},
-    {65, {file_id::kNominal, file_id::kNominalIndex, kEnd}},
-    {119, {file_id::kDepartment, kEnd, kEnd}},
-    {166, {file_id::kStockCategory, kEnd, kEnd}},
-    {330, {file_id::kCourier, kEnd, kEnd}},
-    {371, {file_id::kSplit, kEnd, kEnd}},
-    {372, {file_id::kHistorySplit, kEnd, kEnd}},
-    {376, {file_id::kSplitIndex, file_id::kSplit, file_id::kHeader}},
+    {15, {file_id::kAccountStatus, kEnd, kEnd, kEnd}},
+    {65, {file_id::kNominal, file_id::kNominalIndex, kEnd, kEnd}},
+    {111, {file_id::kStockIndex, kEnd, kEnd, kEnd}},  // the components of an assembly
+    {112, {file_id::kStockIndex, kEnd, kEnd, kEnd}},
+    {113, {file_id::kStockIndex, kEnd, kEnd, kEnd}},
+    {114, {file_id::kStockIndex, kEnd, kEnd, kEnd}},
+    {115, {file_id::kStockIndex, kEnd, kEnd, kEnd}},
+    {118, {file_id::kStockIndex, kEnd, kEnd, kEnd}},
+    {119, {file_id::kDepartment, kEnd, kEnd, kEnd}},
+    {166, {file_id::kStockCategory, kEnd, kEnd, kEnd}},
+    {281, {file_id::kInvoiceItem, file_id::kSalesOrderItem, file_id::kPurchaseOrderItem, kEnd}},  // the document's items
+    {282, {file_id::kInvoiceItem, file_id::kSalesOrderItem, file_id::kPurchaseOrderItem, kEnd}},
+    {283, {file_id::kInvoiceItem, file_id::kSalesOrderItem, file_id::kPurchaseOrderItem, kEnd}},
+    {284, {file_id::kInvoiceItem, file_id::kSalesOrderItem, file_id::kPurchaseOrderItem, kEnd}},
+    {285, {file_id::kInvoiceItem, file_id::kSalesOrderItem, file_id::kPurchaseOrderItem, kEnd}},
+    {291, {file_id::kInvoiceItem, file_id::kSalesOrderItem, file_id::kPurchaseOrderItem, kEnd}},
+    {292, {file_id::kInvoiceItem, file_id::kSalesOrderItem, file_id::kPurchaseOrderItem, kEnd}},
+    {293, {file_id::kInvoiceItem, file_id::kSalesOrderItem, file_id::kPurchaseOrderItem, kEnd}},
+    {294, {file_id::kInvoiceItem, file_id::kSalesOrderItem, file_id::kPurchaseOrderItem, kEnd}},
+    {295, {file_id::kInvoiceItem, file_id::kSalesOrderItem, file_id::kPurchaseOrderItem, kEnd}},
+    {301, {file_id::kInvoiceItem, file_id::kSalesOrderItem, file_id::kPurchaseOrderItem, kEnd}},
+    {302, {file_id::kInvoiceItem, file_id::kSalesOrderItem, file_id::kPurchaseOrderItem, kEnd}},
+    {303, {file_id::kInvoiceItem, file_id::kSalesOrderItem, file_id::kPurchaseOrderItem, kEnd}},
+    {304, {file_id::kInvoiceItem, file_id::kSalesOrderItem, file_id::kPurchaseOrderItem, kEnd}},
+    {305, {file_id::kInvoiceItem, file_id::kSalesOrderItem, file_id::kPurchaseOrderItem, kEnd}},
+    {330, {file_id::kCourier, kEnd, kEnd, kEnd}},
+    {371, {file_id::kSplit, kEnd, kEnd, kEnd}},
+    {372, {file_id::kHistorySplit, kEnd, kEnd, kEnd}},
+    {376, {file_id::kSplitIndex, file_id::kSplit, file_id::kHeader, kEnd}},
+    {377, {file_id::kPurchaseOrder, file_id::kPurchaseOrderIndex, file_id::kStock, file_id::kStockIndex}},
 };
 
 constexpr bool InCodeOrder() {

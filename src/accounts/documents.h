@@ -1,6 +1,6 @@
 // The sales and purchase documents (INVOICE, SALES_ORDER, PURCHASE_ORDER) and their item lines
 // (INVOICE_ITEM, SOP_ITEM, POP_ITEM): credit notes' signs, document totals, the analysis by tax
-// rate, and the item columns.
+// rate (documents.cpp), and the item columns (document_items.cpp).
 //
 // Codes served: 8 SERVICE_FLAG, 9 DESCRIPTION, 41 the INVOICE_ITEM columns delivered by item
 // kind, 43 TEXT, 141 FOREIGN_GROSS_AMOUNT, 149 GROSS_AMOUNT, 261 FOREIGN_DISCOUNT_AMOUNT, 262
@@ -9,19 +9,26 @@
 // (131-138) are coded texts (computed_column_texts.cpp).
 //
 // Per record (record_preparation.cpp calls them): PrepareDocument for each record of the
-// three document tables — the credit note's negation always, the totals when
-// table.needs.documentTotals (work buffer 2, 112 bytes) and the tax-rate analysis when
-// table.needs.taxRateAnalysis (work buffer 3, 120 bytes); PrepareDocumentItem for each record
-// of the three item tables, before the scan's item rule (item kind, message lines, memo
-// offset: exec/scan.cpp) — a line of a credit note reached through link kind 3 is negated
-// there (its partner table is cx.tables[table.partner]). The tax code table is in cx.company;
-// RoundAmount is in amounts.h; item chains are walked with WalkRecordChain
-// (files/record_chain.h).
+// three document tables — an INVOICE credit note (type 3 or 4) shown negated always, the
+// totals when table.needs.documentTotals (work buffer 2) and the tax-rate analysis when
+// table.needs.taxRateAnalysis (work buffer 3); PrepareDocumentItem for each record of the
+// three item tables, before the scan's item rule (item kind, message lines, memo offset:
+// exec/scan.cpp): a line of a credit note read with its INVOICE through link kind 3 is shown
+// negated, a line read on its own as stored.
 #pragma once
+
+#include <cstdint>
 
 #include "accounts/compute_context.h"
 
 namespace corvant {
+
+// Item line kinds (the kind byte; a value above 2 reads as 0).
+namespace item_kind {
+inline constexpr std::int8_t kProduct = 0;
+inline constexpr std::int8_t kText = 1;
+inline constexpr std::int8_t kProductWithText = 2;
+}  // namespace item_kind
 
 void PrepareDocument(ComputeContext& cx, TableContext& document);
 void PrepareDocumentItem(ComputeContext& cx, TableContext& item);

@@ -78,10 +78,7 @@ WorkBufferPlan WorkBuffersOf(const CatalogTable& table) {
       plan.sizes[1] = 72;
       break;
     case tn::kStock: plan.sizes[0] = 10802; break;
-    case tn::kStockComp:
-      plan.sizes[1] = 2000;
-      plan.resetsMultiplier = true;
-      break;
+    case tn::kStockComp: plan.resetsMultiplier = true; break;
     case tn::kInvoice:
     case tn::kSalesOrder:
     case tn::kPurchaseOrder:
@@ -145,7 +142,11 @@ void PrepareTableContexts(std::span<TableContext> tables, std::span<FieldContext
     const WorkBufferPlan plan = WorkBuffersOf(*t.table);
     t.state = plan.sizes;
     if (plan.resetsMemo) InitialiseFile(t.memo);
-    if (plan.resetsMultiplier) t.multiplier = 1.0;
+    if (plan.resetsMultiplier) {
+      t.multiplier = 1.0;
+      t.explosion.above.clear();
+      t.explosion.row = 0;
+    }
     for (std::size_t w = 0; w < 3; ++w) {
       if (plan.sizes[w] != 0) t.work[w].assign(plan.sizes[w], std::byte{0});
     }

@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <span>
+#include <string>
 #include <vector>
 
 #include "accounts/company_data.h"
@@ -61,6 +62,22 @@ struct WorkBufferPlan {
 };
 WorkBufferPlan WorkBuffersOf(const CatalogTable& table);
 
+// STOCK_COMP: where the explosion of the current assembly into its components stands
+// (accounts/component_explosion.cpp). The record buffer holds the assembly or sub-assembly whose slot the
+// row lists; each assembly above it keeps the slot it was on.
+struct ComponentExplosion {
+  struct Above {
+    std::uint32_t record = 0;  // in STOCK.DTA
+    std::uint32_t subRow = 0;
+    std::uint32_t subRowCount = 0;
+    double multiplier = 1.0;
+  };
+  std::vector<Above> above;        // its size is the row's level
+  std::uint32_t bufferRecord = 0;  // the record in the buffer below level 0
+  std::uint32_t row = 0;           // the row's place in its assembly's explosion, from 0
+  std::string assembly;            // the code of the assembly at level 0
+};
+
 struct TableContext {
   const CatalogTable* table = nullptr;
   std::uint16_t linkKind = kNotLinked;  // from the plan
@@ -76,6 +93,7 @@ struct TableContext {
   std::uint32_t itemMemoOffset = 0;  // item tables: the text item's memo offset (its locator's sub-row)
   std::uint32_t chartLayoutOf = 0;   // chart lines: the chart record whose layout file is open
   double multiplier = 1.0;
+  ComponentExplosion explosion;            // STOCK_COMP
   std::uint32_t recordsRead = 0;           // for the whole execution
   std::int8_t itemKind = 0;                // item tables: kind of the current item
   ReportTableContext report;               // report tables: work-file and chart state

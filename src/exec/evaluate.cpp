@@ -110,6 +110,7 @@ void TrimText(std::byte* value, std::size_t limit) {
 }
 
 bool AllBytes(const std::byte* at, std::size_t n, std::byte b) {
+  if (n == 8 && b == std::byte{0xFF}) return LoadAs<std::uint64_t>(at) == ~std::uint64_t{0};  // a double
   for (std::size_t i = 0; i < n; ++i) {
     if (at[i] != b) return false;
   }
@@ -209,6 +210,17 @@ bool EvaluatedAt(const StatementExecution& ex, std::size_t i, std::size_t d) {
 
 }  // namespace
 
+namespace {
+
+// A stored value made a field's value: NULL by the stored rules, or a text trimmed.
+std::uint32_t LoadStored(const CatalogColumn& column, std::byte* value, std::uint16_t tableNumber) {
+  if (IsStoredNull(column, value, tableNumber)) return kNullLength;
+  if (column.sqlType == kSqlVarChar) TrimText(value, column.length);
+  return column.length;
+}
+
+}  // namespace
+
 bool IsStoredNull(const CatalogColumn& column, const std::byte* value, std::uint16_t tableNumber) {
   switch (column.sqlType) {
     case kSqlDate:
@@ -302,14 +314,12 @@ void LoadFieldValues(StatementExecution& ex, std::size_t d) {
       continue;
     }
     if (f.length == kNullLength) continue;
-    if (StoredValueLength(*f.column, f.value, tableNumber) == kNullLength) f.length = kNullLength;
+    if (LoadStored(*f.column, f.value, tableNumber) == kNullLength) f.length = kNullLength;
   }
 }
 
 std::uint32_t StoredValueLength(const CatalogColumn& column, std::byte* value, std::uint16_t tableNumber) {
-  if (IsStoredNull(column, value, tableNumber)) return kNullLength;
-  if (column.sqlType == kSqlVarChar) TrimText(value, column.length);
-  return column.length;
+  return LoadStored(column, value, tableNumber);
 }
 
 void EvaluateExpressions(StatementExecution& ex, std::size_t d, bool hasRecord) {

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <string>
 
+#include "accounts/stock.h"
 #include "diag/debug_settings.h"
 #include "diag/error.h"
 #include "diag/trace.h"
@@ -275,11 +276,14 @@ bool BuildResultRecord(StatementExecution& ex, std::uint32_t row) {
     } else {
       t.subRow = loc.subRow;
     }
+    const bool explosion = t.table->tableNumber == table_number::kStockComp;
+    if (explosion) t.subRow = 0;
     std::span<const std::byte> record = ReadRecView(c.files[t.table->dataFile], loc.record);
     std::memcpy(t.record.data(), record.data(), std::min(record.size(), t.record.size()));
     // The same preparation as a scanned record, so that both show the same values.
     FilterRecord(ex, d, true);
     if (item) t.itemMemoOffset = loc.subRow;
+    if (explosion) SeekComponentRow(ex.computations, t, loc.subRow);
   }
   for (std::size_t d = 0; d < ex.tables.size(); ++d) {
     EvaluateRow(ex, d, ex.locators[d].record != kNullRecord);

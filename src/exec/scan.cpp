@@ -9,6 +9,7 @@
 #include "accounts/audit_trail.h"
 #include "accounts/record_preparation.h"
 #include "accounts/stock.h"
+#include "accounts/stock_record.h"
 #include "catalog/file_registry.h"
 #include "catalog/work_files.h"
 #include "connect/logon.h"
@@ -59,18 +60,6 @@ void FillFF(std::vector<std::byte>& record, std::size_t offset, std::size_t leng
   std::memset(record.data() + offset, 0xFF, std::min(length, record.size() - offset));
 }
 
-// Component slots in use of a STOCK_COMP record: up to 50 slots of 31 bytes from offset 153.
-std::uint32_t ComponentSlots(std::span<const std::byte> record) {
-  std::uint32_t n = 0;
-  for (; n < 50; ++n) {
-    const std::size_t at = 153 + 31 * n;
-    if (at >= record.size()) break;
-    const auto first = std::to_integer<unsigned char>(record[at]);
-    if (first == 0 || first == ' ') break;
-  }
-  return n;
-}
-
 // The item rule: the item's kind, message lines without amounts, the memo offset of texts.
 void PrepareItem(TableContext& t) {
   std::span<const std::byte> record = t.Record();
@@ -104,22 +93,30 @@ void PrefetchAhead(const std::byte* bytes, std::size_t length, std::size_t recor
 #endif
 }
 
+// Copies the bytes of the record that anything reads into table d's record buffer, asking
+// for those of a record further on (prefetch) first; false when the file was cut short under
+// the view.
+bool CopyRecord(StatementExecution& ex, std::size_t d, std::span<const std::byte> record, bool prefetch) {
+  TableContext& t = ex.tables[d];
+  const ScanState& s = ex.scans[d];
+  const std::size_t end = std::min<std::size_t>({record.size(), t.record.size(), s.copyEnd});
+  if (end <= s.copyFrom) return true;
+  if (prefetch) PrefetchAhead(record.data() + s.copyFrom, end - s.copyFrom, record.size());
+  std::memcpy(t.record.data() + s.copyFrom, record.data() + s.copyFrom, end - s.copyFrom);
+  // Another program cut the file short under the copy: what it lost read as zeros, and the
+  // record is not there after all.
+  return !ViewCutShort(ex.connection().files[t.table->dataFile]);
+}
+
 bool ReadRecordInto(StatementExecution& ex, std::size_t d, std::uint32_t n) {
   TableContext& t = ex.tables[d];
   ScanState& s = ex.scans[d];
   s.sameRecord = s.reusesRecord && n == s.loadedRecord;
   if (s.sameRecord) return true;
   s.loadedRecord = s.reusesRecord ? n : 0;
-  DataFile& file = ex.connection().files[t.table->dataFile];
-  std::span<const std::byte> record = ReadRecView(file, n);
+  std::span<const std::byte> record = ReadRecView(ex.connection().files[t.table->dataFile], n);
   if (record.empty()) return false;
-  const std::size_t end = std::min<std::size_t>({record.size(), t.record.size(), s.copyEnd});
-  if (end <= s.copyFrom) return true;
-  PrefetchAhead(record.data() + s.copyFrom, end - s.copyFrom, record.size());
-  std::memcpy(t.record.data() + s.copyFrom, record.data() + s.copyFrom, end - s.copyFrom);
-  // Another program cut the file short under the copy: what it lost read as zeros, and the
-  // record is not there after all.
-  return !ViewCutShort(file);
+  return CopyRecord(ex, d, record, true);
 }
 
 // Whether table d may keep what it made of a record when the next pass over it starts on
@@ -291,7 +288,7 @@ bool FilterRecord(StatementExecution& ex, std::size_t d, bool recordStart) {
       break;
     case tn::kStockComp:
       if (recordStart) {
-        t.subRowCount = ComponentSlots(t.Record());
+        t.subRowCount = LeadingComponentSlots(t.Record());
         if (t.subRowCount == 0) return false;
       }
       break;
@@ -363,8 +360,12 @@ bool NextSourceRecord(StatementExecution& ex, std::size_t d, std::uint32_t& n) {
     n = AdvanceCursor(ex, d, n);
   }
   if (ex.stmt.locatorRows) {
-    const bool item = IsItemTable(t.table->tableNumber);
-    ex.locators[d] = {n, item ? t.itemMemoOffset : t.subRow};
+    // An item keeps its memo offset, an explosion row its place in its assembly's explosion.
+    const std::uint16_t number = t.table->tableNumber;
+    const std::uint32_t sub = IsItemTable(number)         ? t.itemMemoOffset
+                              : number == tn::kStockComp ? t.explosion.row
+                                                         : t.subRow;
+    ex.locators[d] = {n, sub};
   }
   ++t.recordsRead;
   ++s.readThisScan;
@@ -473,13 +474,16 @@ bool ScanWholeTable(StatementExecution& ex, std::uint32_t limit) {
     if (s.recordLimit != 0 && n > s.recordLimit) return true;
     const std::span<const std::byte> record = ReadRecView(file, n);
     if (record.empty()) return true;
+    // The bytes of a record further on are asked for first: the filter reads them too.
+    const std::size_t end = std::min<std::size_t>(record.size(), s.copyEnd);
+    if (end > s.copyFrom) PrefetchAhead(record.data() + s.copyFrom, end - s.copyFrom, record.size());
     const bool passes = filter->Passes(record);
     // A selected record that a row limit cannot keep needs nothing more.
     const std::byte* last = passes && topKey ? ex.topRows->Last() : nullptr;
     const bool cannotBeKept = last != nullptr && topKey->SortsAfter(record, last);
     const bool needed = passes && !cannotBeKept;
     // A file cut short under the view: the record is not there after all, and the table ends.
-    if (ViewCutShort(file) || (needed && !ReadRecordInto(ex, 0, n))) return true;
+    if (ViewCutShort(file) || (needed && !CopyRecord(ex, 0, record, false))) return true;
     t.recordNumber = n;
     ++t.recordsRead;
     ++s.readThisScan;

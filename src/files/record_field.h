@@ -28,6 +28,10 @@ inline std::string_view FieldText(std::span<const std::byte> record, std::size_t
 }
 
 // Little-endian unsigned numbers as the files store them; 0 when the field lies outside.
+inline std::uint8_t FieldU8(std::span<const std::byte> record, std::size_t offset) {
+  return offset < record.size() ? std::to_integer<std::uint8_t>(record[offset]) : 0;
+}
+
 inline std::uint32_t FieldU32(std::span<const std::byte> record, std::size_t offset) {
   std::span<const std::byte> b = FieldBytes(record, offset, 4);
   if (b.size() < 4) return 0;

@@ -3,7 +3,6 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
-#include <set>
 #include <span>
 #include <string_view>
 
@@ -165,23 +164,26 @@ class Checker {
   }
 
   // Every index the planner may use, with the data file it orders: the tables' own indexes
-  // and the further key indexes of their columns.
-  static std::set<std::pair<std::uint16_t, std::uint16_t>> IndexPairs() {
-    std::set<std::pair<std::uint16_t, std::uint16_t>> pairs;
+  // (true: a table is read through it) and the further key indexes of their columns.
+  static std::map<std::pair<std::uint16_t, std::uint16_t>, bool> IndexPairs() {
+    std::map<std::pair<std::uint16_t, std::uint16_t>, bool> pairs;
     const std::span<const CatalogTable> catalog = CatalogTables();
-    auto add = [&](const CatalogTable& table, std::uint16_t index) {
-      if (table.dataFile < kRegistryFileCount && index != 0 && index < kRegistryFileCount) pairs.emplace(table.dataFile, index);
+    auto add = [&](const CatalogTable& table, std::uint16_t index, bool tableIndex) {
+      if (table.dataFile < kRegistryFileCount && index != 0 && index < kRegistryFileCount) {
+        pairs[{table.dataFile, index}] |= tableIndex;
+      }
     };
     for (const CatalogTable& table : catalog) {
-      add(table, table.indexFile);
-      for (const CatalogColumn& column : ColumnsOf(table)) add(table, UsableKeyIndex(catalog, table, column));
+      add(table, table.indexFile, true);
+      for (const CatalogColumn& column : ColumnsOf(table)) add(table, UsableKeyIndex(catalog, table, column), false);
     }
     return pairs;
   }
 
   void Indexes() {
-    std::size_t checked = 0, faults = 0;
-    for (const auto& [data, index] : IndexPairs()) {
+    std::size_t checked = 0, problems = 0;
+    for (const auto& [files, tableIndex] : IndexPairs()) {
+      const auto [data, index] = files;
       if (!files_.Present(data) || files_.Records(data) == 0) continue;
       const std::string name(CompanyFiles::Name(index)), dataName(CompanyFiles::Name(data));
       if (!files_.Present(index)) {
@@ -195,13 +197,13 @@ class Checker {
       const FileRegistryEntry& entry = *FindRegistryEntry(index);
       const IndexCheck result = CheckIndexFile(files_.Path(index), entry.recordLength,
                                                static_cast<IndexKeyType>(entry.keyType), entry.duplicateKeys,
-                                               files_.Records(data));
+                                               files_.Records(data), tableIndex);
       for (const IndexProblem& problem : result.problems) {
-        if (problem.fault) ++faults;
+        ++problems;
         Add(problem.fault ? Severity::Fault : Severity::Warning, name + " (index of " + dataName + "): " + problem.text);
       }
     }
-    if (faults == 0) Add(Severity::Ok, "indexes: the " + std::to_string(checked) + " indexes of files that hold records match them");
+    if (problems == 0) Add(Severity::Ok, "indexes: the " + std::to_string(checked) + " indexes of files that hold records match them");
   }
 
   void Users() {

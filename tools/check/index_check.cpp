@@ -25,7 +25,7 @@ struct Tally {
 }  // namespace
 
 IndexCheck CheckIndexFile(const std::string& path, std::uint32_t entryLength, IndexKeyType keyType,
-                          bool duplicateKeys, std::uint64_t dataRecords) {
+                          bool duplicateKeys, std::uint64_t dataRecords, bool tableIndex) {
   IndexCheck check;
   if (entryLength <= 4) return check;
   std::ifstream in(path, std::ios::binary);
@@ -33,6 +33,7 @@ IndexCheck CheckIndexFile(const std::string& path, std::uint32_t entryLength, In
   std::vector<std::byte> buffer(kEntriesPerRead * entryLength);
   std::vector<std::byte> previous;
   Tally outside, disordered, repeated;
+  std::vector<bool> indexed(tableIndex ? dataRecords + 1 : 0, false);  // the records some entry names
   std::uint64_t number = 0;
   while (in) {
     in.read(reinterpret_cast<char*>(buffer.data()), static_cast<std::streamsize>(buffer.size()));
@@ -44,6 +45,7 @@ IndexCheck CheckIndexFile(const std::string& path, std::uint32_t entryLength, In
       if (IsIndexEndKey(keyType, key)) continue;
       ++check.entries;
       const std::uint32_t record = FieldU32(entry, entryLength - 4);
+      if (tableIndex && record != 0 && record <= dataRecords) indexed[record] = true;
       if (record == 0 || record > dataRecords) {
         outside.Note("entry " + std::to_string(number) + " names record " + std::to_string(record) + ", the data file has " +
                      std::to_string(dataRecords) + ": lookups pass over it, so its record is missing from them");
@@ -59,9 +61,20 @@ IndexCheck CheckIndexFile(const std::string& path, std::uint32_t entryLength, In
       previous.assign(key.begin(), key.end());
     }
   }
+  // A record its table's index does not name is passed over by every read of the table that
+  // no condition positions, and by look-ups. Only a warning: the application may leave a
+  // deleted record out of the index.
+  Tally unindexed;
+  for (std::uint64_t record = 1; tableIndex && record <= dataRecords; ++record) {
+    if (!indexed[record]) {
+      unindexed.Note("record " + std::to_string(record) + " of the data file is in no entry: a read of the table that " +
+                     "no condition positions, and look-ups, leave it out (UseIndex=No shows it)");
+    }
+  }
   outside.Report(check, true, "entries");
   disordered.Report(check, true, "entries");
   repeated.Report(check, false, "entries");
+  unindexed.Report(check, false, "records");
   return check;
 }
 

@@ -1,5 +1,6 @@
 // Whether an index file matches the data file it orders: every entry names a record the data
-// file has, and the keys ascend (repeat only where the index allows duplicates). Lookups of
+// file has, the keys ascend (repeat only where the index allows duplicates), and a table's
+// own index names every record. Lookups of
 // a damaged index skip what they cannot use, so such an index gives too few rows, not errors.
 #pragma once
 
@@ -22,8 +23,9 @@ struct IndexCheck {
 };
 
 // Reads the whole entries of the file (entryLength bytes each: the key, then the record
-// number).
+// number). A table's own index (tableIndex) must also name every record of the data file:
+// the table is read through it; a further key index may hold only some of them.
 IndexCheck CheckIndexFile(const std::string& path, std::uint32_t entryLength, IndexKeyType keyType,
-                          bool duplicateKeys, std::uint64_t dataRecords);
+                          bool duplicateKeys, std::uint64_t dataRecords, bool tableIndex);
 
 }  // namespace corvant

@@ -190,7 +190,7 @@ void CompanyBuilder::WriteInto(const fs::path& dir, const std::set<std::uint16_t
       WriteWholeFile(path, it == memos_.end() ? std::vector<std::byte>() : it->second);
       continue;
     }
-    if (const IndexDefinition* def = FindIndexDefinition(entry.id)) {
+    if (const std::optional<IndexDefinition> def = IndexDefinitionOf(entry.id, entry.keyType)) {
       IndexWriter index(std::string(entry.name), entry.recordLength, entry.keyType, entry.duplicateKeys);
       if (auto it = files_.find(def->dataFile); it != files_.end()) {
         for (const Record& record : it->second.records) {

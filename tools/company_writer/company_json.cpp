@@ -157,6 +157,14 @@ void SetColumns(Record& record, const Node& node, const std::set<std::string>& h
           field.Fail(e.what());
         }
       });
+    } else if (key == "null") {
+      for (const Node& column : member.Items()) {
+        try {
+          record.SetNullValue(column.RawText());
+        } catch (const WriterError& e) {
+          column.Fail(e.what());
+        }
+      }
     } else if (!helpers.contains(key)) {
       member.Fail("unknown member (column names are upper case)");
     }
@@ -465,13 +473,14 @@ class JsonCompany {
   }
 
   void StockTransaction(const Node& n) {
-    CheckKeys(n, {"stock_code", "type", "date", "quantity", "cost_price", "reference", "details"});
     const std::string type = n.Member("type").RawText();
     auto parsed = ParseStockTranType(type);
     if (!parsed) n.Member("type").Fail("\"" + type + "\" is not a stock transaction type (AI, AO, GI, ... WO)");
     Guarded(n, [&] {
-      c_.AddStockTransaction(n.Member("stock_code").Text(), *parsed, n.Member("date").Date(), RealOr(n, "quantity", 0),
-                             RealOr(n, "cost_price", 0), TextOr(n, "reference"), TextOr(n, "details"));
+      Record& tran = c_.AddStockTransaction(n.Member("stock_code").Text(), *parsed, n.Member("date").Date(),
+                                            RealOr(n, "quantity", 0), RealOr(n, "cost_price", 0), TextOr(n, "reference"),
+                                            TextOr(n, "details"));
+      SetColumns(tran, n, {"stock_code", "type", "date", "quantity", "cost_price", "reference", "details"});
     });
   }
 
@@ -481,17 +490,33 @@ class JsonCompany {
       SetColumns(doc, n, {"number", "items", "order_status"});
       if (n.Optional("order_status")) doc.PutU8(1928, static_cast<std::uint8_t>(IntegerOr(n, "order_status", 0)));
       if (auto* items = n.Optional("items")) {
+        std::vector<Record*> lines;
+        std::vector<std::pair<Record*, Node>> relinked;
         for (auto& item : n.At(*items, "items").Items()) {
           Guarded(item, [&] {
             Record& line = c_.AddItem(kind, doc, static_cast<std::int8_t>(IntegerOr(item, "kind", 0)));
-            SetColumns(line, item, {"kind", "text", "stock_code", "description", "quantity", "tax_code"});
+            SetColumns(line, item,
+                       {"kind", "text", "stock_code", "description", "quantity", "tax_code", "discount_rate",
+                        "project_id", "cost_code_id", "next_item"});
             // The item columns that the driver computes from stored bytes.
             if (item.Optional("stock_code")) line.PutText(0, 31, TextOr(item, "stock_code"));
             if (item.Optional("description")) line.PutText(31, 61, TextOr(item, "description"));
             if (item.Optional("quantity")) line.PutDouble(223, RealOr(item, "quantity", 0));
             if (item.Optional("tax_code")) line.PutI16(layout::kItemTaxCode, static_cast<std::int16_t>(IntegerOr(item, "tax_code", -1)));
+            if (item.Optional("discount_rate")) line.PutDouble(layout::kItemDiscountRate, RealOr(item, "discount_rate", 0));
+            if (item.Optional("project_id")) line.PutU32(layout::kItemProject, static_cast<std::uint32_t>(IntegerOr(item, "project_id", 0)));
+            if (item.Optional("cost_code_id")) line.PutU32(layout::kItemCostCode, static_cast<std::uint32_t>(IntegerOr(item, "cost_code_id", 0)));
             if (item.Optional("text")) c_.SetItemText(line, TextOr(item, "text"));
+            lines.push_back(&line);
+            if (item.Optional("next_item")) relinked.emplace_back(&line, item.Member("next_item"));
           });
+        }
+        // A damaged chain: the item links to another line of the document (by its place in
+        // "items", from 0) instead of the next one.
+        for (auto& [line, next] : relinked) {
+          const std::int64_t k = next.Integer();
+          if (k < 0 || static_cast<std::size_t>(k) >= lines.size()) next.Fail("the document has no item " + std::to_string(k));
+          line->PutU32(layout::kItemNext, lines[static_cast<std::size_t>(k)]->number());
         }
       }
     });

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <numeric>
 
+#include "catalog/catalog.h"
 #include "company_writer/record_file_writer.h"
 #include "company_writer/writer_error.h"
 
@@ -45,6 +46,29 @@ const IndexDefinition* FindIndexDefinition(std::uint16_t indexFile) {
     if (def.indexFile == indexFile) return &def;
   }
   return nullptr;
+}
+
+std::optional<IndexDefinition> IndexDefinitionOf(std::uint16_t indexFile, std::uint8_t keyType) {
+  if (const IndexDefinition* def = FindIndexDefinition(indexFile)) return *def;
+  // The price list and price indexes join several fields into one key.
+  if (indexFile == 0 || indexFile == 57 || indexFile == 59) return std::nullopt;
+  for (const CatalogTable& table : CatalogTables()) {
+    if (table.indexFile != indexFile || table.IsRecordNumberKeyed()) continue;
+    for (const CatalogColumn& column : ColumnsOf(table)) {
+      if (column.keyIndex != indexFile || column.IsComputed()) continue;
+      const bool text = column.sqlType == kSqlVarChar || column.sqlType == kSqlChar;
+      if (keyType == 1 && column.sqlType == kSqlInteger) {
+        return IndexDefinition{indexFile, table.dataFile, IndexKeySource::U32Field, column.offset, 4};
+      }
+      if (keyType == 0 && text) {
+        return IndexDefinition{indexFile, table.dataFile, IndexKeySource::TextField, column.offset, column.length};
+      }
+      if (keyType == 0 && column.sqlType == kSqlInteger) {
+        return IndexDefinition{indexFile, table.dataFile, IndexKeySource::NumberAsText, column.offset, 4};
+      }
+    }
+  }
+  return std::nullopt;
 }
 
 std::vector<std::byte> TextIndexKey(std::string_view text, std::size_t keyArea) {

@@ -10,6 +10,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -34,9 +35,14 @@ struct IndexDefinition {
   std::uint16_t width;   // of a text field
 };
 
-// Every index the writer maintains, in index file id order.
+// The indexes whose keys the writer knows beyond the catalog, in index file id order.
 std::span<const IndexDefinition> IndexDefinitions();
 const IndexDefinition* FindIndexDefinition(std::uint16_t indexFile);
+// The definition of any index a table reads its records through: one of IndexDefinitions(),
+// else the one the catalog gives by the table's column keyed by that index (a text, a number
+// written as text, or an unsigned 32-bit number, as the index's key type says). Nothing for
+// an index whose key the catalog cannot describe (the price indexes' composite keys).
+std::optional<IndexDefinition> IndexDefinitionOf(std::uint16_t indexFile, std::uint8_t keyType);
 
 // Key encodings into a key area of keyArea bytes (entry length - 4).
 std::vector<std::byte> TextIndexKey(std::string_view text, std::size_t keyArea);

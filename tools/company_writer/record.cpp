@@ -88,12 +88,33 @@ Record& Record::SetValue(const CatalogTable& table, std::string_view column, con
   return *this;
 }
 
+namespace {
+
+const CatalogColumn& ColumnOf(const CatalogTable* table, const std::string& record, std::string_view column) {
+  if (table == nullptr) throw WriterError(record + " has no table; its fields have no column names");
+  const CatalogColumn* def = FindColumn(*table, column);
+  if (def == nullptr) throw WriterError("table " + std::string(table->name) + " has no column " + std::string(column));
+  return *def;
+}
+
+}  // namespace
+
 Record& Record::SetStoredValue(std::string_view column, const FieldValue& value) {
-  if (table_ == nullptr) throw WriterError(name_ + " has no table; its fields have no column names");
-  const CatalogColumn* def = FindColumn(*table_, column);
-  if (def == nullptr) throw WriterError("table " + std::string(table_->name) + " has no column " + std::string(column));
-  Store(*table_, *def, value);
+  const CatalogColumn& def = ColumnOf(table_, name_, column);
+  const auto* code = std::get_if<std::int64_t>(&value);
+  if (code != nullptr && def.IsComputed() && (def.sqlType == kSqlVarChar || def.sqlType == kSqlChar)) {
+    const std::string where = Where(*table_, def);
+    CheckRange(where, *code, -128, 255);
+    CheckField(def.offset, 1);
+    return PutU8(def.offset, static_cast<std::uint8_t>(*code));
+  }
+  Store(*table_, def, value);
   return *this;
+}
+
+Record& Record::SetNullValue(std::string_view column) {
+  const CatalogColumn& def = ColumnOf(table_, name_, column);
+  return Fill(def.offset, def.length, 0xFF);
 }
 
 void Record::Store(const CatalogTable& table, const CatalogColumn& column, const FieldValue& value) {

@@ -49,7 +49,11 @@ class Record {
   Record& SetValue(const CatalogTable& table, std::string_view column, const FieldValue& value);
   // The bytes under a computed column whose computation reads them (COMPANYID stored between
   // braces, EMPLOYER_REFERENCE, a CURRENCY byte), checked against the column like SetValue.
+  // A whole number given for a coded text column (a TYPE shown as its abbreviation) is the
+  // code's byte.
   Record& SetStoredValue(std::string_view column, const FieldValue& value);
+  // All 0xFF bytes under a column, which the driver reads as NULL (a damaged or unset amount).
+  Record& SetNullValue(std::string_view column);
 
   // Raw little-endian fields. WriterError when the field would reach past the record.
   Record& PutU8(std::size_t offset, std::uint8_t value);

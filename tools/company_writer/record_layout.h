@@ -78,8 +78,9 @@ inline constexpr std::size_t kStockTranCode = 0, kStockTranDetails = 31, kStockT
 
 // Documents (INVOICE.DTA, SAORDER.DTA, PUORDER.DTA) and their items.
 inline constexpr std::size_t kDocumentNumber = 0, kDocumentFirstItem = 1383;
-inline constexpr std::size_t kItemDocument = 305, kItemNumber = 309, kItemKind = 311, kItemMemo = 312,
-                             kItemTaxCode = 392, kItemNext = 398;
+inline constexpr std::size_t kItemDiscountRate = 279, kItemDocument = 305, kItemNumber = 309, kItemKind = 311,
+                             kItemMemo = 312, kItemTaxCode = 392, kItemNext = 398, kItemProject = 506,
+                             kItemCostCode = 510;
 
 // Charts of accounts: CATEGORY.DTA records and the 96-byte lines of the layout files.
 inline constexpr std::size_t kChartName = 0, kChartTitles = 61, kChartTitleWidth = 80;

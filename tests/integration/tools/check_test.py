@@ -56,6 +56,14 @@ def swap_entries(path, length, a, b):
         f.write(data)
 
 
+def drop_entry(path, length, number):
+    with open(path, "r+b") as f:
+        data = f.read()
+        f.seek(0)
+        f.truncate()
+        f.write(data[:(number - 1) * length] + data[number * length:])
+
+
 def lower_case_names(company):
     for name in os.listdir(company):
         os.rename(os.path.join(company, name), os.path.join(company, name.lower()))
@@ -76,6 +84,10 @@ CASES = [
      ["FAULT   SALINDEX.DTA (index of SALES.DTA): entry 2 names record 999, the data file has 8"]),
     ("index entries out of order", lambda c: swap_entries(os.path.join(c, "STKINDEX.DTA"), 35, 1, 2), 1,
      ["FAULT   STKINDEX.DTA (index of STOCK.DTA): entry 2 holds a lower key than the entry before it"]),
+    # Read through its own index, the table would show 7 customers where UseIndex=No shows 8.
+    ("a record missing from its table's index", lambda c: drop_entry(os.path.join(c, "SALINDEX.DTA"), 13, 3), 0,
+     ["warning SALINDEX.DTA (index of SALES.DTA): record 3 of the data file is in no entry: a read of the table that "
+      "no condition positions, and look-ups, leave it out (UseIndex=No shows it)", "usable: 0 faults, 1 warning"]),
     ("an optional index missing beside its records", lambda c: os.remove(os.path.join(c, "PROJIX.DTA")), 0,
      ["warning PROJIX.DTA is missing while PROJECT.DTA holds 2 records: the table is read in record order"]),
     ("a user file of part records", lambda c: append(os.path.join(c, "ACCESS.DTA"), b"x"), 0,

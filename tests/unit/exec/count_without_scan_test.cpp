@@ -16,30 +16,15 @@ class CountTest : public ExecTest {
     for (int i = 0; i < 4; ++i) company.Append("INVOICE_ITEM");
     Open();
   }
-
-  struct Pass {
-    Rows rows;
-    std::uint32_t read = 0;
-    std::uint32_t total = 0;
-    std::uint32_t recordsRead = 0;
-  };
-  Pass RunCounting(const std::string& sql) {
-    Query& q = Prepare(sql);
-    ExecuteStatement(*q.ex);
-    return {q.Fetch(), counters[progress::kFirstTableRead].load(), counters[progress::kFirstTableRecords].load(),
-            q.ex->tables[0].recordsRead};
-  }
 };
 
 TEST_F(CountTest, TheCountIsWhatAPassOverTheRecordsGives) {
   for (const char* table : {"SALES_LEDGER", "AUDIT_SPLIT", "INVOICE_ITEM", "PERIOD", "PURCHASE_LEDGER"}) {
     // A condition that holds for every record makes the scan read them all.
-    const Pass pass = RunCounting(std::string("SELECT COUNT(*) FROM ") + table + " WHERE 1 = 1");
-    const Pass counted = RunCounting(std::string("SELECT COUNT(*), COUNT(*) FROM ") + table);
-    EXPECT_EQ(counted.rows, (Rows{{pass.rows[0][0], pass.rows[0][0]}})) << table;
-    EXPECT_EQ(counted.read, pass.read) << table;
-    EXPECT_EQ(counted.total, pass.total) << table;
-    EXPECT_EQ(counted.recordsRead, pass.recordsRead) << table;
+    ScanOutcome pass = RunCounted(std::string("SELECT COUNT(*) FROM ") + table + " WHERE 1 = 1");
+    const ScanOutcome counted = RunCounted(std::string("SELECT COUNT(*), COUNT(*) FROM ") + table);
+    pass.rows = {{pass.rows[0][0], pass.rows[0][0]}};
+    EXPECT_EQ(counted, pass) << table;
   }
   EXPECT_EQ(Run("SELECT COUNT(*) FROM AUDIT_SPLIT"), (Rows{{"6"}}));
   EXPECT_EQ(Run("SELECT COUNT(*) FROM SALES_LEDGER HAVING COUNT(*) > 7"), Rows{});

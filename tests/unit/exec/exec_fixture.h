@@ -120,6 +120,25 @@ class ExecTest : public ::testing::Test {
     return q.Fetch();
   }
 
+  // A query's rows with what its scan counted: the records selected and read, and the progress
+  // block's records of the first table and records read from it. With `perRecord` a progress
+  // callback is set, which has the scan go through ScanSourceTable for every record.
+  struct ScanOutcome {
+    Rows rows;
+    std::uint32_t selected = 0;
+    std::uint32_t read = 0;
+    std::uint32_t progressTotal = 0;
+    std::uint32_t progressRead = 0;
+    bool operator==(const ScanOutcome&) const = default;
+  };
+  ScanOutcome RunCounted(const std::string& sql, bool perRecord = false) {
+    Query& q = Prepare(sql);
+    if (perRecord) q.ex->signals.callback = [] {};
+    ExecuteStatement(*q.ex);
+    return {q.Fetch(), q.ex->recordsSelected, q.ex->tables[0].recordsRead,
+            counters[progress::kFirstTableRecords].load(), counters[progress::kFirstTableRead].load()};
+  }
+
   // The code a failing query posts.
   DiagCode Failure(const std::string& sql) {
     try {

@@ -22,23 +22,6 @@ class RecordFilterTest : public ExecTest {
     }
     Open();
   }
-
-  struct Outcome {
-    Rows rows;
-    std::uint32_t selected = 0;
-    std::uint32_t read = 0;
-    std::uint32_t progress = 0;
-    bool operator==(const Outcome&) const = default;
-  };
-  // The statement run as it is, or with a progress callback, which makes the scan go
-  // through ScanSourceTable for every record.
-  Outcome Execute(const std::string& sql, bool perRecord) {
-    Query& q = Prepare(sql);
-    if (perRecord) q.ex->signals.callback = [] {};
-    ExecuteStatement(*q.ex);
-    return {q.Fetch(), q.ex->recordsSelected, q.ex->tables[0].recordsRead,
-            counters[progress::kFirstTableRead].load()};
-  }
 };
 
 TEST_F(RecordFilterTest, GivesWhatTheScanOfEveryRecordGives) {
@@ -61,8 +44,8 @@ TEST_F(RecordFilterTest, GivesWhatTheScanOfEveryRecordGives) {
            "SELECT TOP 3 ACCOUNT_REF FROM SALES_LEDGER WHERE BALANCE < 40 ORDER BY BALANCE DESC",
            "SELECT ACCOUNT_REF, NAME, BALANCE FROM SALES_LEDGER",
        }) {
-    const Outcome direct = Execute(sql, false);
-    const Outcome scanned = Execute(sql, true);
+    const ScanOutcome direct = RunCounted(sql);
+    const ScanOutcome scanned = RunCounted(sql, true);
     EXPECT_EQ(direct, scanned) << sql;
     EXPECT_FALSE(direct.rows.empty()) << sql;
   }
