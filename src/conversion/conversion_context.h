@@ -35,7 +35,7 @@ struct ConversionContext {
 ConversionContext ConversionContextFor(int code_page);
 
 // Most bytes a client can receive for a stored text of n bytes, terminator not counted:
-// the column size to report for a character column.
+// what a character column's octet length and display size report.
 std::size_t MaxClientTextBytes(std::size_t stored_bytes, const ConversionContext& context) noexcept;
 
 }  // namespace corvant

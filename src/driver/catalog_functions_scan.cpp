@@ -26,7 +26,8 @@ void TraceCatalog(std::string_view text) {
   if (Trace().On(TraceCategory::Catalog)) TraceWrite(text);
 }
 
-// SQLColumns' LENGTH: the value's width as a client counts it.
+// A column's length in characters as SQLColumns reports it: its stored width, or 32767 for
+// the item texts.
 std::uint32_t ReportedLength(const CatalogColumn& column) {
   if (column.sqlType == kSqlLongVarChar && column.code == kItemTextCode) return kLongTextLength;
   return ColumnSize(column);
@@ -102,6 +103,8 @@ void ScanTables(CatalogResultSet& rows, const Connection& connection, const Name
 void ScanColumns(CatalogResultSet& rows, const Connection& connection, const NamePattern& table,
                  const NamePattern& column, const CompanyDecimals& decimals) {
   TraceCatalog("{ScanCatalog  SCAN_COLUMN ");
+  // LENGTH counts bytes at the client, as SQL_COLUMN_LENGTH does; PRECISION counts characters.
+  const ConversionContext context = ConversionContextFor(connection.codePage);
   for (const CatalogTable& entry : connection.tables) {
     if (!Listed(entry, connection, table)) continue;
     const std::string tableName = ToClientForm(entry.name, connection.separator);
@@ -118,7 +121,7 @@ void ScanColumns(CatalogResultSet& rows, const Connection& connection, const Nam
       rows.SetNumber(columns_column::kDataType, c.sqlType);
       if (!typeName.empty()) rows.SetText(columns_column::kTypeName, typeName);
       rows.SetNumber(columns_column::kPrecision, TypePrecision(c.sqlType, length));
-      rows.SetNumber(columns_column::kLength, length);
+      rows.SetNumber(columns_column::kLength, ClientLength(c.sqlType, length, context));
       rows.SetNumber(columns_column::kScale, ResolvedScale(c, decimals.unitPrice, decimals.quantity));
       rows.SetNumber(columns_column::kRadix, kRadix);
       rows.SetNumber(columns_column::kNullable, SQL_NO_NULLS);

@@ -56,9 +56,11 @@ SQLLEN DatetimeCode(SQLSMALLINT type) {
   }
 }
 
-Answer AttributeOf(const ResultColumn& column, SQLUSMALLINT attribute, bool odbc3) {
+Answer AttributeOf(const ResultColumn& column, SQLUSMALLINT attribute, bool odbc3, const ConversionContext& context) {
   const SQLSMALLINT type = column.sqlType;
   const std::uint32_t length = DescribedLength(type, column.length);
+  // Clients size their character buffers from the display size or the byte lengths.
+  const std::uint32_t clientLength = ClientLength(type, length, context);
   switch (attribute) {
     case SQL_COLUMN_NAME:
     case SQL_COLUMN_LABEL:
@@ -73,13 +75,14 @@ Answer AttributeOf(const ResultColumn& column, SQLUSMALLINT attribute, bool odbc
       return Number(DatetimeCode(type));
     case kDescDatetimeIntervalPrecision:
       return Number(0);
-    case SQL_COLUMN_LENGTH:
-    case kDescLength:
+    case kDescLength:  // ODBC 3: a text's length in characters
       return Number(length);
+    case SQL_COLUMN_LENGTH:  // ODBC 2: the bytes a text takes at the client
+      return Number(clientLength);
     case kDescOctetLength: {
       // The bytes SQLGetData delivers with SQL_C_DEFAULT.
       const SQLLEN fixed = FixedCTypeSize(SQL_C_DEFAULT, type);
-      return Number(fixed != 0 ? fixed : static_cast<SQLLEN>(length));
+      return Number(fixed != 0 ? fixed : static_cast<SQLLEN>(clientLength));
     }
     case SQL_COLUMN_PRECISION:
     case kDescPrecision:
@@ -90,7 +93,7 @@ Answer AttributeOf(const ResultColumn& column, SQLUSMALLINT attribute, bool odbc
     case kDescMinimumScale:
       return Number(column.scale);
     case SQL_COLUMN_DISPLAY_SIZE:
-      return Number(TypeDisplaySize(type, length));
+      return Number(TypeDisplaySize(type, clientLength));
     case SQL_COLUMN_NULLABLE:
     case kDescNullable:
       return Number(column.nullable);
@@ -145,7 +148,7 @@ SQLRETURN ColAttributes(StmtRecord& stmt, SQLUSMALLINT icol, SQLUSMALLINT fDescT
   const auto columns = stmt.result->Columns();
   if (icol < 1 || icol > columns.size()) return PostError(stmt, DiagCode::BadColumnNumber);
 
-  const Answer answer = AttributeOf(columns[icol - 1u], fDescType, SpeaksOdbc3(stmt));
+  const Answer answer = AttributeOf(columns[icol - 1u], fDescType, SpeaksOdbc3(stmt), stmt.result.conversion);
   if (!answer.known) return PostError(stmt, DiagCode::DriverNotCapable);
   if (answer.isText) {
     // A cut name still answers SQL_SUCCESS.

@@ -95,12 +95,9 @@ SQLRETURN DescribeParam(StmtRecord& stmt, SQLUSMALLINT ipar, SQLSMALLINT* pfSqlT
   if (prepared == nullptr) return PostError(stmt, DiagCode::FunctionSequenceError);
   if (ipar < 1 || ipar > prepared->parameters.size()) return PostError(stmt, DiagCode::BadParameterNumber);
   const ParameterType type = ParameterTypes(*prepared)[ipar - 1u];
+  // As SQLDescribeCol describes the column: a text's size counts characters.
   std::uint32_t size = TypePrecision(type.sqlType, DescribedLength(type.sqlType, type.length));
-  if (IsTextType(type.sqlType)) {
-    // As a text column is described: the bytes its longest text takes at the client.
-    size = type.length == 0 ? static_cast<std::uint32_t>(kMaxInlineText)
-                            : static_cast<std::uint32_t>(MaxClientTextBytes(type.length, stmt.result.conversion));
-  }
+  if (IsTextType(type.sqlType) && type.length == 0) size = static_cast<std::uint32_t>(kMaxInlineText);
   if (pfSqlType) *pfSqlType = DescribedType(type.sqlType, SpeaksOdbc3(stmt));
   if (pcbParamDef) *pcbParamDef = size;
   if (pibScale) *pibScale = static_cast<SQLSMALLINT>(type.scale);

@@ -53,6 +53,12 @@ std::uint32_t DescribedLength(SQLSMALLINT sqlType, std::uint32_t length) {
   return sqlType == SQL_LONGVARCHAR ? kLongTextLength : length;
 }
 
+std::uint32_t ClientLength(SQLSMALLINT sqlType, std::uint32_t length, const ConversionContext& context) {
+  // A long text's 32767 is no width (clients read long texts in pieces): it stays as it is.
+  if (sqlType != SQL_CHAR && sqlType != SQL_VARCHAR) return length;
+  return static_cast<std::uint32_t>(MaxClientTextBytes(length, context));
+}
+
 std::uint32_t TypePrecision(SQLSMALLINT sqlType, std::uint32_t length) {
   const TypeInfoRow* row = FindTypeInfo(sqlType);
   return row ? Resolve(row->precision, length) : 0;

@@ -8,6 +8,7 @@
 #include <span>
 #include <string_view>
 
+#include "conversion/conversion_context.h"
 #include "driver/odbc_api.h"
 
 namespace corvant {
@@ -33,6 +34,13 @@ const TypeInfoRow* FindTypeInfo(SQLSMALLINT sqlType);
 
 // The length a column is described with: kLongTextLength for LONG VARCHAR, else its own.
 std::uint32_t DescribedLength(SQLSMALLINT sqlType, std::uint32_t length);
+
+// The most bytes a value of a column of this type and described length takes at the client
+// as SQL_C_CHAR. A CHAR or VARCHAR text can grow on the way out (each code-page byte can
+// become up to three bytes of UTF-8 on Linux), so its octet length, display size,
+// SQL_COLUMN_LENGTH and SQLColumns' LENGTH count what it can grow to, while its precision
+// (the column size) stays its length in characters. Other types keep their length.
+std::uint32_t ClientLength(SQLSMALLINT sqlType, std::uint32_t length, const ConversionContext& context);
 
 // Precision and display size of a column of this type and described length.
 std::uint32_t TypePrecision(SQLSMALLINT sqlType, std::uint32_t length);

@@ -64,8 +64,8 @@ TEST_F(CatalogIt, ColumnsOfSalesLedger) {
     EXPECT_EQ(r[10], "0") << *r[3];
     if (r[3] == "ACCOUNT_REF") {
       EXPECT_EQ(r[5], "VARCHAR");
-      EXPECT_EQ(r[6], "8");
-      EXPECT_EQ(r[7], "8");
+      EXPECT_EQ(r[6], "8");   // characters
+      EXPECT_EQ(r[7], "24");  // the bytes of their UTF-8, as SQL_COLUMN_LENGTH counts
     }
     if (r[3] == "RECORD_CREATE_DATE") {
       EXPECT_EQ(r[5], std::nullopt);

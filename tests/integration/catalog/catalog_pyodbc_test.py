@@ -50,7 +50,7 @@ class Catalog(unittest.TestCase):
         rows = self.cursor.columns(table="SALES_LEDGER").fetchall()
         by_name = {r.column_name: r for r in rows}
         ref = by_name["ACCOUNT_REF"]
-        self.assertEqual((ref.type_name, ref.precision, ref.length, ref.nullable), ("VARCHAR", 8, 8, 0))
+        self.assertEqual((ref.type_name, ref.precision, ref.length, ref.nullable), ("VARCHAR", 8, 24, 0))
         self.assertEqual(ref.remarks, "Account reference")
         created = by_name["RECORD_CREATE_DATE"]
         self.assertIsNone(created.type_name)

@@ -1,12 +1,14 @@
 """pyodbc and pandas with their default settings (no setdecoding anywhere): texts with "£",
 "é" and "€", a date, an amount and a NULL; a text and a number parameter; errors in ODBC 3
-states; and cnxn.timeout ending a long query with HYT00.
+states; and cnxn.timeout ending a long query with HYT00. pyodbc and isql read texts whose
+UTF-8 is longer than their column's width whole.
 
 Usage: clients_pyodbc_test.py DRIVER_LIBRARY WORK_DIR
 """
 
 import datetime
 import os
+import subprocess
 import sys
 import unittest
 import warnings
@@ -66,6 +68,29 @@ class DefaultSettings(unittest.TestCase):
         # The statement stays usable, and 0 means no limit.
         cn.timeout = 0
         self.assertEqual(cursor.execute("SELECT COUNT(*) FROM SALES_LEDGER").fetchone()[0] > 0, True)
+
+
+# The widths company: NAME is a VARCHAR(60) filled with characters of two and three bytes.
+WIDE_NAMES = [("WID001", "é" * 60), ("WID002", "€" * 60)]
+WIDE_SELECT = "SELECT ACCOUNT_REF, NAME FROM SALES_LEDGER ORDER BY ACCOUNT_REF"
+
+
+class TextsLongerInUtf8ThanTheirColumn(unittest.TestCase):
+    def test_pyodbc_reads_and_binds_them_whole(self):
+        cursor = connect("widths").cursor()
+        self.assertEqual([tuple(r) for r in cursor.execute(WIDE_SELECT).fetchall()], WIDE_NAMES)
+        cursor.execute("SELECT ACCOUNT_REF FROM SALES_LEDGER WHERE NAME = ?", "€" * 60)
+        self.assertEqual([r[0] for r in cursor.fetchall()], ["WID002"])
+
+    def test_isql_shows_them_whole(self):
+        # isql sizes each column from its display size, in bytes.
+        connection = odbc_env.driver_connection_string(DRIVER, DIR=os.path.join(WORK, "widths"), UID="MANAGER")
+        run = subprocess.run(["isql", "-b", "-k", connection], input=WIDE_SELECT + "\n", capture_output=True,
+                             text=True, timeout=60)
+        self.assertEqual(run.returncode, 0, run.stdout + run.stderr)
+        cells = [[cell.strip() for cell in line.strip("|").split("|")]
+                 for line in run.stdout.splitlines() if line.startswith("| WID")]
+        self.assertEqual([tuple(c) for c in cells], WIDE_NAMES)
 
 
 if __name__ == "__main__":

@@ -1,5 +1,6 @@
 // node-odbc with its defaults: texts with "£", "é" and "€", a date, an amount and a NULL; a text
-// and a number parameter (node-odbc describes its markers); an error's ODBC 3 state.
+// and a number parameter (node-odbc describes its markers); an error's ODBC 3 state; texts
+// whose UTF-8 is longer than their column's width.
 //   node clients_test.js DRIVER_LIBRARY WORK_DIR   (the odbc module from NODE_PATH)
 let odbc;
 try {
@@ -44,6 +45,15 @@ function check(what, fn) {
   }
   check('an unknown column fails with 42S22', () => assert.strictEqual(state, '42S22'));
   await connection.close();
+
+  const wide = await odbc.connect(`DRIVER={${driver}};DIR=${work}/widths;UID=MANAGER`);
+  const names = await wide.query('SELECT ACCOUNT_REF, NAME FROM SALES_LEDGER ORDER BY ACCOUNT_REF');
+  const bound = await wide.query('SELECT ACCOUNT_REF FROM SALES_LEDGER WHERE NAME = ?', ['€'.repeat(60)]);
+  check('60 "é" and 60 "€" read and bound whole', () => {
+    assert.deepStrictEqual(names.map((r) => [r.ACCOUNT_REF, r.NAME]), [['WID001', 'é'.repeat(60)], ['WID002', '€'.repeat(60)]]);
+    assert.deepStrictEqual(bound.map((r) => r.ACCOUNT_REF), ['WID002']);
+  });
+  await wide.close();
   console.log(`${passed} passed, ${failed} failed`);
   process.exit(failed === 0 ? 0 : 1);
 })().catch((e) => {

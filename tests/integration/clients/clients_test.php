@@ -1,7 +1,8 @@
 <?php
 // PHP's odbc extension and PDO_ODBC with their defaults: texts with "£", "é" and "€", a date,
 // an amount and a NULL; a text and a number parameter (odbc_execute describes its markers,
-// PDO sends its values at execution, bindValue too).
+// PDO sends its values at execution, bindValue too); texts whose UTF-8 is longer than their
+// column's width.
 //   php clients_test.php DRIVER_LIBRARY WORK_DIR
 $connection = "DRIVER={" . $argv[1] . "};DIR=" . $argv[2] . "/company;UID=MANAGER";
 $passed = 0;
@@ -47,5 +48,22 @@ try {
 } catch (PDOException $e) {
     check($e->getCode() === "42S22", "PDO: an unknown column fails with 42S22 (" . $e->getCode() . ")");
 }
+
+// Both bind each text to a buffer sized from its column's description.
+$wide = "DRIVER={" . $argv[1] . "};DIR=" . $argv[2] . "/widths;UID=MANAGER";
+$wideNames = [["WID001", str_repeat("é", 60)], ["WID002", str_repeat("€", 60)]];
+$wideSelect = "SELECT ACCOUNT_REF, NAME FROM SALES_LEDGER ORDER BY ACCOUNT_REF";
+$odbc = odbc_connect($wide, "", "");
+$rows = [];
+$result = odbc_exec($odbc, $wideSelect);
+while ($row = odbc_fetch_array($result)) $rows[] = array_values($row);
+check($rows === $wideNames, "odbc: 60 \"é\" and 60 \"€\" read whole");
+$pdo = new PDO("odbc:" . $wide);
+$pdo->setAttribute(PDO::ATTR_ERRMODE, PDO::ERRMODE_EXCEPTION);
+check($pdo->query($wideSelect)->fetchAll(PDO::FETCH_NUM) === $wideNames, "PDO: 60 \"é\" and 60 \"€\" read whole");
+$statement = $pdo->prepare("SELECT ACCOUNT_REF FROM SALES_LEDGER WHERE NAME = ?");
+$statement->execute([str_repeat("€", 60)]);
+check($statement->fetchAll(PDO::FETCH_COLUMN) === ["WID002"], "PDO: 60 \"€\" bound whole");
+
 echo "$passed passed, $failures failed\n";
 exit($failures === 0 ? 0 : 1);

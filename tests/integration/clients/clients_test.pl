@@ -1,6 +1,6 @@
 # Perl's DBI with DBD::ODBC and its defaults: texts with "£", "é" and "€" (UTF-8 bytes, as the
 # driver delivers narrow texts on Linux), a date, an amount and a NULL; a text and a number
-# parameter; an error's ODBC 3 state.
+# parameter; an error's ODBC 3 state; texts whose UTF-8 is longer than their column's width.
 #   perl clients_test.pl DRIVER_LIBRARY WORK_DIR
 use strict;
 use warnings;
@@ -39,5 +39,15 @@ check($refs && "@$refs" eq "MUL002", "a text and a number parameter");
 $dbh->do("SELECT NOPE FROM SALES_LEDGER");
 check(($dbh->state // "") eq "42S22", "an unknown column fails with 42S22 (" . ($dbh->state // "") . ")");
 $dbh->disconnect;
+
+# DBD::ODBC binds each text to a buffer of its column's display size.
+my $wide = DBI->connect("dbi:ODBC:DRIVER={$driver};DIR=$work/widths;UID=MANAGER", "", "",
+                        {RaiseError => 0, PrintError => 0});
+$rows = $wide->selectall_arrayref("SELECT ACCOUNT_REF, NAME FROM SALES_LEDGER ORDER BY ACCOUNT_REF");
+my $whole = $rows && join("|", map { @$_ } @$rows) eq encode_utf8("WID001|" . "é" x 60 . "|WID002|" . "€" x 60);
+$refs = $wide->selectcol_arrayref("SELECT ACCOUNT_REF FROM SALES_LEDGER WHERE NAME = ?", undef, encode_utf8("€" x 60));
+check($whole && $refs && "@$refs" eq "WID002",
+      "60 \"é\" and 60 \"€\" read and bound whole " . ($DBI::errstr // ""));
+$wide->disconnect;
 print "$passed passed, $failed failed\n";
 exit($failed == 0 ? 0 : 1);

@@ -181,7 +181,7 @@ TEST_F(Odbc3App, AnEmojiInALiteralArrivesWholeAndMatchesNothingStored) {
 
 TEST_F(Odbc3App, MarkersAreDescribedByTheColumnTheyAreComparedWith) {
   auto text = W(u"SELECT NAME FROM SALES_LEDGER WHERE ACCOUNT_REF = ? AND CREDIT_LIMIT > ? "
-                u"AND DATE_ACCOUNT_OPENED >= ? AND ? = 'x'");
+                u"AND DATE_ACCOUNT_OPENED >= ? AND ? = 'x' AND NAME <> ?");
   ASSERT_EQ(SQLPrepareW(stmt, text.data(), SQL_NTS), SQL_SUCCESS);
   struct Case {
     SQLUSMALLINT marker;
@@ -190,26 +190,26 @@ TEST_F(Odbc3App, MarkersAreDescribedByTheColumnTheyAreComparedWith) {
     SQLSMALLINT scale;
   };
   const Case cases[] = {
-      {1, SQL_VARCHAR, 0, 0},       // ACCOUNT_REF: its size is checked below
+      {1, SQL_VARCHAR, 8, 0},       // ACCOUNT_REF
       {2, SQL_DOUBLE, 15, 2},       // an amount
       {3, SQL_TYPE_DATE, 10, 0},
       {4, SQL_VARCHAR, 255, 0},     // compared with no column
+      {5, SQL_VARCHAR, 60, 0},      // NAME, in characters as SQLDescribeCol gives it
   };
   for (const Case& c : cases) {
     SQLSMALLINT type = 0, scale = -1, nullable = -1;
     SQLULEN size = 0;
     ASSERT_EQ(SQLDescribeParam(stmt, c.marker, &type, &size, &scale, &nullable), SQL_SUCCESS) << c.marker;
     EXPECT_EQ(type, c.type) << c.marker;
-    if (c.size != 0) {
-      EXPECT_EQ(size, c.size) << c.marker;
-    } else {
-      EXPECT_GE(size, 8u) << c.marker;
-    }
+    EXPECT_EQ(size, c.size) << c.marker;
     EXPECT_EQ(scale, c.scale) << c.marker;
     EXPECT_EQ(nullable, SQL_NULLABLE) << c.marker;
   }
+  SQLULEN nameSize = 0;
+  ASSERT_EQ(SQLDescribeColW(stmt, 1, nullptr, 0, nullptr, nullptr, &nameSize, nullptr, nullptr), SQL_SUCCESS);
+  EXPECT_EQ(nameSize, 60u);
   SQLSMALLINT type = 0;
-  EXPECT_EQ(SQLDescribeParam(stmt, 5, &type, nullptr, nullptr, nullptr), SQL_ERROR);
+  EXPECT_EQ(SQLDescribeParam(stmt, 6, &type, nullptr, nullptr, nullptr), SQL_ERROR);
   EXPECT_EQ(State(SQL_HANDLE_STMT, stmt), "07009");
 }
 

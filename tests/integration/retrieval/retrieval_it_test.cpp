@@ -200,7 +200,7 @@ TEST_F(RetrievalItOdbc3, ColumnAttributesAsOdbc3ApplicationsAskThem) {
   ASSERT_EQ(SQLColAttribute(stmt_, 3, SQL_DESC_UPDATABLE, nullptr, 0, nullptr, &number), SQL_SUCCESS);
   EXPECT_EQ(number, SQL_ATTR_READONLY);
   ASSERT_EQ(SQLColAttribute(stmt_, 3, SQL_DESC_DISPLAY_SIZE, nullptr, 0, nullptr, &number), SQL_SUCCESS);
-  EXPECT_EQ(number, 64);
+  EXPECT_EQ(number, 3 * 64);  // TABLE_NAME VARCHAR(64): the bytes of its UTF-8
   ASSERT_EQ(SQLColAttribute(stmt_, 3, SQL_DESC_LABEL, text, sizeof text, &length, nullptr), SQL_SUCCESS);
   EXPECT_STREQ(text, "TABLE_NAME");
   for (SQLUSMALLINT id : {SQL_DESC_OCTET_LENGTH, SQL_DESC_NUM_PREC_RADIX}) {

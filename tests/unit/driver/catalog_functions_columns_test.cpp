@@ -41,7 +41,7 @@ TEST_F(CatalogColumnsTest, ColumnsOfATableInCatalogOrder) {
     EXPECT_EQ(r[0], std::nullopt);
   }
   const TextRow ref = Find(rows, "ACCOUNT_REF");
-  EXPECT_EQ(ref, (TextRow{std::nullopt, std::nullopt, "SALES_LEDGER", "ACCOUNT_REF", "12", "VARCHAR", "8", "8", "0",
+  EXPECT_EQ(ref, (TextRow{std::nullopt, std::nullopt, "SALES_LEDGER", "ACCOUNT_REF", "12", "VARCHAR", "8", "24", "0",
                           "10", "0", "Account reference"}));
   const TextRow created = Find(rows, "RECORD_CREATE_DATE");
   EXPECT_EQ(created[kDataType], "11");

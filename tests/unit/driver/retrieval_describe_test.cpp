@@ -70,8 +70,7 @@ TEST_F(RetrievalDescribeTest, AttributesByType) {
     SQLLEN expected;
   };
   const Case cases[] = {
-      {1, SQL_COLUMN_TYPE, SQL_VARCHAR},        {1, SQL_COLUMN_LENGTH, 9},
-      {1, SQL_COLUMN_PRECISION, 9},             {1, SQL_COLUMN_DISPLAY_SIZE, 9},
+      {1, SQL_COLUMN_TYPE, SQL_VARCHAR},        {1, SQL_COLUMN_PRECISION, 9},
       {1, SQL_COLUMN_UNSIGNED, 1},              {1, SQL_COLUMN_UPDATABLE, SQL_ATTR_READONLY},
       {1, SQL_COLUMN_SEARCHABLE, SQL_SEARCHABLE}, {1, SQL_COLUMN_NULLABLE, 0},
       {2, SQL_COLUMN_UNSIGNED, 0},              {2, SQL_COLUMN_PRECISION, 15},
@@ -81,7 +80,7 @@ TEST_F(RetrievalDescribeTest, AttributesByType) {
       {3, SQL_COLUMN_DISPLAY_SIZE, 0},          {4, SQL_COLUMN_LENGTH, 32767},
       // ODBC 3 descriptor fields that reach the driver unmapped.
       {2, 1013, 8},                             {6, 1013, 4},
-      {1, 1013, 9},                             {2, 32, 10},
+      {2, 32, 10},
       {1, 32, 0},                               {3, 1002, 9},
       {3, 1007, 3},                             {6, 1002, SQL_INTEGER},
       {2, 1006, 2},                             {2, 1005, 15},
@@ -100,6 +99,40 @@ TEST_F(RetrievalDescribeTest, AttributesByType) {
   EXPECT_EQ(SqlStates(stmt()), std::vector<std::string>{"S1C00"});
   EXPECT_EQ(ColAttributes(stmt(), 0, SQL_COLUMN_TYPE, nullptr, 0, nullptr, &value), SQL_ERROR);
   EXPECT_EQ(SqlStates(stmt()), std::vector<std::string>{"S1002"});
+}
+
+// A text is described by the bytes it can take at the client (the code page's bytes as UTF-8 on
+// Linux), so that clients sizing their buffers from the description read it whole; its
+// precision and ODBC 3 length stay its characters, and a long text stays 32767.
+TEST_F(RetrievalDescribeTest, TextsAreDescribedByTheBytesTheClientReceives) {
+  struct Case {
+    int codePage;
+    ClientCharset charset;
+    SQLLEN bytes;  // of the VARCHAR(9)
+  };
+  const Case cases[] = {
+      {1252, ClientCharset::Utf8, 27},      // "€" is three bytes
+      {28591, ClientCharset::Utf8, 18},     // ISO 8859-1: at most two
+      {65001, ClientCharset::Utf8, 9},      // stored as UTF-8: delivered as stored
+      {1252, ClientCharset::CodePage, 9},   // the Windows library: the code page's own bytes
+  };
+  for (const Case& c : cases) {
+    stmt().result.conversion = ConversionContextFor(c.codePage);
+    stmt().result.conversion.client_charset = c.charset;
+    const std::string where = std::to_string(c.codePage) + (c.charset == ClientCharset::Utf8 ? " utf-8" : "");
+    for (SQLUSMALLINT byBytes : {SQLUSMALLINT{SQL_COLUMN_LENGTH}, SQLUSMALLINT{SQL_COLUMN_DISPLAY_SIZE}, SQLUSMALLINT{1013}}) {
+      EXPECT_EQ(Number(1, byBytes), c.bytes) << where << " " << byBytes;
+      EXPECT_EQ(Number(4, byBytes), 32767) << where << " " << byBytes;
+    }
+    for (SQLUSMALLINT byCharacters : {SQLUSMALLINT{SQL_COLUMN_PRECISION}, SQLUSMALLINT{1003}, SQLUSMALLINT{1005}}) {
+      EXPECT_EQ(Number(1, byCharacters), 9) << where << " " << byCharacters;
+    }
+    SQLULEN size = 0;
+    ASSERT_EQ(DescribeCol(stmt(), 1, nullptr, 0, nullptr, nullptr, &size, nullptr, nullptr), SQL_SUCCESS);
+    EXPECT_EQ(size, 9u) << where;
+    EXPECT_EQ(Number(2, SQL_COLUMN_DISPLAY_SIZE), 22) << where;  // numbers are as they were
+    EXPECT_EQ(Number(6, SQL_COLUMN_LENGTH), 4) << where;
+  }
 }
 
 TEST_F(RetrievalTest, NothingToDescribe) {
