@@ -56,6 +56,7 @@ struct ScanState {
   std::uint32_t readThisScan = 0;
   std::uint32_t chartEnd = 0;
   ChainGuard chain;                     // the records a linked table's chain has given in this scan
+  ChainGuard given;                     // the records an index scan has given in this scan
   JournalWalk journalWalk = JournalWalk::OwnSplits;  // link kind 12
   std::uint32_t journalNextHeader = 0;  // the header after the one whose splits are walked
   ChainGuard journalHeaders;            // the headers and splits a journal walk has visited
