@@ -300,7 +300,7 @@ std::uint32_t InListScan(StatementExecution& ex, std::size_t d) {
     ++s.inPosition;
     if (EarlierItemHasKey(entry, s.inPosition - 1, index.key_type(), s.scanIndex, s.key)) continue;
     const IndexResult found = IndexFind(index, s.key, &data, ex.indexWalkCheck);
-    if (found.record != 0 && found.position >= s.rangeLow && found.position <= s.rangeHigh) {
+    if (found.record != 0 && found.position >= s.rangeLow && found.position <= s.rangeHigh && s.given.Visit(found.record)) {
       s.indexPosition = found.position;
       return found.record;
     }
@@ -335,11 +335,14 @@ inline std::uint32_t NextIndexRecord(StatementExecution& ex, std::size_t d) {
   ScanState& s = ex.scans[d];
   if (s.useInList) return InListScan(ex, d);
   if (!s.inRange) return 0;
-  if (s.runAt == s.run.size() && !ReadRunAhead(ex, d)) return 0;
-  const IndexResult next = s.run[s.runAt++];
-  s.indexPosition = next.position;
-  if (next.position > s.rangeHigh) return 0;
-  return next.record;
+  while (true) {
+    if (s.runAt == s.run.size() && !ReadRunAhead(ex, d)) return 0;
+    const IndexResult next = s.run[s.runAt++];
+    s.indexPosition = next.position;
+    if (next.position > s.rangeHigh) return 0;
+    // A damaged index may name a record twice: it is given once.
+    if (s.given.Visit(next.record)) return next.record;
+  }
 }
 
 }  // namespace
@@ -349,6 +352,7 @@ std::uint32_t IndexScan(StatementExecution& ex, std::size_t d, std::uint32_t n) 
   ScanState& s = ex.scans[d];
   DataFile& index = ex.connection().files[s.scanIndex];
   DataFile& data = DataOf(ex, d);
+  s.given.Reset(ChainGuard::kNoLimit);
   s.run.clear();
   s.runAt = 0;
   s.runEnded = false;
@@ -408,6 +412,7 @@ std::uint32_t IndexScan(StatementExecution& ex, std::size_t d, std::uint32_t n) 
     }
   }
   if (position.record == 0 || position.position > s.rangeHigh) return 0;
+  s.given.Visit(position.record);
   return position.record;
 }
 

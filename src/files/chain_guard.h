@@ -1,25 +1,29 @@
 // Guards a walk along records linked by record number against damaged links. A chain may
 // point back into itself (a split whose next split is itself, two usages naming each other):
 // the walk must stop at the first record it would visit a second time, so that every record
-// of the chain is given once and the records before the repeat still stand.
+// of the chain is given once and the records before the repeat still stand. A scan through a
+// damaged index uses it the same way, to give no record twice.
 //
-// Exact, and cheap for the chains that matter: the first records are kept in a small array
-// searched linearly (most chains are a handful of splits or items), longer chains move to a
-// hash set, and a chain longer than a few thousand records to one bit per record of the file.
-// The guard also ends a walk after as many steps as the file has records.
+// Exact, and cheap for the walks that matter: the first records are kept in a small array
+// searched linearly (most chains are a handful of splits or items), longer walks move to a
+// flat hash table, and a walk longer than a few thousand records to one bit per record (up to
+// the highest record met). The guard also ends a walk after as many steps as the file has
+// records.
 #pragma once
 
 #include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
-#include <unordered_set>
 #include <vector>
 
 namespace corvant {
 
 class ChainGuard {
  public:
+  // Records of the file the walk runs through; kNoLimit when no count bounds it.
+  static constexpr std::uint32_t kNoLimit = UINT32_MAX;
+
   // `recordCount` is the number of records of the file the chain runs through.
   explicit ChainGuard(std::uint32_t recordCount = 0) : limit_(recordCount) {}
 
@@ -27,12 +31,13 @@ class ChainGuard {
   void Reset(std::uint32_t recordCount) {
     limit_ = recordCount;
     steps_ = 0;
-    hashed_.clear();
+    hashed_.clear();  // (their memory stays for the next walk)
     bits_.clear();
   }
 
   // True when `record` may be visited: it is on the file (1 to the record count) and has not
-  // been visited on this chain. False means the walk ends before this record.
+  // been visited on this chain. False means the walk ends before this record (or, for a
+  // scan, passes over it).
   bool Visit(std::uint32_t record) {
     if (record == 0 || record > limit_ || steps_ >= limit_) return false;
     if (steps_ < kInline) {
@@ -43,14 +48,18 @@ class ChainGuard {
     }
     if (!bits_.empty()) return Mark(record);
     if (steps_ < kHashed) {
-      if (hashed_.empty()) hashed_.insert(inline_.begin(), inline_.end());
-      if (!hashed_.insert(record).second) return false;
+      if (hashed_.empty()) {
+        hashed_.assign(kTableSlots, 0);
+        for (const std::uint32_t seen : inline_) Insert(seen);
+      }
+      if (!Insert(record)) return false;
       ++steps_;
       return true;
     }
-    // Long enough that one bit per record of the file costs less than the hash set.
-    bits_.assign((static_cast<std::size_t>(limit_) >> 6) + 1, 0);
-    for (const std::uint32_t seen : hashed_) SetBit(seen);
+    // Long enough that one bit per record costs less than the table.
+    for (const std::uint32_t seen : hashed_) {
+      if (seen != 0) SetBit(seen);
+    }
     hashed_.clear();
     return Mark(record);
   }
@@ -61,14 +70,30 @@ class ChainGuard {
  private:
   static constexpr std::uint32_t kInline = 16;
   static constexpr std::uint32_t kHashed = 4096;
+  static constexpr std::size_t kTableSlots = 2 * kHashed;  // a power of two, never more than half full
 
-  void SetBit(std::uint32_t record) { bits_[record >> 6] |= std::uint64_t{1} << (record & 63); }
+  // False when the record is in the table already.
+  bool Insert(std::uint32_t record) {
+    std::size_t slot = (record * 2654435761u) & (kTableSlots - 1);
+    while (hashed_[slot] != 0) {
+      if (hashed_[slot] == record) return false;
+      slot = (slot + 1) & (kTableSlots - 1);
+    }
+    hashed_[slot] = record;
+    return true;
+  }
+
+  void SetBit(std::uint32_t record) {
+    const std::size_t word = record >> 6;
+    if (word >= bits_.size()) bits_.resize(word + 1 + bits_.size() / 2, 0);
+    bits_[word] |= std::uint64_t{1} << (record & 63);
+  }
 
   bool Mark(std::uint32_t record) {
-    std::uint64_t& word = bits_[record >> 6];
+    const std::size_t word = record >> 6;
     const std::uint64_t bit = std::uint64_t{1} << (record & 63);
-    if (word & bit) return false;
-    word |= bit;
+    if (word < bits_.size() && (bits_[word] & bit) != 0) return false;
+    SetBit(record);
     ++steps_;
     return true;
   }
@@ -76,7 +101,7 @@ class ChainGuard {
   std::uint32_t limit_ = 0;
   std::uint32_t steps_ = 0;
   std::array<std::uint32_t, kInline> inline_{};
-  std::unordered_set<std::uint32_t> hashed_;
+  std::vector<std::uint32_t> hashed_;  // open addressing; 0 is an empty slot
   std::vector<std::uint64_t> bits_;
 };
 

@@ -274,6 +274,31 @@ TEST_F(ScanTest, AnIndexWithAZeroFilledTailServesItsEntries) {
   EXPECT_EQ(Run(sql + ">= 'B2'", {}, byIndex), (Rows{{"B2"}, {"C3"}, {"D4"}}));
 }
 
+// A damaged index whose entries name one record twice (each with a key of its own) gives
+// that record once: a scan through it, a range and an IN list alike.
+TEST_F(ScanTest, AnIndexNamingARecordTwiceGivesItOnce) {
+  const std::uint16_t salesIndex = FindCatalogTable("SALES_LEDGER")->indexFile;
+  for (const char* ref : {"A1", "B2", "C3"}) company.Append("SALES_LEDGER").Text("ACCOUNT_REF", ref);
+  const std::pair<const char*, std::uint32_t> entries[] = {{"A1", 1}, {"B2", 2}, {"B9", 2}, {"C3", 3}};
+  for (const auto& [ref, record] : entries) {
+    std::array<std::byte, 9> key{};
+    EncodeTextKey(ref, key);
+    company.AppendToFile(salesIndex).Put(0, key).Put<std::uint32_t>(9, record);
+  }
+  Open();
+  auto byIndex = [&](PreparedStatement& s) {
+    s.tables[0].scanIndex = salesIndex;
+    s.tables[0].keyConditions[0] = s.where.index;
+  };
+  const std::string sql = "SELECT ACCOUNT_REF FROM SALES_LEDGER WHERE ACCOUNT_REF ";
+  EXPECT_EQ(Run(sql + ">= 'A'", {}, byIndex), (Rows{{"A1"}, {"B2"}, {"C3"}}));
+  auto inList = [&](PreparedStatement& s) {
+    s.tables[0].scanIndex = salesIndex;
+    s.tables[0].inList = s.where.index;
+  };
+  EXPECT_EQ(Run(sql + "IN ('B2', 'B9', 'C3')", {}, inList), (Rows{{"B2"}, {"C3"}}));
+}
+
 TEST_F(ScanTest, RecordNumberKeyReadsOnlyThatRecord) {
   for (int i = 0; i < 5; ++i) Header(0);
   Open();
