@@ -16,8 +16,11 @@ SCAN_QUERIES = ("count", "filtered_sum", "group_by")  # one pass over every spli
 ROWS_QUERY = "all_rows"  # a million rows to the client
 # Computed-amount queries and the same passes over a stored double: at most 1.5x.
 COMPUTED_PAIRS = (("sum_signed", "sum_stored"), ("group_by_signed", "group_by_stored"))
-# The aged debt and the VAT return against the same passes over stored columns: at most 3x.
-ANALYSIS_PAIRS = (("aged_debtors", "aged_debtors_stored"), ("vat_return", "vat_return_stored"))
+# The aged debt, the VAT return, the documents report and the explosion of assemblies against
+# the plain scans of the same tables over stored columns: at most 3x.
+ANALYSIS_PAIRS = (("aged_debtors", "aged_debtors_stored"), ("vat_return", "vat_return_stored"),
+                  ("documents", "documents_stored"), ("tax_rates", "documents_stored"),
+                  ("stock_explosion", "stock_explosion_stored"))
 # The ratio (ours / SQLite's) each query aims at; any other query: at most 0.5.
 TARGET_RATIOS = {
     "count": 1.0,
