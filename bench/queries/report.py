@@ -74,7 +74,7 @@ def print_client(title, table):
     if not table:
         return
     print(title)
-    header = (f"  {'query':<17}{'rows':>9}  {'corvant ms':>11} {'(best)':>9}  {'sqlite ms':>10} {'(best)':>9}  "
+    header = (f"  {'query':<23}{'rows':>9}  {'corvant ms':>11} {'(best)':>9}  {'sqlite ms':>10} {'(best)':>9}  "
               f"{'ratio':>6}  target       answers")
     print(header)
     for name, result in table.items():
@@ -86,7 +86,7 @@ def print_client(title, table):
         aim = TARGET_RATIOS.get(name, 0.5)
         target = "-" if ratio is None else (f"<={aim:g} " + ("met" if ratio <= aim else "missed"))
         rows = ours[0] if ours[4] == "ok" else theirs[0]
-        print(f"  {name:<17}{rows:>9}  {fmt(o):>11} {'(' + fmt(ms(ours[2])) + ')':>9}  {fmt(t):>10} "
+        print(f"  {name:<23}{rows:>9}  {fmt(o):>11} {'(' + fmt(ms(ours[2])) + ')':>9}  {fmt(t):>10} "
               f"{'(' + fmt(ms(theirs[2])) + ')':>9}  {fmt(ratio):>6}  {target:<12} {answers(ours, theirs)}")
         for connection, who in ((ours, "corvant"), (theirs, "sqlite")):
             if connection[4] not in ("ok", "error: not run"):

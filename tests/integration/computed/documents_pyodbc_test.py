@@ -259,6 +259,13 @@ class Items(Documents):
                                    "ORDER BY 1, 2"), expected)
 
 
+class OrderStatus(Documents):
+    def test_order_status_codes_and_texts(self):
+        self.assertEqual(self.rows("SELECT ORDER_NUMBER, ORDER_STATUS_CODE, ORDER_STATUS, DELIVERY_STATUS_CODE, "
+                                   "DELIVERY_STATUS FROM PURCHASE_ORDER ORDER BY ORDER_NUMBER"),
+                         [(1, 5, "On Order", 0, ""), (2, 3, "Cancelled", 1, "Part"), (3, 0, "", 0, "")])
+
+
 class Stock(Documents):
     def explosion(self, assembly):
         return self.rows("SELECT ASSEMBLY_CODE, COMPONENT_CODE, COMPONENT_LEVEL, COMPONENT_QTY, COMPONENT_CODE_INDENT "
