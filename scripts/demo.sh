@@ -122,6 +122,45 @@ for account, *amounts in aged:
 print(f"    {'Total':<33}" + "".join(f"{t:>11,.2f}" for t in totals))
 PY
 
+heading "Invoice 1 with its lines and totals, and the explosion of the shelving kit"
+/usr/bin/python3 - <<'PY'
+import pyodbc
+
+with pyodbc.connect("DSN=CorvantDemo;UID=MANAGER;PWD=") as cn:
+    cursor = cn.cursor()
+    sql = ("SELECT INVOICE_NUMBER, NAME, INVOICE_DATE, ITEMS_NET, ITEMS_GROSS, CARR_GROSS, INVOICE_NET, INVOICE_TAX, "
+           "INVOICE_GROSS, SETTLEMENT_DISC_RATE, SETTLEMENT_DISC_AMOUNT, SETTLEMENT_TOTAL FROM INVOICE "
+           "WHERE INVOICE_NUMBER = 1")
+    print(f">>> {sql}")
+    (number, name, date, items_net, items_gross, carriage, net, tax, gross, rate, discount,
+     total) = cursor.execute(sql).fetchone()
+    print(f"    Invoice {number} to {name}, {date:%d %B %Y}")
+    sql = ("SELECT T.ITEM_NUMBER, T.SERVICE_FLAG, T.STOCK_CODE, T.DESCRIPTION, T.QUANTITY, T.NET_AMOUNT, "
+           "T.TAX_AMOUNT, T.GROSS_AMOUNT, T.TEXT FROM INVOICE I, INVOICE_ITEM T "
+           "WHERE T.INVOICE_NUMBER = I.INVOICE_NUMBER AND I.INVOICE_NUMBER = 1")
+    print(f">>> {sql}")
+    print(f"    {'Line':<5}{'Kind':<6}{'Stock code':<12}{'Description':<28}{'Qty':>6}{'Net':>10}{'Tax':>9}{'Gross':>10}")
+    for line, kind, code, description, qty, line_net, line_tax, line_gross, text in cursor.execute(sql).fetchall():
+        # A message line (stock code M) carries no amounts; a text line has no quantity.
+        amounts = "" if code == "M" else (" " * 6 if qty is None else f"{qty:>6g}") + \
+            f"{line_net:>10,.2f}{line_tax:>9,.2f}{line_gross:>10,.2f}"
+        print(f"    {line:<5}{kind:<6}{code or '':<12}{description:<28}{amounts}")
+        if text:
+            print(f"    {'':<23}{text}")
+    print(f"    {'Items':<52}{items_net:>10,.2f}{items_gross - items_net:>9,.2f}{items_gross:>10,.2f}")
+    print(f"    {'Carriage (gross)':<71}{carriage:>10,.2f}")
+    print(f"    {'Invoice total':<52}{net:>10,.2f}{tax:>9,.2f}{gross:>10,.2f}")
+    print(f"    {f'Less {rate:g}% settlement discount (on the items net)':<71}{-discount:>10,.2f}")
+    print(f"    {'Total if paid within terms':<71}{total:>10,.2f}")
+
+    sql = ("SELECT COMPONENT_CODE_INDENT, COMPONENT_LEVEL, COMPONENT_QTY FROM STOCK_COMP "
+           "WHERE ASSEMBLY_CODE = 'KIT-SHELF'")
+    print(f"\n>>> {sql}")
+    print(f"    {'Component':<16}{'Level':>6}{'Qty per kit':>13}")
+    for component, level, qty in cursor.execute(sql).fetchall():
+        print(f"    {component:<16}{level:>6}{qty:>13g}")
+PY
+
 cat <<EOF
 
 To use the data source yourself:

@@ -16,8 +16,11 @@ SCAN_QUERIES = ("count", "filtered_sum", "group_by")  # one pass over every spli
 ROWS_QUERY = "all_rows"  # a million rows to the client
 # Computed-amount queries and the same passes over a stored double: at most 1.5x.
 COMPUTED_PAIRS = (("sum_signed", "sum_stored"), ("group_by_signed", "group_by_stored"))
-# The aged debt and the VAT return against the same passes over stored columns: at most 3x.
-ANALYSIS_PAIRS = (("aged_debtors", "aged_debtors_stored"), ("vat_return", "vat_return_stored"))
+# The aged debt, the VAT return, the documents report and the explosion of assemblies against
+# the plain scans of the same tables over stored columns: at most 3x.
+ANALYSIS_PAIRS = (("aged_debtors", "aged_debtors_stored"), ("vat_return", "vat_return_stored"),
+                  ("documents", "documents_stored"), ("tax_rates", "documents_stored"),
+                  ("stock_explosion", "stock_explosion_stored"))
 # The ratio (ours / SQLite's) each query aims at; any other query: at most 0.5.
 TARGET_RATIOS = {
     "count": 1.0,
@@ -71,7 +74,7 @@ def print_client(title, table):
     if not table:
         return
     print(title)
-    header = (f"  {'query':<17}{'rows':>9}  {'corvant ms':>11} {'(best)':>9}  {'sqlite ms':>10} {'(best)':>9}  "
+    header = (f"  {'query':<23}{'rows':>9}  {'corvant ms':>11} {'(best)':>9}  {'sqlite ms':>10} {'(best)':>9}  "
               f"{'ratio':>6}  target       answers")
     print(header)
     for name, result in table.items():
@@ -83,7 +86,7 @@ def print_client(title, table):
         aim = TARGET_RATIOS.get(name, 0.5)
         target = "-" if ratio is None else (f"<={aim:g} " + ("met" if ratio <= aim else "missed"))
         rows = ours[0] if ours[4] == "ok" else theirs[0]
-        print(f"  {name:<17}{rows:>9}  {fmt(o):>11} {'(' + fmt(ms(ours[2])) + ')':>9}  {fmt(t):>10} "
+        print(f"  {name:<23}{rows:>9}  {fmt(o):>11} {'(' + fmt(ms(ours[2])) + ')':>9}  {fmt(t):>10} "
               f"{'(' + fmt(ms(theirs[2])) + ')':>9}  {fmt(ratio):>6}  {target:<12} {answers(ours, theirs)}")
         for connection, who in ((ours, "corvant"), (theirs, "sqlite")):
             if connection[4] not in ("ok", "error: not run"):

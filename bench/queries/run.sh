@@ -2,10 +2,13 @@
 # The query benchmark: our driver against Debian's SQLite ODBC driver on the same rows,
 # through the same clients, measured side by side in one run (see README.md).
 #
-#   bench/queries/run.sh [--splits N] [--runs K] [--big-splits M] [--build DIR] [--work DIR]
-#                        [--limit SECONDS] [--timeout SECONDS] [--no-python] [--keep]
+#   bench/queries/run.sh [--splits N] [--invoices N] [--assemblies N] [--runs K] [--big-splits M]
+#                        [--build DIR] [--work DIR] [--limit SECONDS] [--timeout SECONDS]
+#                        [--no-python] [--keep]
 #
 #   --splits N      splits of the synthetic company (default 1000000)
+#   --invoices N    its sales invoices, about five lines each (default 100000)
+#   --assemblies N  its stock assemblies of one or two levels (default 10000)
 #   --runs K        timed runs of every query after one warm-up (default 5)
 #   --big-splits M  splits of the company for the peak-memory runs (default 10000000; 0 skips
 #                   them; the company takes about 1 KB a split on disk)
@@ -18,10 +21,12 @@
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 root=$(cd "$here/../.." && pwd)
-splits=1000000 runs=5 big=10000000 build=$root/build work=/tmp/corvant-bench-queries limit=60 timeout=1800 python=1 keep=0
+splits=1000000 invoices=100000 assemblies=10000 runs=5 big=10000000 build=$root/build work=/tmp/corvant-bench-queries limit=60 timeout=1800 python=1 keep=0
 while [ $# -gt 0 ]; do
   case $1 in
     --splits) splits=$2; shift 2 ;;
+    --invoices) invoices=$2; shift 2 ;;
+    --assemblies) assemblies=$2; shift 2 ;;
     --runs) runs=$2; shift 2 ;;
     --big-splits) big=$2; shift 2 ;;
     --build) build=$2; shift 2 ;;
@@ -30,7 +35,7 @@ while [ $# -gt 0 ]; do
     --timeout) timeout=$2; shift 2 ;;
     --no-python) python=0; shift ;;
     --keep) keep=1; shift ;;
-    *) sed -n '2,20p' "$0" >&2; exit 2 ;;
+    *) sed -n '2,23p' "$0" >&2; exit 2 ;;
   esac
 done
 build=$(cd "$build" && pwd)
@@ -52,8 +57,9 @@ rm -rf "$results"
 mkdir -p "$results"
 step() { echo "== $*" >&2; }
 
-step "writing the synthetic company of $splits splits"
-"$build/corvant-mkcompany" synthetic "$company" --splits "$splits" --seed 1 --force >&2
+step "writing the synthetic company of $splits splits, $invoices invoices and $assemblies assemblies"
+"$build/corvant-mkcompany" synthetic "$company" --splits "$splits" --invoices "$invoices" --assemblies "$assemblies" \
+  --seed 1 --force >&2
 
 # The same stored columns in SQLite, under the same names; the two indexes stand for our
 # split index (TRAN_NUMBER) and for the chain from a header to its splits (HEADER_NUMBER).

@@ -59,15 +59,11 @@ void PopComponent(ComputeContext& cx, TableContext& t) {
 bool NextComponentRow(ComputeContext& cx, TableContext& t) {
   ComponentExplosion& x = t.explosion;
   if (t.subRow < t.subRowCount && x.above.size() < kDeepestLevel) {
-    FileTable& files = cx.connection->files;
-    const std::uint32_t component = FindStockItem(files, ComponentSlotCode(t.Record(), t.subRow));
-    if (component != 0 && !BeingExploded(t, component)) {
-      const std::span<const std::byte> record = ReadRecView(files[file_id::kStock], component);
-      if (ComponentSlotUsed(record, 0)) {
-        PushComponent(t, component, record);
-        ++x.row;
-        return true;
-      }
+    const StockItemRef component = FindStockItem(cx, ComponentSlotCode(t.Record(), t.subRow));
+    if (component.assembly && !BeingExploded(t, component.record)) {
+      PushComponent(t, component.record, ReadRecView(cx.connection->files[file_id::kStock], component.record));
+      ++x.row;
+      return true;
     }
   }
   while (true) {

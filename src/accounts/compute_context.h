@@ -18,6 +18,7 @@
 
 #include "accounts/company_data.h"
 #include "accounts/row_context.h"
+#include "accounts/stock_item_cache.h"
 #include "connect/connection.h"
 #include "files/record_field.h"
 
@@ -82,6 +83,7 @@ struct ComputeContext {
   // The CIS control nominal account of CISSETUP.DTA, read when first needed (VAT analysis).
   std::string cisControlNominal;
   bool cisControlNominalRead = false;
+  StockItemCache stockItems;  // stock items by code (accounts/stock_record.h FindStockItem)
 
   // The records of a company file as the execution first counted them, for the chain walks
   // that run for every record of a scan (a file's size is then asked once, not per walk).
@@ -101,6 +103,7 @@ struct ComputeContext {
     groupDifferentAccounts = -1;
     cisControlNominalRead = false;
     recordCounts.fill(kNotCounted);
+    stockItems.Clear();
   }
   const ReportValues& Report() const { return connection->report; }
 

@@ -251,12 +251,7 @@ constexpr std::uint16_t kEnd = 0xFFFF;
 constexpr FilesRead kFilesRead[] = {
     {15, {file_id::kAccountStatus, kEnd, kEnd, kEnd}},
     {65, {file_id::kNominal, file_id::kNominalIndex, kEnd, kEnd}},
-    {111, {file_id::kStockIndex, kEnd, kEnd, kEnd}},  // the components of an assembly
-    {112, {file_id::kStockIndex, kEnd, kEnd, kEnd}},
-    {113, {file_id::kStockIndex, kEnd, kEnd, kEnd}},
-    {114, {file_id::kStockIndex, kEnd, kEnd, kEnd}},
-    {115, {file_id::kStockIndex, kEnd, kEnd, kEnd}},
-    {118, {file_id::kStockIndex, kEnd, kEnd, kEnd}},
+    {118, {file_id::kStockIndex, kEnd, kEnd, kEnd}},  // the components of an assembly
     {119, {file_id::kDepartment, kEnd, kEnd, kEnd}},
     {166, {file_id::kStockCategory, kEnd, kEnd, kEnd}},
     {281, {file_id::kInvoiceItem, file_id::kSalesOrderItem, file_id::kPurchaseOrderItem, kEnd}},  // the document's items

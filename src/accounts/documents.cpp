@@ -109,8 +109,10 @@ RateAnalysis TaxRateAnalysis(ComputeContext& cx, const TableContext& t) {
   RateAnalysis a{};
   const auto doc = t.Record();
   const double sign = t.table->tableNumber == tn::kInvoice && IsCreditNote(doc) ? -1.0 : 1.0;
-  DataFile& items = cx.connection->files[ItemFileOf(t.table->tableNumber)];
-  WalkRecordChain(items, FieldU32(doc, df::kFirstItem), itf::kNext, [&](std::uint32_t, std::span<const std::byte> item) {
+  const std::uint16_t itemFile = ItemFileOf(t.table->tableNumber);
+  DataFile& items = cx.connection->files[itemFile];
+  WalkRecordChain(items, cx.RecordsOf(itemFile), FieldU32(doc, df::kFirstItem), itf::kNext,
+                  [&](std::uint32_t, std::span<const std::byte> item) {
     const std::int16_t code = ItemTaxCode(item);
     if (code < 0 || static_cast<std::size_t>(code) >= kTaxCodeCount) return true;
     const double rate = FieldDouble(std::as_bytes(cx.company->TaxCodeEntry(static_cast<std::size_t>(code))), 0);

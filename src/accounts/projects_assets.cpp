@@ -58,11 +58,12 @@ std::span<const std::byte> OrderOf(FieldComputation& c) {
 }
 
 // A line of a stock item whose stock levels are kept (the codes M, S1, S2 and S3 are not).
-bool IsStockLine(FileTable& files, std::string_view code) {
+bool IsStockLine(ComputeContext& cx, std::string_view code) {
   if (code == "M" || code == "S1" || code == "S2" || code == "S3") return false;
-  const std::uint32_t n = FindStockItem(files, code);
+  const std::uint32_t n = FindStockItem(cx, code).record;
   if (n == 0) return false;
-  const std::uint8_t ignore = FieldU8(ReadRecView(files[file_id::kStock], n), stock_field::kIgnoreStockLevel);
+  const std::uint8_t ignore =
+      FieldU8(ReadRecView(cx.connection->files[file_id::kStock], n), stock_field::kIgnoreStockLevel);
   return ignore != 1 && ignore != 2;
 }
 
@@ -101,7 +102,7 @@ void QtyCommittedToProject(FieldComputation& c) {
   if (status != 2 && status != 6 && status != 7 && status != 8) return c.SetDouble(0);
   const double delivered = FieldDouble(item, itf::kQtyDelivered);
   const double q = status == 7 ? delivered : FieldDouble(item, itf::kQuantity);
-  if (IsStockLine(c.cx.connection->files, code)) {
+  if (IsStockLine(c.cx, code)) {
     return c.SetDouble(q - delivered + FieldDouble(item, itf::kQtyAllocatedToProject));
   }
   c.SetDouble(q - FieldDouble(item, itf::kQtyUncommitted));

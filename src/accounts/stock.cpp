@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <deque>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -38,7 +39,7 @@ bool AnySlotUsed(std::span<const std::byte> stock) {
 // records.
 class Makeup {
  public:
-  explicit Makeup(FileTable& files) : files_(files), stock_(files[file_id::kStock]) {}
+  explicit Makeup(ComputeContext& cx) : cx_(cx), stock_(cx.connection->files[file_id::kStock]) {}
 
   double Of(std::uint32_t item) {
     path_.push_back(item);
@@ -49,25 +50,26 @@ class Makeup {
 
  private:
   double Compute(std::uint32_t item) {
-    if (IgnoresStockLevel(ReadRecView(stock_, item))) return 0;
+    const std::span<const std::byte> view = ReadRecView(stock_, item);
+    if (IgnoresStockLevel(view) || !AnySlotUsed(view)) return 0;
+    // The item's slots are kept apart: the walk below reads other records of the file.
+    if (slots_.size() < path_.size()) slots_.resize(path_.size());
+    std::vector<std::byte>& slots = slots_[path_.size() - 1];
+    slots.assign(view.begin(), view.begin() + static_cast<std::ptrdiff_t>(std::min(view.size(), kSlotsEnd)));
     double m = 0;
     bool counted = false;
     for (std::size_t k = 0; k < sf::kComponentSlots; ++k) {
-      // The item's record is asked for again at each slot: a component's own walk reads others.
-      const std::span<const std::byte> record = ReadRecView(stock_, item);
-      if (!ComponentSlotUsed(record, k)) continue;
-      const std::string code(ComponentSlotCode(record, k));
-      const double perAssembly = ComponentSlotQuantity(record, k);
+      if (!ComponentSlotUsed(slots, k)) continue;
       double available = 0;  // a component that cannot be found has none in stock
-      if (const std::uint32_t c = FindStockItem(files_, code); c != 0) {
+      if (const std::uint32_t c = FindStockItem(cx_, ComponentSlotCode(slots, k)).record; c != 0) {
         const std::span<const std::byte> component = ReadRecView(stock_, c);
-        if (component.empty()) continue;
-        if (IgnoresStockLevel(component)) continue;
+        if (component.empty() || IgnoresStockLevel(component)) continue;
         const double inStock = FieldDouble(component, sf::kQtyInStock);
         const double allocated = FieldDouble(component, sf::kQtyAllocated);
         available = inStock + MadeUpBelow(c) - allocated;
       }
       if (available < kAmountTolerance) available = 0;
+      const double perAssembly = ComponentSlotQuantity(slots, k);
       const double p = perAssembly > kAmountTolerance ? available / perAssembly : 0;
       if (!counted || p < m) m = p;
       counted = true;
@@ -83,11 +85,46 @@ class Makeup {
     return u;
   }
 
-  FileTable& files_;
+  ComputeContext& cx_;
   DataFile& stock_;
+  static constexpr std::size_t kSlotsEnd = sf::kComponentQty + 8 * sf::kComponentSlots;
   std::vector<std::uint32_t> path_;
+  std::deque<std::vector<std::byte>> slots_;  // by depth; growing keeps the outer ones in place
   std::unordered_map<std::uint32_t, double> known_;
 };
+
+StockItemRef ItemAt(FileTable& files, std::uint32_t record) {
+  StockItemRef item;
+  item.record = record;
+  if (record != 0) item.assembly = ComponentSlotUsed(ReadRecView(files[file_id::kStock], record), 0);
+  return item;
+}
+
+// A search of the stock index reads about log2(n) of its n entries, a pass over it all n in
+// order: once an execution has searched for more codes than the pass would cost, the pass is
+// made and every later look-up is answered from the cache.
+std::uint32_t SearchesBeforeReadingWholeIndex(ComputeContext& cx) {
+  const std::uint32_t entries = cx.RecordsOf(file_id::kStockIndex);
+  std::uint32_t log2 = 1;
+  while (log2 < 32 && (entries >> log2) != 0) ++log2;
+  return std::max<std::uint32_t>(64, entries / log2);
+}
+
+// Every code of the stock index with the record its first usable entry names, walked as an
+// index scan walks it.
+void ReadWholeStockIndex(ComputeContext& cx) {
+  FileTable& files = cx.connection->files;
+  DataFile& index = files[file_id::kStockIndex];
+  DataFile& stock = files[file_id::kStock];
+  FileHold indexHold(index, FileAccess::Read, FileSharing::DenyNone);
+  FileHold stockHold(stock, FileAccess::Read, FileSharing::DenyNone);
+  if (!indexHold || !stockHold || index.record_length() <= 4) return;
+  std::vector<std::byte> key(index.record_length() - 4, std::byte{0});
+  for (IndexResult at = IndexSeek(index, key, &stock); at.record != 0; at = IndexNext(index, key, &stock)) {
+    cx.stockItems.StoreIfNew(FieldText(key, 0, key.size()), ItemAt(files, at.record));
+  }
+  cx.stockItems.SetComplete();
+}
 
 bool IsIssue(std::uint8_t type) {  // AO, GO, MO, DO, WO
   return type == 2 || type == 4 || type == 6 || type == 9 || type == 10;
@@ -98,10 +135,19 @@ bool IsReceipt(std::uint8_t type) {  // AI, GI, MI, GR
 
 }  // namespace
 
-std::uint32_t FindStockItem(FileTable& files, std::string_view code) {
+StockItemRef FindStockItem(ComputeContext& cx, std::string_view code) {
+  StockItemCache& cache = cx.stockItems;
+  if (const StockItemRef* known = cache.Find(code)) return *known;
+  if (cache.Complete()) return {};
+  FileTable& files = cx.connection->files;
+  if (++cache.Searches() > SearchesBeforeReadingWholeIndex(cx)) {
+    ReadWholeStockIndex(cx);
+    const StockItemRef* known = cache.Find(code);
+    return known != nullptr ? *known : StockItemRef{};
+  }
   std::array<std::byte, sf::kCodeLength> key{};
   EncodeTextKey(code, key);
-  return IndexLookup(files, kStockLookup, key, {}).record;
+  return cache.Store(code, ItemAt(files, IndexLookup(files, kStockLookup, key, {}).record));
 }
 
 void HasNoComponent(FieldComputation& c) { c.SetNumber(AnySlotUsed(c.Record()) ? 0 : 1); }
@@ -109,7 +155,7 @@ void HasNoComponent(FieldComputation& c) { c.SetNumber(AnySlotUsed(c.Record()) ?
 void HasBom(FieldComputation& c) { c.SetText(AnySlotUsed(c.Record()) ? "Y" : ""); }
 
 void QtyMakeupColumn(FieldComputation& c) {
-  Makeup makeup(c.cx.connection->files);
+  Makeup makeup(c.cx);
   c.SetDouble(makeup.Of(c.table.recordNumber));
 }
 
@@ -122,7 +168,8 @@ void AverageCostPrice(FieldComputation& c) {
     return c.SetDouble(FieldDouble(stock, sf::kLastPurchasePrice));
   }
   double value = 0;
-  WalkRecordChain(c.cx.connection->files[file_id::kStockTran], FieldU32(stock, sf::kFirstTransaction), tf::kNext,
+  WalkRecordChain(c.cx.connection->files[file_id::kStockTran], c.cx.RecordsOf(file_id::kStockTran),
+                  FieldU32(stock, sf::kFirstTransaction), tf::kNext,
                   [&](std::uint32_t, std::span<const std::byte> tran) {
                     if (IsReceipt(FieldU8(tran, tf::kType))) {
                       value += (FieldDouble(tran, tf::kQuantity) - FieldDouble(tran, tf::kQtyUsed)) *

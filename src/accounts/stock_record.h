@@ -7,6 +7,7 @@
 #include <span>
 #include <string_view>
 
+#include "accounts/compute_context.h"
 #include "files/data_file.h"
 #include "files/record_field.h"
 
@@ -58,8 +59,8 @@ inline bool IgnoresStockLevel(std::span<const std::byte> stock) {
   return FieldU8(stock, stock_field::kIgnoreStockLevel) != 0;
 }
 
-// The record number of the stock item with that code, found in the stock index (the code
-// padded with blanks to the key's 30 characters); 0 when it is not there.
-std::uint32_t FindStockItem(FileTable& files, std::string_view code);
+// The stock item with that code, found in the stock index (the code padded with blanks to the
+// key's 30 characters) once per execution; its record number is 0 when it is not there.
+StockItemRef FindStockItem(ComputeContext& cx, std::string_view code);
 
 }  // namespace corvant

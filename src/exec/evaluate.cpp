@@ -298,6 +298,8 @@ void LockDataPointer(StatementExecution& ex) {
   for (ScanState& scan : ex.scans) {
     scan.loadedRecord = 0;
     scan.sameRecord = false;
+    scan.filterPlanned = false;
+    scan.rejected = false;
   }
 }
 

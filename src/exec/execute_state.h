@@ -36,6 +36,8 @@ enum class JournalWalk : std::uint8_t {
   WholeFile,  // another control-type account: every split of the file
 };
 
+class RecordFilter;
+
 // Scan state of one table beyond its working context.
 struct ScanState {
   std::uint32_t indexPosition = 0;
@@ -79,6 +81,12 @@ struct ScanState {
   bool reusesRecord = false;            // taken at the start of each pass
   std::uint32_t loadedRecord = 0;       // the record the fields hold; 0: none
   bool sameRecord = false;              // the current record is the one loaded last
+  // The conditions of the WHERE on this table alone, tested on a record's bytes before it is
+  // copied (see exec/record_filter.h): a record that fails them is read and counted, and
+  // nothing else is done with it, since no row can come of it.
+  std::shared_ptr<RecordFilter> recordFilter;
+  bool filterPlanned = false;           // recordFilter is set for this execution
+  bool rejected = false;                // the current record failed recordFilter
 };
 
 // Converts parameter `index` (from 0) into the value record from the client's bound buffer;

@@ -42,14 +42,18 @@ bool RecordFilter::AddComparisons(StatementExecution& ex, const ValueRecord& con
   if (node.op == Op::And) {
     return AddComparisons(ex, node.operand[0], nodes) && AddComparisons(ex, node.operand[1], nodes);
   }
+  return AddComparison(ex, node, 0);
+}
+
+bool RecordFilter::AddComparison(StatementExecution& ex, ExprNode& node, std::size_t d) {
   if (!IsComparison(node.op)) return false;
   for (int k = 0; k < 2; ++k) {
     const ValueRecord& column = node.operand[k];
     const ValueRecord& other = node.operand[1 - k];
     if (column.kind != ValueKind::Field || !other.IsLiteralOrParam() || column.index >= ex.fields.size()) continue;
     const FieldContext& f = ex.fields[column.index];
-    if (f.table != 0 || f.column->IsComputed() || f.password) return false;
-    if (std::size_t{f.column->offset} + f.column->length > ex.tables[0].table->recordLength) return false;
+    if (f.table != d || f.column->IsComputed() || f.password) return false;
+    if (std::size_t{f.column->offset} + f.column->length > ex.tables[d].table->recordLength) return false;
     Comparison c;
     c.node = &node;
     c.column = k;
@@ -60,6 +64,38 @@ bool RecordFilter::AddComparisons(StatementExecution& ex, const ValueRecord& con
     return true;
   }
   return false;
+}
+
+void RecordFilter::AddConjuncts(StatementExecution& ex, const ValueRecord& condition, std::size_t d) {
+  PreparedStatement& s = ex.stmt;
+  if (condition.kind != ValueKind::Cond || condition.index >= s.expressions.size()) return;
+  ExprNode& node = s.expressions[condition.index];
+  if (node.result.aggKind == AggKind::Already) return;
+  if (node.op == Op::And) {
+    AddConjuncts(ex, node.operand[0], d);
+    AddConjuncts(ex, node.operand[1], d);
+    return;
+  }
+  AddComparison(ex, node, d);
+}
+
+void RecordFilter::BindValues() {
+  // The column operands read the filter's own copies of the values.
+  for (Comparison& c : comparisons_) {
+    c.value.data = c.bytes.data();
+    c.value.lengthIndicator = &c.length;
+  }
+}
+
+std::optional<RecordFilter> RecordFilter::ForConjuncts(StatementExecution& ex, std::size_t d) {
+  const PreparedStatement& s = ex.stmt;
+  // A row needs the WHERE to hold whatever else it needs, so a conjunct that fails is enough.
+  RecordFilter filter;
+  filter.tableNumber_ = ex.tables[d].table->tableNumber;
+  filter.AddConjuncts(ex, s.where, d);
+  if (filter.comparisons_.empty()) return std::nullopt;
+  filter.BindValues();
+  return filter;
 }
 
 std::optional<RecordFilter> RecordFilter::For(StatementExecution& ex) {
@@ -76,11 +112,7 @@ std::optional<RecordFilter> RecordFilter::For(StatementExecution& ex) {
   for (const ConditionSet& set : s.conditionSets) {
     if (!IsConditionOf(set.condition, s.where)) return std::nullopt;
   }
-  // The column operands read the filter's own copies of the values.
-  for (Comparison& c : filter.comparisons_) {
-    c.value.data = c.bytes.data();
-    c.value.lengthIndicator = &c.length;
-  }
+  filter.BindValues();
   return filter;
 }
 

@@ -26,6 +26,11 @@ class RecordFilter {
   // nothing; nothing otherwise.
   static std::optional<RecordFilter> For(StatementExecution& ex);
 
+  // The comparisons of table d's stored columns with literals or parameters among the
+  // conjuncts of the WHERE (its AND leaves): without outer joins a record that fails one
+  // gives no row. Nothing when there is none.
+  static std::optional<RecordFilter> ForConjuncts(StatementExecution& ex, std::size_t d);
+
   // Whether the record's bytes pass every comparison.
   bool Passes(std::span<const std::byte> record);
 
@@ -43,6 +48,11 @@ class RecordFilter {
   };
 
   bool AddComparisons(StatementExecution& ex, const ValueRecord& condition, std::size_t& nodes);
+  // Adds the comparison of a stored column of table d with a literal or parameter; false
+  // when the node is not one.
+  bool AddComparison(StatementExecution& ex, ExprNode& node, std::size_t d);
+  void AddConjuncts(StatementExecution& ex, const ValueRecord& condition, std::size_t d);
+  void BindValues();
 
   std::uint16_t tableNumber_ = 0;
   std::vector<Comparison> comparisons_;

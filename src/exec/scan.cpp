@@ -119,6 +119,34 @@ bool ReadRecordInto(StatementExecution& ex, std::size_t d, std::uint32_t n) {
   return CopyRecord(ex, d, record, true);
 }
 
+// Sets the table's record filter once per execution: the conditions on table d alone, when
+// a record's failing them can change nothing but that nothing more is done with it: no outer
+// join, no record rules, no key range that the conditions' values end, no progress callback
+// or trace that would see the records the tables after it then do not read.
+void PlanRecordFilter(StatementExecution& ex, std::size_t d) {
+  ScanState& s = ex.scans[d];
+  s.filterPlanned = true;
+  s.recordFilter.reset();
+  if (!ex.evaluateByDepth || s.recordRules || s.rangeEndCount != 0 || ex.signals.HasCallback() || ex.traceExecute ||
+      ex.traceDataBuffer || RecordReadsTraced()) {
+    return;
+  }
+  const TableEntry& e = ex.stmt.tables[d];
+  if (e.inList != kNoIndex || ex.tables[d].table->dataFile == file_id::kChartLayout) return;
+  std::optional<RecordFilter> filter = RecordFilter::ForConjuncts(ex, d);
+  if (filter) s.recordFilter = std::make_shared<RecordFilter>(std::move(*filter));
+}
+
+// Whether record n exists and fails table d's record filter; a record cut short under the
+// view is left to the copy, which finds it missing.
+bool FailsRecordFilter(StatementExecution& ex, std::size_t d, std::uint32_t n) {
+  DataFile& file = ex.connection().files[ex.tables[d].table->dataFile];
+  const std::span<const std::byte> record = ReadRecView(file, n);
+  if (record.empty()) return false;
+  const bool passes = ex.scans[d].recordFilter->Passes(record);
+  return !passes && !ViewCutShort(file);
+}
+
 // Whether table d may keep what it made of a record when the next pass over it starts on
 // the same record (the header of the next split): a table after the first, without record
 // rules, whose fields depend on nothing but its record, evaluated by depth, and with no trace
@@ -337,12 +365,20 @@ bool NextSourceRecord(StatementExecution& ex, std::size_t d, std::uint32_t& n) {
     s.recordRules = HasRecordRules(t);
     SetRecordCopy(ex, d);
     s.reusesRecord = ReusesRecord(ex, d);
+    if (!s.filterPlanned) PlanRecordFilter(ex, d);
   }
+  s.rejected = false;
   bool stay = n != 0 && s.recordRules && RepeatRecord(ex, d);
   if (!stay) n = AdvanceCursor(ex, d, n);
   while (true) {
     if (!stay) {
       if (n == 0) return false;
+      // A record that fails the conditions on its table alone is counted and left there.
+      if (s.recordFilter && (s.recordLimit == 0 || n <= s.recordLimit) && FailsRecordFilter(ex, d, n)) {
+        t.recordNumber = n;
+        s.rejected = true;
+        break;
+      }
       // Past the limit or the end of the file: a chart layout may move on to the next chart.
       if ((s.recordLimit != 0 && n > s.recordLimit) || !ReadRecordInto(ex, d, n)) {
         if (!EndOfFileHook(ex, d)) return false;
@@ -421,6 +457,8 @@ void ScanSourceTable(StatementExecution& ex, std::size_t d, std::uint32_t limit)
         if (ex.traceDataBuffer) TraceDataBuffer(t);
       }
       if (d <= 1) ex.signals.Progress();
+      // No row can come of a record that failed the conditions on its table alone.
+      if (s.rejected) continue;
     } else if (!nulledByEarlier) {
       if (ex.recordsSelected == selectedAtEntry && s.firstInSet && entry.joinType == JoinType::Left) {
         SetNullRowGroup(ex, entry.conditionSet, true);

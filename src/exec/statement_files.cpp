@@ -83,6 +83,8 @@ void PrepareStatementFiles(StatementExecution& ex) {
       else add(s.scanIndex);
     }
     add(t.table->dataFile);
+    // STOCK_COMP finds each component in the stock index whatever its columns.
+    if (t.table->tableNumber == table_number::kStockComp) add(file_id::kStockIndex);
     if (NeedsCompanions(ex, d)) {
       for (std::uint16_t id : CompanionsOf(t.table->dataFile)) add(id);
     }

@@ -16,7 +16,8 @@
 // is asked for again after 64 records and dropped whenever the file's size is asked, so growth
 // and shrinking are seen as by single reads.
 //
-// A FileTable belongs to one connection and is used by one thread at a time.
+// A FileTable belongs to one connection and is used by one thread at a time: the calls on a
+// connection take turns (driver/call_frame.h).
 #pragma once
 
 #include <array>

@@ -16,7 +16,10 @@
 #include "company_writer/index_writer.h"
 #include "company_writer/record_file_writer.h"
 #include "company_writer/record_layout.h"
+#include "company_writer/raw_fields.h"
 #include "company_writer/staged_directory.h"
+#include "company_writer/synthetic_documents.h"
+#include "company_writer/synthetic_random.h"
 #include "company_writer/writer_error.h"
 
 namespace corvant {
@@ -28,41 +31,6 @@ namespace {
 constexpr std::size_t kHeaderLength = 669, kSplitLength = 388, kUsageLength = 218, kSplitIndexLength = 8;
 constexpr std::size_t kAuditBufferBytes = std::size_t{96} << 20;  // patches reach 24 MB back in memory
 
-class SplitMix {
- public:
-  explicit SplitMix(std::uint64_t seed) : state_(seed * 0x9E3779B97F4A7C15ull + 0x632BE59BD9B4E019ull) {}
-  std::uint64_t Next() {
-    std::uint64_t z = (state_ += 0x9E3779B97F4A7C15ull);
-    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
-    z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
-    return z ^ (z >> 31);
-  }
-  std::uint32_t Below(std::uint32_t n) { return static_cast<std::uint32_t>(Next() % n); }
-
- private:
-  std::uint64_t state_;
-};
-
-// Raw field writers over a record's bytes.
-void Put8(std::byte* r, std::size_t at, std::uint8_t v) { r[at] = static_cast<std::byte>(v); }
-void Put16(std::byte* r, std::size_t at, std::uint16_t v) {
-  r[at] = static_cast<std::byte>(v & 0xFF);
-  r[at + 1] = static_cast<std::byte>(v >> 8);
-}
-void Put32(std::byte* r, std::size_t at, std::uint32_t v) {
-  for (int i = 0; i < 4; ++i) r[at + i] = static_cast<std::byte>((v >> (8 * i)) & 0xFF);
-}
-void PutF64(std::byte* r, std::size_t at, double v) { std::memcpy(r + at, &v, 8); }
-double GetF64(const std::byte* r, std::size_t at) {
-  double v;
-  std::memcpy(&v, r + at, 8);
-  return v;
-}
-void PutStr(std::byte* r, std::size_t at, std::size_t width, std::string_view s) {
-  if (!s.empty()) std::memcpy(r + at, s.data(), std::min(s.size(), width - 1));
-}
-
-double Money(double v) { return std::round(v * 100.0) / 100.0; }
 
 struct NominalPlan {
   const char* code;
@@ -485,7 +453,19 @@ SyntheticSummary WriteSyntheticCompany(const fs::path& dir, const SyntheticOptio
   company.SetHeadersInUse(summary.headers);
   company.SetSplitsInUse(summary.splits);
   company.AddDepartment(0, "Default");
-  company.WriteInto(staged.path(), {kHeaderFile, kSplitFile, kUsageFile, kSplitIndexFile});
+  std::set<std::uint16_t> streamed = {kHeaderFile, kSplitFile, kUsageFile, kSplitIndexFile};
+  if (options.invoices > 0) {
+    const SyntheticInvoiceSummary invoices =
+        WriteSyntheticInvoices(staged.path(), options.invoices, summary.customers, options.seed, streamed);
+    summary.invoices = invoices.invoices;
+    summary.items = invoices.items;
+    summary.bytes += invoices.bytes;
+  }
+  if (options.invoices > 0 || options.assemblies > 0) {
+    AddSyntheticAssemblies(company, options.assemblies, options.seed);
+    summary.stockItems = company.RecordCount(kStockFile);
+  }
+  company.WriteInto(staged.path(), streamed);
   staged.Commit();
   return summary;
 }

@@ -1,7 +1,7 @@
 // corvant-mkcompany: the command line of the company writer.
 //
 //   corvant-mkcompany demo DIR [--force] [--cipher-key HEX --cipher-iv HEX]
-//   corvant-mkcompany synthetic DIR --splits N [--seed S] [--force]
+//   corvant-mkcompany synthetic DIR --splits N [--invoices N] [--assemblies N] [--seed S] [--force]
 //   corvant-mkcompany from-json FILE DIR [--force] [--cipher-key HEX --cipher-iv HEX]
 //
 // Exit status: 0 written, 1 the input was refused or a file could not be written (nothing is
@@ -28,7 +28,7 @@ namespace {
 
 constexpr const char* kUsage =
     "usage: corvant-mkcompany demo DIR [--force] [--cipher-key HEX --cipher-iv HEX]\n"
-    "       corvant-mkcompany synthetic DIR --splits N [--seed S] [--force]\n"
+    "       corvant-mkcompany synthetic DIR --splits N [--invoices N] [--assemblies N] [--seed S] [--force]\n"
     "       corvant-mkcompany from-json FILE DIR [--force] [--cipher-key HEX --cipher-iv HEX]\n";
 
 struct CommandLine {
@@ -36,6 +36,8 @@ struct CommandLine {
   std::vector<std::string> positional;
   bool force = false;
   std::string splits;
+  std::string invoices;
+  std::string assemblies;
   std::string seed;
   std::string cipherKey;
   std::string cipherIv;
@@ -59,6 +61,8 @@ CommandLine Parse(int argc, char** argv) {
     if (arg == "--force") cl.force = true;
     else if (arg == "--splits") cl.splits = value("--splits");
     else if (arg == "--seed") cl.seed = value("--seed");
+    else if (arg == "--invoices") cl.invoices = value("--invoices");
+    else if (arg == "--assemblies") cl.assemblies = value("--assemblies");
     else if (arg == "--cipher-key") cl.cipherKey = value("--cipher-key");
     else if (arg == "--cipher-iv") cl.cipherIv = value("--cipher-iv");
     else if (arg == "--help" || arg == "-h") {
@@ -75,6 +79,13 @@ std::uint64_t Number(const std::string& text, const char* name) {
     UsageError(std::string(name) + " needs a whole number, not \"" + text + "\"");
   }
   return std::stoull(text);
+}
+
+// A count of records: at most 9,999,999 (the invoice index keys a number by seven digits).
+std::uint32_t Count(const std::string& text, const char* name) {
+  const std::uint64_t n = Number(text, name);
+  if (n > 9999999) UsageError(std::string(name) + " takes at most 9999999");
+  return static_cast<std::uint32_t>(n);
 }
 
 void ApplyCipher(const CommandLine& cl, corvant::CompanyBuilder& company) {
@@ -101,13 +112,15 @@ int Run(const CommandLine& cl) {
     SyntheticOptions options;
     options.splits = Number(cl.splits, "--splits");
     if (!cl.seed.empty()) options.seed = Number(cl.seed, "--seed");
+    if (!cl.invoices.empty()) options.invoices = Count(cl.invoices, "--invoices");
+    if (!cl.assemblies.empty()) options.assemblies = Count(cl.assemblies, "--assemblies");
     const auto start = std::chrono::steady_clock::now();
     SyntheticSummary s = WriteSyntheticCompany(cl.positional[0], options, write);
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     std::printf("synthetic company written to %s: %u headers, %u splits, %u usages, %u customers, %u suppliers, "
-                "%.1f MB of audit files in %.2f s\n",
-                cl.positional[0].c_str(), s.headers, s.splits, s.usages, s.customers, s.suppliers,
-                static_cast<double>(s.bytes) / 1e6, seconds);
+                "%u invoices with %u lines, %u stock items, %.1f MB of audit and document files in %.2f s\n",
+                cl.positional[0].c_str(), s.headers, s.splits, s.usages, s.customers, s.suppliers, s.invoices, s.items,
+                s.stockItems, static_cast<double>(s.bytes) / 1e6, seconds);
     return 0;
   }
   if (cl.command == "from-json") {

@@ -107,6 +107,10 @@ FIXTURE = {
         # Bills of materials that contain themselves, directly and through another.
         stock("SELF", [("SELF", 1), ("Z1", 3)], QTY_IN_STOCK=5),
         stock("A", [("B", 1)], QTY_IN_STOCK=4), stock("B", [("A", 2)], QTY_IN_STOCK=6),
+        # Fifty components: more items than the first look-ups of an explosion search for one
+        # by one, so that a whole explosion reads the stock index in one pass.
+        stock("WIDE", [(f"Q{n:02}", 1) for n in range(49)] + [("NOWHERE", 1)]),
+        *[stock(f"Q{n:02}", [("Z1", 2)] if n == 7 else []) for n in range(49)],
         # Fourteen levels, for the indent that stops growing at 22 blanks.
         *[stock(f"L{n:02}", [(f"L{n + 1:02}", 1)]) for n in range(13)], stock("L13"),
     ],
@@ -255,22 +259,33 @@ class Items(Documents):
                                    "ORDER BY 1, 2"), expected)
 
 
+class OrderStatus(Documents):
+    def test_order_status_codes_and_texts(self):
+        self.assertEqual(self.rows("SELECT ORDER_NUMBER, ORDER_STATUS_CODE, ORDER_STATUS, DELIVERY_STATUS_CODE, "
+                                   "DELIVERY_STATUS FROM PURCHASE_ORDER ORDER BY ORDER_NUMBER"),
+                         [(1, 5, "On Order", 0, ""), (2, 3, "Cancelled", 1, "Part"), (3, 0, "", 0, "")])
+
+
 class Stock(Documents):
     def explosion(self, assembly):
         return self.rows("SELECT ASSEMBLY_CODE, COMPONENT_CODE, COMPONENT_LEVEL, COMPONENT_QTY, COMPONENT_CODE_INDENT "
                          f"FROM STOCK_COMP WHERE ASSEMBLY_CODE = '{assembly}'")
 
+    EXPLOSIONS = {
+        "X": [("X", "Y", 0, 2.0, "Y"), ("X", "W", 1, 6.0, "  W"), ("X", "Z", 0, 1.0, "Z")],
+        "Y": [("Y", "W", 0, 3.0, "W")],
+        # Components already being exploded are listed, not exploded again.
+        "SELF": [("SELF", "SELF", 0, 1.0, "SELF"), ("SELF", "Z1", 0, 3.0, "Z1")],
+        "A": [("A", "B", 0, 1.0, "B"), ("A", "A", 1, 2.0, "  A")],
+        "B": [("B", "A", 0, 2.0, "A"), ("B", "B", 1, 2.0, "  B")],
+        # A component the index cannot find is listed.
+        "X4": [("X4", "Z1", 0, 3.0, "Z1"), ("X4", "GONE", 0, 1.0, "GONE")],
+        "WIDE": [("WIDE", f"Q{n:02}", 0, 1.0, f"Q{n:02}") for n in range(8)] + [("WIDE", "Z1", 1, 2.0, "  Z1")]
+                + [("WIDE", f"Q{n:02}", 0, 1.0, f"Q{n:02}") for n in range(8, 49)] + [("WIDE", "NOWHERE", 0, 1.0, "NOWHERE")],
+    }
+
     def test_explosion_of_assemblies(self):
-        cases = {
-            "X": [("X", "Y", 0, 2.0, "Y"), ("X", "W", 1, 6.0, "  W"), ("X", "Z", 0, 1.0, "Z")],
-            "Y": [("Y", "W", 0, 3.0, "W")],
-            # Components already being exploded are listed, not exploded again.
-            "SELF": [("SELF", "SELF", 0, 1.0, "SELF"), ("SELF", "Z1", 0, 3.0, "Z1")],
-            "A": [("A", "B", 0, 1.0, "B"), ("A", "A", 1, 2.0, "  A")],
-            # A component the index cannot find is listed.
-            "X4": [("X4", "Z1", 0, 3.0, "Z1"), ("X4", "GONE", 0, 1.0, "GONE")],
-        }
-        for assembly, expected in cases.items():
+        for assembly, expected in self.EXPLOSIONS.items():
             with self.subTest(assembly=assembly):
                 self.assertEqual(self.explosion(assembly), expected)
         deep = self.explosion("L00")
@@ -279,9 +294,20 @@ class Stock(Documents):
 
     def test_every_assembly_explodes_in_index_order(self):
         # Items without components give no rows; sub-assemblies give their own explosion too.
-        self.assertEqual([r[0] for r in self.rows("SELECT ASSEMBLY_CODE FROM STOCK_COMP GROUP BY ASSEMBLY_CODE")],
-                         ["A", "B"] + [f"L{n:02}" for n in range(13)] + ["SELF", "X", "X1", "X2", "X3", "X4", "Y"])
-        self.assertEqual(len(self.rows("SELECT COMPONENT_CODE FROM STOCK_COMP")), 2 + 2 + 91 + 2 + 3 + 2 * 4 + 1)
+        # The whole table is the same explosions as each assembly alone, found in the stock
+        # index code by code at first and then from one pass over it.
+        rows = self.rows("SELECT ASSEMBLY_CODE, COMPONENT_CODE, COMPONENT_LEVEL, COMPONENT_QTY, COMPONENT_CODE_INDENT "
+                         "FROM STOCK_COMP")
+        assemblies = []
+        for row in rows:
+            if not assemblies or assemblies[-1] != row[0]:
+                assemblies.append(row[0])
+        self.assertEqual(assemblies, ["A", "B"] + [f"L{n:02}" for n in range(13)] + ["Q07", "SELF", "WIDE", "X", "X1",
+                                                                                     "X2", "X3", "X4", "Y"])
+        for assembly, expected in self.EXPLOSIONS.items():
+            with self.subTest(assembly=assembly):
+                self.assertEqual([r for r in rows if r[0] == assembly], expected)
+        self.assertEqual(len(rows), 2 + 2 + 91 + 1 + 2 + 51 + 3 + 2 * 4 + 1)
 
     def test_quantity_that_can_be_made_up(self):
         self.assertRowsAlmostEqual(

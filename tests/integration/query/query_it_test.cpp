@@ -395,6 +395,11 @@ TEST(QueryItDemo, EveryTableRebuiltAsStaticCursorsShowIt) {
       // The VAT rows of each split reached from its header, sorted across splits.
       "SELECT H.INV_REF, V.SPLIT_NUMBER, V.VAT_BOX, V.AMOUNT, V.VAT_TRAN_NAME FROM AUDIT_HEADER H, AUDIT_VAT V "
       "WHERE V.HEADER_NUMBER = H.HEADER_NUMBER ORDER BY V.AMOUNT, V.VAT_BOX",
+      // A credit note's lines negated through their note, and the explosion sorted across
+      // levels and assemblies.
+      "SELECT I.INVOICE_NUMBER, I.INVOICE_GROSS, T.QUANTITY, T.NET_AMOUNT, T.TEXT FROM INVOICE I, INVOICE_ITEM T "
+      "WHERE T.INVOICE_NUMBER = I.INVOICE_NUMBER ORDER BY T.NET_AMOUNT",
+      "SELECT ASSEMBLY_CODE, COMPONENT_CODE_INDENT, COMPONENT_QTY FROM STOCK_COMP ORDER BY COMPONENT_QTY, ASSEMBLY_CODE",
   };
   for (const char* sql : joins) {
     const std::vector<TextRow> rows = session.Rows(sql, SQL_CURSOR_STATIC);

@@ -48,6 +48,7 @@
 #include "company_writer/company_builder.h"
 #include "company_writer/demo_company.h"
 #include "integration/odbc_env.h"
+#include "integration/reliability/odbc_calls.h"
 
 namespace corvant::testing {
 namespace {
@@ -87,23 +88,12 @@ const Query kQueries[] = {
     {"SELECT COUNT(*) FROM AUDIT_USAGE", false},
 };
 
-SQLCHAR* Text(const std::string& s) { return reinterpret_cast<SQLCHAR*>(const_cast<char*>(s.c_str())); }
-
 // What a query gave: its rows, or how it failed.
 struct Outcome {
   bool ok = false;
   Rows rows;
   std::string failure;  // the SQLSTATE and message, or what was wrong with the answer
 };
-
-std::string Diagnostic(SQLHENV env, SQLHDBC dbc, SQLHSTMT stmt) {
-  SQLCHAR state[6] = {};
-  SQLCHAR message[512] = {};
-  SQLINTEGER native = 0;
-  SQLSMALLINT length = 0;
-  if (SQLError(env, dbc, stmt, state, &native, message, sizeof message, &length) != SQL_SUCCESS) return "";
-  return std::string(reinterpret_cast<char*>(state)) + " " + reinterpret_cast<char*>(message);
-}
 
 class Session {
  public:

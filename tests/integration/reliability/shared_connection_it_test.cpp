@@ -20,6 +20,7 @@
 
 #include "company_writer/synthetic_company.h"
 #include "integration/odbc_env.h"
+#include "integration/reliability/odbc_calls.h"
 
 namespace corvant::testing {
 namespace {
@@ -35,8 +36,6 @@ const char* const kStatements[] = {
 };
 constexpr std::size_t kStatementCount = std::size(kStatements);
 
-SQLCHAR* Text(const char* s) { return reinterpret_cast<SQLCHAR*>(const_cast<char*>(s)); }
-
 // What a statement gave: its rows and the sum of its first column, or the SQLSTATE it failed with.
 struct Outcome {
   std::uint64_t rows = 0;
@@ -46,12 +45,8 @@ struct Outcome {
 };
 
 std::string StateOf(SQLHENV env, SQLHDBC dbc, SQLHSTMT stmt) {
-  SQLCHAR state[6] = {};
-  SQLCHAR message[512] = {};
-  SQLINTEGER native = 0;
-  SQLSMALLINT length = 0;
-  if (SQLError(env, dbc, stmt, state, &native, message, sizeof message, &length) != SQL_SUCCESS) return "?";
-  return std::string(reinterpret_cast<char*>(state)) + " " + reinterpret_cast<char*>(message);
+  const std::string state = Diagnostic(env, dbc, stmt);
+  return state.empty() ? "?" : state;
 }
 
 // Allocates a statement on the connection, runs the text, fetches every row and drops it.

@@ -15,13 +15,9 @@ import unittest
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
 
-try:
-    import pyodbc  # noqa: F401 (the client below needs it)
-except ImportError:
-    print("pyodbc is not installed for this python3: skipped")
-    sys.exit(77)
+import odbc_env  # noqa: E402
 
-import odbc_env
+odbc_env.import_pyodbc()  # the client below needs it
 
 DRIVER, MKCOMPANY, WORK = sys.argv[1], sys.argv[2], sys.argv[3]
 COMPANY = os.path.join(WORK, "company")
@@ -47,12 +43,9 @@ if sys.argv[1] == "wait":
 
 
 def setUpModule():
-    shutil.rmtree(WORK, ignore_errors=True)
-    os.makedirs(os.path.join(WORK, "config"))
+    odbc_env.fresh_work(WORK)
     os.makedirs(TEMP)
-    os.environ["CORVANT_CONFIG_DIR"] = os.path.join(WORK, "config")
-    subprocess.run([MKCOMPANY, "synthetic", COMPANY, "--splits", "20000", "--seed", "2"], check=True,
-                   stdout=subprocess.DEVNULL)
+    odbc_env.make_company(MKCOMPANY, "synthetic", COMPANY, "--splits", "20000", "--seed", "2")
     odbc_env.setup(os.path.join(WORK, "odbc"), DRIVER, {
         "Spill": {"DataPathname": COMPANY, "TempPathname": TEMP, "ResultMemoryMB": "0"},
     })

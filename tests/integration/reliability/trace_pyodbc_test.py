@@ -9,19 +9,14 @@ Usage: trace_pyodbc_test.py DRIVER_LIBRARY MKCOMPANY WORK_DIR
 import os
 import shutil
 import stat
-import subprocess
 import sys
 import unittest
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
 
-try:
-    import pyodbc
-except ImportError:
-    print("pyodbc is not installed for this python3: skipped")
-    sys.exit(77)
+import odbc_env  # noqa: E402
 
-import odbc_env
+pyodbc = odbc_env.import_pyodbc()
 
 DRIVER, MKCOMPANY, WORK = sys.argv[1], sys.argv[2], sys.argv[3]
 COMPANY = os.path.join(WORK, "company")
@@ -31,13 +26,11 @@ VENPAY_PASSWORD_AT = 12842    # COMPANY.VENPAY_PASSWORD
 
 
 def setUpModule():
-    shutil.rmtree(WORK, ignore_errors=True)
-    os.makedirs(os.path.join(WORK, "config"))
+    config = odbc_env.fresh_work(WORK)
     os.makedirs(os.path.dirname(TRACE))
-    with open(os.path.join(WORK, "config", "qnwodbc.ini"), "w") as f:
+    with open(os.path.join(config, "qnwodbc.ini"), "w") as f:
         f.write(f"[Debug]\nOutputTo={TRACE}\nDataBuffer=Yes\n")
-    os.environ["CORVANT_CONFIG_DIR"] = os.path.join(WORK, "config")
-    subprocess.run([MKCOMPANY, "demo", COMPANY, "--force"], check=True, stdout=subprocess.DEVNULL)
+    odbc_env.make_company(MKCOMPANY, "demo", COMPANY, "--force")
     odbc_env.setup(os.path.join(WORK, "odbc"), DRIVER)
 
 

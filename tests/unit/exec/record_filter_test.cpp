@@ -51,5 +51,29 @@ TEST_F(RecordFilterTest, GivesWhatTheScanOfEveryRecordGives) {
   }
 }
 
+// In a join a record that fails a conjunct on its own table alone is counted and left: the
+// rows are those of the scan that evaluates every record.
+TEST_F(RecordFilterTest, AJoinLeavesTheRecordsThatFailTheirOwnConditions) {
+  for (int i = 0; i < 40; ++i) {
+    company.Append("AUDIT_HEADER")
+        .Text("SALES_PURCHASE_REF", "A" + std::to_string(100 + i % 12))
+        .Text("INV_REF", i % 3 == 0 ? "I1  " : "X9")
+        .Number("AMOUNT_PAID", i);
+  }
+  Open();
+  for (const char* sql : {
+           "SELECT L.ACCOUNT_REF, H.INV_REF, H.AMOUNT_PAID FROM SALES_LEDGER L, AUDIT_HEADER H "
+           "WHERE L.ACCOUNT_REF = H.SALES_PURCHASE_REF AND H.INV_REF = 'i1' AND L.BALANCE > 10",
+           "SELECT L.ACCOUNT_REF, H.INV_REF FROM SALES_LEDGER L, AUDIT_HEADER H "
+           "WHERE H.AMOUNT_PAID >= 20 AND L.ACCOUNT_REF = H.SALES_PURCHASE_REF AND L.NAME LIKE 'al%'",
+           "SELECT COUNT(*), SUM(H.AMOUNT_PAID) FROM SALES_LEDGER L, AUDIT_HEADER H "
+           "WHERE L.ACCOUNT_REF = H.SALES_PURCHASE_REF AND (H.INV_REF = 'X9' OR L.BALANCE < 0)",
+       }) {
+    const ScanOutcome direct = RunCounted(sql);
+    EXPECT_EQ(direct, RunCounted(sql, true)) << sql;
+    EXPECT_FALSE(direct.rows.empty()) << sql;
+  }
+}
+
 }  // namespace
 }  // namespace corvant::exec_test

@@ -208,6 +208,63 @@ TEST(CompanyConsistency, SyntheticCompaniesHoldEveryChainAndRepeatExactly) {
   }
 }
 
+// Invoice -> first line -> next line: each line once, of its invoice, its nets adding up to
+// the invoice's; the invoice index in number order; every component of an assembly a stock
+// item, and a sub-assembly holding parts alone.
+TEST(CompanyConsistency, SyntheticInvoicesAndAssembliesHoldTheirChains) {
+  ScratchDir scratch;
+  SyntheticOptions options;
+  options.splits = 100;
+  options.invoices = 300;
+  options.assemblies = 40;
+  const SyntheticSummary summary = WriteSyntheticCompany(scratch / "docs", options);
+  const std::filesystem::path dir = scratch / "docs";
+  const Records invoices(dir / "INVOICE.DTA", 1962), items(dir / "INVITEM.DTA", 593), index(dir / "INVINDEX.DTA", 12);
+  ASSERT_EQ(invoices.count(), 300u);
+  ASSERT_EQ(items.count(), summary.items + 1u);  // record 1 is the control record
+  std::vector<int> seen(items.count() + 1, 0);
+  for (std::size_t i = 1; i <= invoices.count(); ++i) {
+    const auto doc = invoices.at(i);
+    EXPECT_EQ(U32At(doc, 0), i);
+    double net = 0;
+    for (std::uint32_t n = U32At(doc, 1383); n != 0; n = U32At(items.at(n), 398)) {
+      ASSERT_GE(n, 2u);
+      ASSERT_LE(n, items.count());
+      ASSERT_EQ(seen[n]++, 0) << "line " << n;
+      EXPECT_EQ(U32At(items.at(n), 305), i);
+      net += DoubleAt(items.at(n), 364);
+    }
+    EXPECT_NEAR(DoubleAt(doc, 1309), net, 0.005) << "invoice " << i;
+    EXPECT_EQ(DoubleAt(doc, 1309), DoubleAt(doc, 1253));
+    const auto entry = index.at(i);
+    EXPECT_EQ(TextAt(entry, 0, 8), std::string(7 - std::to_string(i).size(), ' ') + std::to_string(i));
+    EXPECT_EQ(U32At(entry, 8), i);
+  }
+  for (std::size_t n = 2; n <= items.count(); ++n) ASSERT_EQ(seen[n], 1) << "line " << n;
+  EXPECT_EQ(U32At(index.at(index.count()), 8), 0u);  // the end entry
+
+  const Records stock(dir / "STOCK.DTA", 5401);
+  std::map<std::string, std::size_t> byCode;
+  for (std::size_t n = 1; n <= stock.count(); ++n) byCode[TextAt(stock.at(n), 0, 31)] = n;
+  EXPECT_EQ(summary.stockItems, stock.count());
+  std::size_t assemblies = 0;
+  for (std::size_t n = 1; n <= stock.count(); ++n) {
+    const auto item = stock.at(n);
+    if (item[153] == 0) continue;
+    ++assemblies;
+    for (std::size_t k = 0; k < 50 && item[153 + 31 * k] != 0; ++k) {
+      const std::string code = TextAt(item, 153 + 31 * k, 31);
+      ASSERT_TRUE(byCode.contains(code)) << code;
+      const auto component = stock.at(byCode[code]);
+      // A sub-assembly's components are parts.
+      for (std::size_t j = 0; j < 50 && component[153 + 31 * j] != 0; ++j) {
+        EXPECT_EQ(component[153 + 31 * j], 'P') << code;
+      }
+    }
+  }
+  EXPECT_EQ(assemblies, 40u);
+}
+
 TEST(CompanyConsistency, ASingleSplitCompanyIsWhole) {
   ScratchDir scratch;
   SyntheticOptions options;
