@@ -110,8 +110,24 @@ class Run {
     }
     SQLHSTMT stmt = NewStatement();
     std::fprintf(out_, "## SQLColumns SALES_LEDGER\n");
-    PrintResult(stmt, api_.Columns(stmt, nullptr, 0, nullptr, 0, Text("SALES_LEDGER"), SQL_NTS, nullptr, 0));
+    // LENGTH counts the bytes a text takes at the client, which differ (SalesLedgerNameLength).
+    PrintResult(stmt, api_.Columns(stmt, nullptr, 0, nullptr, 0, Text("SALES_LEDGER"), SQL_NTS, nullptr, 0),
+                kColumnsLength);
     api_.FreeStmt(stmt, SQL_DROP);
+  }
+
+  // SQLColumns' LENGTH of SALES_LEDGER.NAME, a VARCHAR(60).
+  std::string SalesLedgerNameLength() {
+    SQLHSTMT stmt = NewStatement();
+    char buffer[32] = {};
+    SQLLEN length = 0;
+    if (api_.Columns(stmt, nullptr, 0, nullptr, 0, Text("SALES_LEDGER"), SQL_NTS, Text("NAME"), SQL_NTS) ==
+            SQL_SUCCESS &&
+        api_.Fetch(stmt) == SQL_SUCCESS) {
+      api_.GetData(stmt, kColumnsLength, SQL_C_CHAR, buffer, sizeof buffer, &length);
+    }
+    api_.FreeStmt(stmt, SQL_DROP);
+    return buffer;
   }
 
   // The customer's name as the platform delivers it, byte for byte.
@@ -153,7 +169,10 @@ class Run {
     return reinterpret_cast<char*>(state) + std::string(" ") + reinterpret_cast<char*>(message);
   }
 
-  void PrintResult(SQLHSTMT stmt, SQLRETURN rc) {
+  static constexpr SQLUSMALLINT kColumnsLength = 8;  // SQLColumns' LENGTH
+
+  // The description and rows of a result; the values of column `unprinted` show as "-".
+  void PrintResult(SQLHSTMT stmt, SQLRETURN rc, SQLUSMALLINT unprinted = 0) {
     if (rc != SQL_SUCCESS && rc != SQL_SUCCESS_WITH_INFO) {
       std::fprintf(out_, "error %s\n", Outcome(rc, stmt).c_str());
       return;
@@ -177,7 +196,8 @@ class Run {
         char buffer[512] = {};
         SQLLEN length = 0;
         api_.GetData(stmt, c, SQL_C_CHAR, buffer, sizeof buffer, &length);
-        line += (c > 1 ? "|" : "") + (length == SQL_NULL_DATA ? std::string("NULL") : api_.toUtf8(buffer));
+        const std::string value = length == SQL_NULL_DATA ? std::string("NULL") : api_.toUtf8(buffer);
+        line += (c > 1 ? "|" : "") + (c == unprinted ? std::string("-") : value);
       }
       std::fprintf(out_, "%s\n", line.c_str());
       ++rows;

@@ -48,6 +48,8 @@ int main(int argc, char** argv) {
     sql_compare::Run run(api, out);
     sql_compare::CompareRun(run, std::string("DRIVER={CorvantWine};DIR=") + argv[2] + ";");
     run.Check(run.CafeNameBytes() == "Caf\xC3\xA9 \xC2\xA3" "5 Ltd", "Linux delivers the 1252 text as UTF-8");
+    const std::string length = run.SalesLedgerNameLength();
+    run.Check(length == "180", "Linux describes a VARCHAR(60) by its UTF-8 bytes: LENGTH " + length);
     failures = run.failures();
   }
   std::fclose(out);

@@ -116,6 +116,8 @@ int main(int argc, char** argv) {
     sql_compare::Run run(api, out);
     sql_compare::CompareRun(run, std::string("DRIVER={") + kDriver + "};DIR=" + argv[2] + ";");
     run.Check(run.CafeNameBytes() == sql_compare::kCafeName1252, "Windows delivers the text as code-page 1252 bytes");
+    const std::string length = run.SalesLedgerNameLength();
+    run.Check(length == "60", "Windows describes a VARCHAR(60) by its code-page bytes: LENGTH " + length);
     run.Check(run.Connect(kDataSource, "MANAGER", sql_compare::kManagerPassword) == "00000",
               "SQLConnect finds the cipher through the data source list");
     run.Check(run.Connect(kDataSource, "MANAGER", "Boss").rfind("28000", 0) == 0,
