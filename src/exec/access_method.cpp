@@ -20,6 +20,8 @@ constexpr std::uint16_t kRecordNumberScanFrom = 32768;
 // Index entries an index scan reads ahead: first, and at most.
 constexpr std::size_t kFirstRun = 8;
 constexpr std::size_t kLongestRun = 2048;
+// Index entries a pass in record order checks at a time, at most.
+constexpr std::uint32_t kLongestOrderRun = 16384;
 
 DataFile& DataOf(StatementExecution& ex, std::size_t d) { return ex.connection().files[ex.tables[d].table->dataFile]; }
 
@@ -329,10 +331,40 @@ bool ReadRunAhead(StatementExecution& ex, std::size_t d) {
   return !s.run.empty();
 }
 
-// The step of an index scan after its first record: the next IN item, or the next entry read
-// ahead, until the key range ends.
-inline std::uint32_t NextIndexRecord(StatementExecution& ex, std::size_t d) {
+// Checks the next run of index entries of a pass in record order; false when the entry after
+// the last one checked does not name the next record.
+bool ExtendRecordOrder(StatementExecution& ex, std::size_t d) {
   ScanState& s = ex.scans[d];
+  s.orderRun = std::clamp<std::uint32_t>(s.orderRun * 2, std::uint32_t{kFirstRun}, kLongestOrderRun);
+  const std::uint32_t named = IndexEntriesInRecordOrder(ex.connection().files[s.scanIndex], s.orderedTo + 1,
+                                                        s.orderRun, DataOf(ex, d), ex.indexWalkCheck);
+  s.orderedTo += named;
+  return named != 0;
+}
+
+// A pass in record order whose index stops naming the records in turn goes on along the
+// index from the entry of the last record it gave, as if it had walked there.
+void LeaveRecordOrder(StatementExecution& ex, std::size_t d) {
+  ScanState& s = ex.scans[d];
+  s.recordOrder = false;
+  s.given.Reset(ChainGuard::kNoLimit);
+  s.given.VisitedFirst(s.orderedTo);
+  s.indexPosition = s.orderedTo;
+  s.run.clear();
+  s.runAt = 0;
+  s.runEnded = false;
+}
+
+// The step of an index scan after its first record n: the next IN item, the next record of a
+// pass in record order, or the next entry read ahead, until the key range ends.
+inline std::uint32_t NextIndexRecord(StatementExecution& ex, std::size_t d, std::uint32_t n) {
+  ScanState& s = ex.scans[d];
+  if (s.recordOrder) {
+    if (n < s.orderedTo || ExtendRecordOrder(ex, d)) return n + 1;
+    // Every record of the file has been given: a walk on would give none.
+    if (s.orderedTo >= RecordCount(DataOf(ex, d))) return 0;
+    LeaveRecordOrder(ex, d);
+  }
   if (s.useInList) return InListScan(ex, d);
   if (!s.inRange) return 0;
   while (true) {
@@ -348,7 +380,7 @@ inline std::uint32_t NextIndexRecord(StatementExecution& ex, std::size_t d) {
 }  // namespace
 
 std::uint32_t IndexScan(StatementExecution& ex, std::size_t d, std::uint32_t n) {
-  if (n != 0) return NextIndexRecord(ex, d);
+  if (n != 0) return NextIndexRecord(ex, d, n);
   ScanState& s = ex.scans[d];
   DataFile& index = ex.connection().files[s.scanIndex];
   DataFile& data = DataOf(ex, d);
@@ -356,6 +388,7 @@ std::uint32_t IndexScan(StatementExecution& ex, std::size_t d, std::uint32_t n) 
   s.run.clear();
   s.runAt = 0;
   s.runEnded = false;
+  s.recordOrder = false;
   s.useInList = false;
   s.inPosition = 0;
   s.rangeLow = 0;
@@ -413,7 +446,30 @@ std::uint32_t IndexScan(StatementExecution& ex, std::size_t d, std::uint32_t n) 
   }
   if (position.record == 0 || position.position > s.rangeHigh) return 0;
   s.given.Visit(position.record);
+  // A whole pass whose first entry names record 1 reads in record order for as long as the
+  // entries go on naming the records in turn: the same records, without the walk. (Not under
+  // the Read trace, which shows the entries read.)
+  s.recordOrder = position.record == 1 && position.position == 1 && IsFullPass(ex, d) &&
+                  FirstSequentialRecord(ex.tables[d].table->dataFile) == 1 &&
+                  !RecordReadsTraced();
+  s.orderedTo = 1;
+  s.orderRun = 0;
   return position.record;
+}
+
+std::uint32_t CountIndexPass(StatementExecution& ex, std::size_t d, std::uint32_t limit) {
+  const ScanState& s = ex.scans[d];
+  std::uint32_t count = 0;
+  for (std::uint32_t n = IndexScan(ex, d, 0); n != 0 && (limit == 0 || n <= limit); n = NextIndexRecord(ex, d, n)) {
+    // The records a pass in record order has checked already are counted at once.
+    if (s.recordOrder && s.orderedTo > n) {
+      const std::uint32_t to = limit == 0 ? s.orderedTo : std::min(s.orderedTo, limit);
+      count += to - n;
+      n = to;
+    }
+    ++count;
+  }
+  return count;
 }
 
 std::uint32_t FirstSequentialRecord(std::uint16_t dataFile) {
@@ -446,7 +502,7 @@ std::uint32_t AdvanceCursor(StatementExecution& ex, std::size_t d, std::uint32_t
   } else if (s.scanIndex >= kRecordNumberScanFrom) {
     next = RecordNumberScan(ex, d, n);
   } else {
-    next = n != 0 ? NextIndexRecord(ex, d) : IndexScan(ex, d, 0);
+    next = n != 0 ? NextIndexRecord(ex, d, n) : IndexScan(ex, d, 0);
   }
   if (next == 0) t.subRowCount = 0;
   return next;

@@ -23,6 +23,9 @@ std::uint32_t LinkedNext(StatementExecution& ex, std::size_t d, std::uint32_t n)
 std::uint32_t RecordNumberScan(StatementExecution& ex, std::size_t d, std::uint32_t n);
 std::uint32_t IndexScan(StatementExecution& ex, std::size_t d, std::uint32_t n);
 std::uint32_t InListScan(StatementExecution& ex, std::size_t d);
+// The records a whole pass along table d's own index gives before the first one past `limit`
+// (0: none), counted without reading a record.
+std::uint32_t CountIndexPass(StatementExecution& ex, std::size_t d, std::uint32_t limit);
 
 // The further key parts of composite keys (the values of key slots 2 and 3), if any.
 struct KeyParts {

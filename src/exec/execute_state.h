@@ -67,6 +67,12 @@ struct ScanState {
   std::vector<IndexResult> run;
   std::size_t runAt = 0;
   bool runEnded = false;
+  // A whole pass along the table's own index whose entries 1 ... orderedTo are seen to name
+  // the records 1 ... orderedTo in turn reads those records in record order, the next run of
+  // entries checked (orderRun of them) as the pass reaches them.
+  bool recordOrder = false;
+  std::uint32_t orderedTo = 0;
+  std::uint32_t orderRun = 0;
   bool noRows = false;                  // a report table without a file to read
   bool firstInSet = false;              // the first table of its condition set
   const ValueRecord* filter = nullptr;  // the truth of the table's pushed-down conditions

@@ -278,6 +278,9 @@ std::optional<std::uint32_t> RowsWithoutReading(StatementExecution& ex, std::siz
   if (ex.scans[d].noRows) return 0;
   if (HasRecordRules(t) || t.table->dataFile == file_id::kChartLayout || !IsFullPass(ex, d)) return std::nullopt;
   const std::uint32_t limit = LastReadableRecord(ex, d);
+  // Along the index: the records its walk names, which need not be every record of the file
+  // (an index that leaves deleted records out, or a damaged one).
+  if (ex.scans[d].scanIndex != 0) return CountIndexPass(ex, d, limit);
   const std::uint32_t records = RecordCount(ex.connection().files[t.table->dataFile]);
   const std::uint32_t last = limit != 0 ? std::min(limit, records) : records;
   const std::uint32_t first = FirstSequentialRecord(t.table->dataFile);

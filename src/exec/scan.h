@@ -28,9 +28,10 @@ bool ScanWholeTable(StatementExecution& ex, std::uint32_t limit);
 bool NextSourceRecord(StatementExecution& ex, std::size_t d, std::uint32_t& n);
 
 // The rows a full pass over table d gives, when they can be counted without reading a record:
-// a table without per-record rules, whose every record is one row, read whole. A pass along
-// the table's own index gives the records a pass in record order gives (from the first to
-// the last one the file, or its records in use, holds); nothing for any other table.
+// a table without per-record rules, whose every record is one row, read whole. In record order
+// they are the records from the first to the last one the file (or its records in use) holds;
+// along the table's own index the records its entries name, as the pass takes them; nothing
+// for any other table.
 std::optional<std::uint32_t> RowsWithoutReading(StatementExecution& ex, std::size_t d);
 
 // The progress total of the first table.

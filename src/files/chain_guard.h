@@ -64,6 +64,21 @@ class ChainGuard {
     return Mark(record);
   }
 
+  // Right after Reset: the records 1 ... count have been visited, in turn (a scan that read
+  // them in record order and goes on along its index).
+  void VisitedFirst(std::uint32_t count) {
+    if (count <= kInline) {
+      for (std::uint32_t r = 1; r <= count; ++r) inline_[r - 1] = r;
+    } else {
+      // Bits 1 ... count: whole words, then the low bits of the last one up to bit count.
+      const std::uint32_t top = count % 64;
+      bits_.assign(count / 64 + 1, ~std::uint64_t{0});
+      bits_.back() = top == 63 ? ~std::uint64_t{0} : (std::uint64_t{1} << (top + 1)) - 1;
+      bits_[0] &= ~std::uint64_t{1};  // record 0 is never visited
+    }
+    steps_ = count;
+  }
+
   // Records visited on this chain.
   std::uint32_t Steps() const { return steps_; }
 

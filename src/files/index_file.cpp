@@ -83,6 +83,19 @@ bool Below(IndexKeyType type, std::span<const std::byte> key, std::span<const st
   return CompareIndexKeys(type, key, floor) < 0;
 }
 
+// What a walk stepping through the index does with an entry.
+enum class Step { End, PassOver, Give };
+
+// The walk's rule for one entry: an end entry ends it; an entry naming no record of the data
+// file (record 0, or one past its `records`) or whose key is below `last` (the key given
+// before, empty at first) is passed over; any other is given.
+inline Step WalkStep(IndexKeyType type, std::span<const std::byte> key, std::uint32_t record, std::uint32_t records,
+                     std::span<const std::byte> last) {
+  if (IsEndEntry(type, key)) return Step::End;
+  if (record == 0 || record > records || (!last.empty() && Below(type, key, last))) return Step::PassOver;
+  return Step::Give;
+}
+
 // The first usable entry from `from` on whose key is not below `floor` (when set): an end
 // entry or the last entry ends the search, and so does the first key above `equal_to` when
 // one is given.
@@ -276,12 +289,13 @@ std::size_t IndexNextRun(DataFile& index, std::span<IndexResult> out, DataFile* 
         const std::span<const std::byte> entry = bytes.subspan(i * length, length);
         if (traced) TraceRecordRead(index.path(), n);
         const std::span<const std::byte> key = entry.first(key_length);
-        if (IsEndEntry(type, key)) {
+        const std::uint32_t record = FieldU32(entry, key_length);
+        const Step step = WalkStep(type, key, record, records, last);
+        if (step == Step::End) {
           ended = true;
           break;
         }
-        const std::uint32_t record = FieldU32(entry, key_length);
-        if (record == 0 || record > records || (!last.empty() && Below(type, key, last))) continue;
+        if (step == Step::PassOver) continue;
         out[found++] = {record, n};
         last = key;
       }
@@ -291,6 +305,56 @@ std::size_t IndexNextRun(DataFile& index, std::span<IndexResult> out, DataFile* 
   }
   index.set_index_position(found != 0 ? out[found - 1].position : 0);
   return found;
+}
+
+namespace {
+
+// The entries of `bytes` that name the records `first`, `first + 1`, ... in turn, each given
+// by the walk after the entry whose key is `last`. The key type is fixed at compile time, so
+// that the walk's rule costs a few instructions an entry.
+template <IndexKeyType kType>
+std::uint32_t EntriesInTurn(std::span<const std::byte> bytes, std::uint32_t length, std::size_t key_length,
+                            std::uint32_t first, std::uint32_t records, std::span<const std::byte> last) {
+  const std::size_t entries = bytes.size() / length;
+  // A number key is its first bytes (CompareIndexKeys): a key of the number's size lets the
+  // rule's reads of it need no check.
+  const std::size_t compared = kType == IndexKeyType::U32 && key_length >= 4   ? 4
+                               : kType == IndexKeyType::U16 && key_length >= 2 ? 2
+                                                                              : key_length;
+  const std::byte* entry = bytes.data();
+  std::uint32_t named = 0;
+  for (; named < entries; ++named, entry += length) {
+    const std::uint32_t record = FieldU32(std::span<const std::byte>(entry + key_length, 4), 0);
+    const std::span<const std::byte> key(entry, compared);
+    if (record != first + named || WalkStep(kType, key, record, records, last) != Step::Give) break;
+    last = key;
+  }
+  return named;
+}
+
+}  // namespace
+
+std::uint32_t IndexEntriesInRecordOrder(DataFile& index, std::uint32_t from, std::uint32_t most, DataFile& data,
+                                        const IndexWalkCheck& check) {
+  if (from < 2 || most == 0 || !HasEntries(index)) return 0;
+  FileHold hold(index, FileAccess::Read, FileSharing::DenyNone);
+  if (!hold) return 0;
+  CheckNow(check);
+  const std::uint32_t length = index.record_length();
+  const std::size_t key_length = KeyLength(index);
+  const std::uint32_t records = RecordCount(data);
+  // The entry before `from` was given: its key is the first floor.
+  const KeptKey floor = CursorKey(index, from - 1);
+  if (!floor.set()) return 0;
+  const std::span<const std::byte> bytes = ReadBytes(index, std::uint64_t{from - 1} * length, std::size_t{most} * length);
+  switch (index.key_type()) {
+    case IndexKeyType::Text: return EntriesInTurn<IndexKeyType::Text>(bytes, length, key_length, from, records, floor.view());
+    case IndexKeyType::U32: return EntriesInTurn<IndexKeyType::U32>(bytes, length, key_length, from, records, floor.view());
+    case IndexKeyType::U16: return EntriesInTurn<IndexKeyType::U16>(bytes, length, key_length, from, records, floor.view());
+    case IndexKeyType::Double:
+      return EntriesInTurn<IndexKeyType::Double>(bytes, length, key_length, from, records, floor.view());
+  }
+  return 0;
 }
 
 IndexResult IndexFindRead(DataFile& data, DataFile& index, std::span<const std::byte> key,

@@ -116,6 +116,14 @@ IndexResult IndexNext(DataFile& index, std::span<std::byte> key_out, DataFile* d
 std::size_t IndexNextRun(DataFile& index, std::span<IndexResult> out, DataFile* data = nullptr,
                          const IndexWalkCheck& check = {});
 
+// How many entries from entry `from` (2 or more) on name the records `from`, `from + 1`, ...
+// in turn and would each be given by a walk whose cursor holds entry `from - 1`: usable, in
+// key order, no end entry among them; at most `most`. A scan whose index names its records in
+// record order may read them in record order, checking a run of entries at a time. Entries
+// are not traced.
+std::uint32_t IndexEntriesInRecordOrder(DataFile& index, std::uint32_t from, std::uint32_t most, DataFile& data,
+                                        const IndexWalkCheck& check = {});
+
 // IndexFind, then the data file's record into record; record 0 when either fails.
 IndexResult IndexFindRead(DataFile& data, DataFile& index, std::span<const std::byte> key,
                           std::span<std::byte> record);

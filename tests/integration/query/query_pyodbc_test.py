@@ -30,6 +30,7 @@ COMPANY = os.path.join(WORK, "demo")
 UTF8_COMPANY = os.path.join(WORK, "utf8")
 CP1252_COMPANY = os.path.join(WORK, "cp1252")
 SYNTHETIC_COMPANY = os.path.join(WORK, "synthetic")
+LEFT_OUT_COMPANY = os.path.join(WORK, "left_out")
 CONNECT = "DSN=Demo;UID=MANAGER;PWD="
 
 
@@ -44,6 +45,12 @@ def setUpModule():
             json.dump({"settings": settings, "customers": customers}, f, ensure_ascii=False)
         odbc_env.make_company(MKCOMPANY, "from-json", fixture, company)
     odbc_env.make_company(MKCOMPANY, "synthetic", SYNTHETIC_COMPANY, "--splits", "50000")
+    # Deleted customers (the third and the last record) have left the ledger's index.
+    fixture = LEFT_OUT_COMPANY + ".json"
+    with open(fixture, "w") as f:
+        json.dump({"customers": [{"ACCOUNT_REF": ref, "NAME": ref, "RECORD_DELETED": int(ref in ("C3", "C5"))}
+                                 for ref in ["C1", "C2", "C3", "C4", "C5"]]}, f)
+    odbc_env.make_company(MKCOMPANY, "from-json", fixture, LEFT_OUT_COMPANY)
     odbc_env.setup(os.path.join(WORK, "odbc"), DRIVER, {
         "Demo": {"DataPathname": COMPANY},
         "DemoTempInData": {"DataPathname": COMPANY, "UseDataPath": "Yes"},
@@ -51,6 +58,8 @@ def setUpModule():
         "Utf8": {"DataPathname": UTF8_COMPANY, "CodePage": "65001"},
         "Cp1252": {"DataPathname": CP1252_COMPANY},
         "DemoNoIndex": {"DataPathname": COMPANY, "UseIndex": "No"},
+        "LeftOut": {"DataPathname": LEFT_OUT_COMPANY},
+        "LeftOutNoIndex": {"DataPathname": LEFT_OUT_COMPANY, "UseIndex": "No"},
     })
 
 
@@ -226,6 +235,21 @@ class Queries(unittest.TestCase):
             # Items of one key (another case, written twice) give their record once.
             statements.append(f"SELECT * FROM {table} WHERE {column} IN ({values[0]}, {values[1]}, {values[0]})")
         self.assert_same_rows_without_index_use(statements)
+
+    def test_count_is_what_a_pass_gives(self):
+        # Read through its index the ledger gives the records the index names, in record
+        # order every record: COUNT(*), with or without a condition, counts those rows.
+        for dsn, accounts in [("LeftOut", ["C1", "C2", "C4"]), ("LeftOutNoIndex", ["C1", "C2", "C3", "C4", "C5"])]:
+            cn = connect(f"DSN={dsn};UID=MANAGER;PWD=")
+            try:
+                cursor = cn.cursor()
+                with self.subTest(dsn):
+                    self.assertEqual([r[0] for r in cursor.execute("SELECT ACCOUNT_REF FROM SALES_LEDGER")], accounts)
+                    for sql in ["SELECT COUNT(*) FROM SALES_LEDGER", "SELECT COUNT(*) FROM SALES_LEDGER WHERE 1 = 1",
+                                "SELECT COUNT(*), COUNT(*) FROM SALES_LEDGER"]:
+                        self.assertEqual(cursor.execute(sql).fetchone()[0], len(accounts), sql)
+            finally:
+                cn.close()
 
     def assert_same_rows_without_index_use(self, statements, some_rows=False):
         without = connect("DSN=DemoNoIndex;UID=MANAGER;PWD=")

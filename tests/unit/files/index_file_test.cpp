@@ -374,6 +374,34 @@ TEST_F(IndexFileTest, LookupCodesNameTheirFiles) {
   EXPECT_EQ((*table)[13].open_count(), 0);
 }
 
+// The entries that name the records in turn after a given one, by the rules a walk applies:
+// a record left out, a key out of order, a record past the data file, an end entry each end
+// the run there.
+TEST_F(IndexFileTest, EntriesInRecordOrderStopWhereAWalkWouldGiveAnotherRecord) {
+  DataFile data;
+  Setup(data, WriteRecords("DATA.DTA", 8, 6), 8);
+  const struct {
+    const char* name;
+    std::vector<Row> rows;
+    std::uint32_t inTurn;  // from entry 2 on
+  } cases[] = {
+      {"every record", {{"A", 1}, {"B", 2}, {"C", 3}, {"D", 4}, {"E", 5}, {"F", 6}, {"", 0, true}}, 5},
+      {"a record left out", {{"A", 1}, {"B", 2}, {"C", 4}, {"D", 5}}, 1},
+      {"a key out of order", {{"A", 1}, {"B", 2}, {"C", 3}, {"B", 4}, {"E", 5}}, 2},
+      {"equal keys", {{"A", 1}, {"B", 2}, {"B", 3}, {"C", 4}}, 3},
+      {"a record past the file", {{"A", 1}, {"B", 2}, {"C", 3}, {"D", 4}, {"E", 5}, {"F", 6}, {"G", 7}}, 5},
+      {"an end entry", {{"A", 1}, {"B", 2}, {"", 3, true}, {"C", 3}}, 1},
+      {"a zero-filled entry", {{"A", 1}, {"B", 2}, {"", 0, false, true}}, 1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    DataFile index;
+    SetupIndex(index, WriteTextIndex("TURN.DTA", c.rows), kTextEntry, IndexKeyType::Text, true);
+    EXPECT_EQ(IndexEntriesInRecordOrder(index, 2, 100, data), c.inTurn);
+    EXPECT_EQ(IndexEntriesInRecordOrder(index, 2, 1, data), std::min(c.inTurn, 1u));  // at most as many as asked
+  }
+}
+
 TEST(IndexKeys, TextKeysCompareAsUnsignedBytesUpToTheTerminator) {
   auto key = [](std::string text) {
     std::vector<std::byte> bytes(text.size());
