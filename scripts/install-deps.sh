@@ -69,9 +69,13 @@ done
 node_odbc_dir=/usr/local/lib/corvant-odbc/node
 node_odbc_version=2.4.9
 node_odbc_needed=0
-if [[ " $* " == *" test "* ]] && { command -v npm >/dev/null 2>&1 || [[ " ${missing[*]} " == *" npm "* ]]; } &&
+if [[ " $* " == *" test "* ]] &&
    [ -z "$(find "$node_odbc_dir/node_modules/odbc/lib/bindings" -name odbc.node 2>/dev/null)" ]; then
-  node_odbc_needed=1
+  if command -v npm >/dev/null 2>&1 || [[ " ${missing[*]} " == *" npm "* ]]; then
+    node_odbc_needed=1
+  else
+    echo "install-deps.sh: this machine's Node.js has no npm, so node-odbc is not installed (its test is skipped)" >&2
+  fi
 fi
 [ ${#missing[@]} -eq 0 ] && [ $node_odbc_needed -eq 0 ] && exit 0
 
