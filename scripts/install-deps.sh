@@ -6,20 +6,36 @@
 #   build    the driver and the tools: compiler, CMake, unixODBC, OpenSSL
 #   demo     build, plus isql, odbcinst, python3 with pyodbc and pandas (make demo)
 #   test     demo, plus GoogleTest, nlohmann-json, dpkg-dev, mingw-w64, clang's libFuzzer, Wine, Xvfb,
-#            and the ODBC clients the driver is tested with: PHP (odbc, PDO), Perl DBD::ODBC and,
-#            where the machine has Node.js and npm, node-odbc from the npm registry (make test)
+#            and the ODBC clients the driver is tested with: PHP (odbc, PDO), Perl DBD::ODBC and
+#            node-odbc from the npm registry, built with the machine's Node.js, or with Debian's
+#            nodejs and npm where it has none (make test)
 #   win32    the Windows DLL alone: CMake and mingw-w64 (make win32)
 #   package  build, plus nlohmann-json (from-json) and dpkg-dev (make package)
 #   bench    demo, plus SQLite and its ODBC driver (the benchmarks under bench/)
 #   tables   build, plus Graphviz for the join diagram (make tables)
 set -euo pipefail
 
+installed() { dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q 'install ok installed'; }
+
+# What node-odbc needs besides a compiler: Node.js, npm and Node's headers (it is built from
+# source against them). Without a Node.js on the machine, Debian's; a Node.js that is there is
+# kept, and only Debian's own nodejs package gets the npm and headers Debian keeps apart.
+node_packages() {
+  if ! command -v node >/dev/null 2>&1; then
+    echo nodejs libnode-dev
+    command -v npm >/dev/null 2>&1 || echo npm
+  elif installed nodejs; then
+    command -v npm >/dev/null 2>&1 || echo npm
+    [ -f /usr/include/node/node_api.h ] || echo libnode-dev
+  fi
+}
+
 group_packages() {
   case $1 in
     build)   echo cmake g++ make unixodbc-dev libssl-dev ;;
     demo)    group_packages build; echo unixodbc odbcinst python3 python3-pyodbc python3-pandas ;;
     test)    group_packages demo; echo libgtest-dev nlohmann-json3-dev dpkg-dev g++-mingw-w64-i686 clang libclang-rt-14-dev wine wine32:i386 xvfb xauth
-             echo php-cli php-odbc libdbd-odbc-perl ;;
+             echo php-cli php-odbc libdbd-odbc-perl; node_packages ;;
     win32)   echo cmake make g++-mingw-w64-i686 ;;
     package) group_packages build; echo nlohmann-json3-dev dpkg-dev ;;
     bench)   group_packages demo; echo sqlite3 libsqlite3-dev libsqliteodbc ;;
@@ -39,7 +55,7 @@ done
 missing=()
 i386_needed=0
 for p in $(printf '%s\n' "${packages[@]}" | sort -u); do
-  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed'; then
+  if ! installed "$p"; then
     missing+=("$p")
     if [[ $p == *:i386 ]] && ! dpkg --print-foreign-architectures | grep -qx i386; then
       i386_needed=1
@@ -47,14 +63,19 @@ for p in $(printf '%s\n' "${packages[@]}" | sort -u); do
   fi
 done
 
-# The test group also has node-odbc, from the npm registry with the machine's Node.js, built
-# from source against its headers into a directory of its own (the client tests' NODE_PATH).
+# The test group also has node-odbc, from the npm registry with the machine's Node.js (or
+# Debian's, when it comes with the packages), built from source against its headers into a
+# directory of its own (the client tests' NODE_PATH).
 node_odbc_dir=/usr/local/lib/corvant-odbc/node
 node_odbc_version=2.4.9
 node_odbc_needed=0
-if [[ " $* " == *" test "* ]] && command -v npm >/dev/null 2>&1 &&
+if [[ " $* " == *" test "* ]] &&
    [ -z "$(find "$node_odbc_dir/node_modules/odbc/lib/bindings" -name odbc.node 2>/dev/null)" ]; then
-  node_odbc_needed=1
+  if command -v npm >/dev/null 2>&1 || [[ " ${missing[*]} " == *" npm "* ]]; then
+    node_odbc_needed=1
+  else
+    echo "install-deps.sh: this machine's Node.js has no npm, so node-odbc is not installed (its test is skipped)" >&2
+  fi
 fi
 [ ${#missing[@]} -eq 0 ] && [ $node_odbc_needed -eq 0 ] && exit 0
 
