@@ -25,6 +25,12 @@
 //
 // Files on network file systems (NFS, SMB) are read with positioned reads instead: a mapping
 // there is not kept coherent with other clients' writes.
+//
+// On Linux a local file's mapping outlives Close: the next Open of the same file (same
+// device, inode, size and modification time) takes it over, so that a query run again maps
+// nothing and finds the pages it read last time still mapped. Close still closes the file and
+// releases its share locks; the mapping goes when the object does, or when the next Open
+// finds another file (or the file changed).
 #pragma once
 
 #include <atomic>
@@ -60,6 +66,14 @@ enum class ReadStatus {
   Ok,      // the bytes that exist at the offset (possibly fewer than asked, none past the end)
   Locked,  // the region is locked by another process: worth waiting
   Failed,
+};
+
+// What tells a file from another, and from itself changed: device, inode, size and
+// modification time.
+struct FileIdentity {
+  std::uint64_t device = 0, inode = 0, size = 0;
+  std::int64_t modified_s = 0, modified_ns = 0;
+  bool operator==(const FileIdentity&) const = default;
 };
 
 class MappedFile {
@@ -116,7 +130,11 @@ class MappedFile {
   std::int64_t size_checked_ms_ = 0;  // steady-clock time at which known_size_ was asked for
   std::uint64_t released_to_ = 0;     // the mapping's pages below this were handed back
   int guard_ = -1;                    // the mapping's slot in the SIGBUS guard
+  // The file as the last look at it found it: a mapping kept after Close serves the next Open
+  // of the same file.
+  FileIdentity identity_;
   void ReleasePassedPages(std::uint64_t offset);
+  bool KeepsMapping() const noexcept;
 #endif
   const std::atomic<bool>* cut_short_ = nullptr;  // the guard's flag of the mapping, if any
   bool mappable_ = false;               // a local file opened for reading: read through a mapping

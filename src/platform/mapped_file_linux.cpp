@@ -34,6 +34,8 @@ constexpr std::int64_t kSizeRecheckMs = 100;
 
 // A scan that has moved this far past pages it read hands them back (see ReleasePassedPages).
 constexpr std::uint64_t kReleaseStep = 16 << 20;
+// Files up to this size keep the pages read mapped, for the next scan of a kept mapping.
+constexpr std::uint64_t kKeepPagesUpTo = std::uint64_t{512} << 20;
 
 std::int64_t NowMs() {
   return std::chrono::duration_cast<std::chrono::milliseconds>(
@@ -57,6 +59,12 @@ bool IsNetworkFileSystem(int fd) {
     default:
       return false;
   }
+}
+
+FileIdentity IdentityOf(const struct stat& info) {
+  return {static_cast<std::uint64_t>(info.st_dev), static_cast<std::uint64_t>(info.st_ino),
+          static_cast<std::uint64_t>(info.st_size), static_cast<std::int64_t>(info.st_mtim.tv_sec),
+          static_cast<std::int64_t>(info.st_mtim.tv_nsec)};
 }
 
 std::uint64_t PageSize() {
@@ -92,14 +100,19 @@ std::string FindNameIgnoringCase(const std::string& path) {
 
 }  // namespace
 
-MappedFile::~MappedFile() { Close(); }
+MappedFile::~MappedFile() {
+  Close();
+  Unmap();
+}
 
 MappedFile::MappedFile(MappedFile&& other) noexcept { *this = std::move(other); }
 
 MappedFile& MappedFile::operator=(MappedFile&& other) noexcept {
   if (this != &other) {
     Close();
+    Unmap();
     fd_ = std::exchange(other.fd_, -1);
+    identity_ = other.identity_;
     size_checked_ms_ = other.size_checked_ms_;
     released_to_ = std::exchange(other.released_to_, 0);
     guard_ = std::exchange(other.guard_, -1);
@@ -146,14 +159,24 @@ OpenStatus MappedFile::Open(const std::string& path, FileAccess access, FileShar
   fd_ = fd;
   known_size_ = static_cast<std::uint64_t>(info.st_size);
   size_checked_ms_ = NowMs();
-  mappable_ = !IsNetworkFileSystem(fd);
+  // The mapping kept from the last open serves this one if the file is the one it maps, as it
+  // was; the pages it kept are as good as any the file would map now.
+  const FileIdentity found = IdentityOf(info);
+  if (map_ != nullptr && (found != identity_ || CutShort())) Unmap();
+  identity_ = found;
+  released_to_ = 0;
+  mappable_ = map_ != nullptr || !IsNetworkFileSystem(fd);
   last_error_ = 0;
   return OpenStatus::Opened;
 }
 
+bool MappedFile::KeepsMapping() const noexcept {
+  return map_ != nullptr && mappable_ && !CutShort() && platform::GuardHasRoomToKeep();
+}
+
 void MappedFile::Close() {
   if (fd_ < 0) return;
-  Unmap();
+  if (!KeepsMapping()) Unmap();
   ReleaseShareLocks(fd_);
   close(fd_);
   fd_ = -1;
@@ -180,6 +203,7 @@ std::optional<std::uint64_t> MappedFile::Size() {
   }
   known_size_ = static_cast<std::uint64_t>(info.st_size);
   size_checked_ms_ = NowMs();
+  identity_ = IdentityOf(info);
   return known_size_;
 }
 
@@ -240,7 +264,7 @@ ReadStatus MappedFile::View(std::uint64_t offset, std::size_t length,
 // moved well past a stretch of the mapping its pages are handed back; they stay in the page
 // cache, and a later read of them maps them again without reading the disk.
 void MappedFile::ReleasePassedPages(std::uint64_t offset) {
-  if (offset < released_to_ + 2 * kReleaseStep) return;
+  if (known_size_ <= kKeepPagesUpTo || offset < released_to_ + 2 * kReleaseStep) return;
   const std::uint64_t page = PageSize();
   const std::uint64_t upto = (offset - kReleaseStep) / page * page;
   if (upto <= released_to_ || upto > map_capacity_) return;

@@ -28,6 +28,10 @@ int GuardMapping(const void* begin, std::size_t length) noexcept;
 // Takes a range out of the guard; call it before the range is unmapped. -1 does nothing.
 void UnguardMapping(int slot) noexcept;
 
+// Whether the table has room to spare for mappings kept between uses (fewer than half its
+// slots taken), so that keeping them never leaves a file that is being read without a mapping.
+bool GuardHasRoomToKeep() noexcept;
+
 // The flag that turns true once a page of the slot's range has been replaced by zeros
 // because the file was cut short under it; read it with an acquire load. Null for -1.
 const std::atomic<bool>* MappingCutShortFlag(int slot) noexcept;

@@ -30,6 +30,7 @@ struct GuardedRange {
 constexpr std::size_t kRanges = 4096;
 GuardedRange g_ranges[kRanges];
 std::atomic<std::size_t> g_rangesInUse{0};  // no slot at or above this was ever claimed
+std::atomic<std::size_t> g_claimed{0};      // slots claimed now
 std::atomic<std::uintptr_t> g_pageSize{4096};
 
 // The disposition in place before ours, which every SIGBUS that is not ours goes on to;
@@ -111,6 +112,7 @@ int GuardMapping(const void* begin, std::size_t length) noexcept {
   for (std::size_t i = 0; i < kRanges; ++i) {
     bool expected = false;
     if (!g_ranges[i].claimed.compare_exchange_strong(expected, true, std::memory_order_acq_rel)) continue;
+    g_claimed.fetch_add(1, std::memory_order_relaxed);
     GuardedRange& range = g_ranges[i];
     const auto at = reinterpret_cast<std::uintptr_t>(begin);
     range.cutShort.store(false, std::memory_order_relaxed);
@@ -131,7 +133,10 @@ void UnguardMapping(int slot) noexcept {
   range.end.store(0, std::memory_order_relaxed);
   range.cutShort.store(false, std::memory_order_relaxed);
   range.claimed.store(false, std::memory_order_release);
+  g_claimed.fetch_sub(1, std::memory_order_relaxed);
 }
+
+bool GuardHasRoomToKeep() noexcept { return g_claimed.load(std::memory_order_relaxed) < kRanges / 2; }
 
 const std::atomic<bool>* MappingCutShortFlag(int slot) noexcept {
   if (slot < 0 || static_cast<std::size_t>(slot) >= kRanges) return nullptr;

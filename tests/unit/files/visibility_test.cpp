@@ -5,6 +5,8 @@
 #include <unistd.h>
 
 #include <array>
+#include <cstdio>
+#include <functional>
 #include <vector>
 
 #include "file_fixture.h"
@@ -104,6 +106,60 @@ TEST_F(VisibilityTest, RecordsReadAfterAShrinkComeFromTheFileNotFromEarlierReads
   EXPECT_EQ(ReadRec(file, 2, buffer), 16u);
   EXPECT_EQ(AsText(buffer), std::string(16, 'X'));
   Close(file);
+}
+
+// A file's mapping outlives its close and serves the next open of the same file unchanged;
+// whatever happened to the file in between (rewritten in place, replaced by another file of
+// the same size, cut short, grown), the next open reads the file as it is now.
+TEST_F(VisibilityTest, TheMappingKeptAfterACloseServesOnlyTheSameFile) {
+  const std::string path = WriteRecords("KEPT.DTA", 16, 8);
+  const std::string other = WriteRecords("OTHER.DTA", 16, 8);
+  DataFile file;
+  Setup(file, path, 16);
+  ASSERT_TRUE(Open(file, FileAccess::Read, FileSharing::DenyNone));
+  const std::byte* first = ReadRecView(file, 2).data();
+  Close(file);
+  ASSERT_TRUE(Open(file, FileAccess::Read, FileSharing::DenyNone));
+  EXPECT_EQ(ReadRecView(file, 2).data(), first);  // nothing mapped anew
+  EXPECT_EQ(AsText(ReadRecView(file, 2)), std::string(16, 'B'));
+  Close(file);
+
+  const struct {
+    const char* name;
+    std::function<void()> change;
+    std::uint32_t records;
+    std::string second;  // record 2 afterwards, when there is one
+  } changes[] = {
+      {"rewritten in place",
+       [&] {
+         const int fd = open(path.c_str(), O_WRONLY);
+         (void)!pwrite(fd, "rewritten-in-pla", 16, 16);
+         close(fd);
+       },
+       8, "rewritten-in-pla"},
+      {"replaced by a file of the same size",
+       [&] {
+         const int fd = open(other.c_str(), O_WRONLY);
+         (void)!pwrite(fd, "another-file----", 16, 16);
+         close(fd);
+         std::rename(other.c_str(), path.c_str());
+       },
+       8, "another-file----"},
+      {"cut short", [&] { (void)!truncate(path.c_str(), 24); }, 1, ""},
+      {"grown", [&] { (void)!truncate(path.c_str(), 16 * 3); }, 3, "another-" + std::string(8, '\0')},
+  };
+  for (const auto& c : changes) {
+    SCOPED_TRACE(c.name);
+    ASSERT_TRUE(Open(file, FileAccess::Read, FileSharing::DenyNone));
+    ASSERT_FALSE(ReadRecView(file, 1).empty());  // mapped, and kept at the close
+    Close(file);
+    InAnotherProcess(c.change);
+    ASSERT_TRUE(Open(file, FileAccess::Read, FileSharing::DenyNone));
+    EXPECT_EQ(RecordCount(file), c.records);
+    EXPECT_EQ(AsText(ReadRecView(file, 2)), c.second);
+    EXPECT_FALSE(ViewCutShort(file));
+    Close(file);
+  }
 }
 
 // Another program cuts the file short while a scan holds a window of its records: the records
