@@ -59,23 +59,6 @@ std::string_view CutAtWildcard(std::string_view text) {
   return at == std::string_view::npos ? text : text.substr(0, at);
 }
 
-// Single-record links: the parent field that holds the record number, and its width.
-struct SingleLink {
-  std::uint16_t offset;
-  bool signed16;
-};
-
-bool SingleLinkOf(std::uint16_t kind, SingleLink& link) {
-  switch (kind) {
-    case 13: link = {3879, true}; return true;
-    case 34: link = {300, true}; return true;
-    case 72: link = {8, false}; return true;
-    case 86: link = {275, true}; return true;
-    case 107: link = {26, false}; return true;
-    case 112: link = {175, false}; return true;
-    default: return false;
-  }
-}
 
 // Chained links: the parent field with the first record and the child field with the next.
 bool ChainOf(std::uint16_t kind, std::uint16_t& first, std::uint16_t& next) {
@@ -219,6 +202,24 @@ void BuildIndexKey(IndexKeyType type, std::uint16_t indexFileId, const ValueReco
   EncodeTextKey(text, key);
 }
 
+std::optional<SingleLink> SingleLinkOf(std::uint16_t kind) {
+  switch (kind) {
+    case 13: return SingleLink{3879, true};
+    case 34: return SingleLink{300, true};
+    case 72: return SingleLink{8, false};
+    case 86: return SingleLink{275, true};
+    case 107: return SingleLink{26, false};
+    case 112: return SingleLink{175, false};
+    default: return std::nullopt;
+  }
+}
+
+std::uint32_t SingleLinkRecord(SingleLink link, std::span<const std::byte> parent) {
+  if (!link.signed16) return FieldU32(parent, link.offset);
+  const auto v = static_cast<std::int16_t>(FieldU16(parent, link.offset));
+  return v <= 0 ? 0 : static_cast<std::uint32_t>(v);
+}
+
 std::uint32_t LinkedNext(StatementExecution& ex, std::size_t d, std::uint32_t n) {
   TableContext& t = ex.tables[d];
   if (t.partner >= ex.tables.size()) return 0;
@@ -230,14 +231,8 @@ std::uint32_t LinkedNext(StatementExecution& ex, std::size_t d, std::uint32_t n)
     if (n == 0) ex.scans[d].journalWalk = JournalWalkOf(ex, parent.Record());
     if (ex.scans[d].journalWalk != JournalWalk::OwnSplits) return NominalJournal(ex, d, n);
   }
-  SingleLink single{};
-  if (SingleLinkOf(kind, single)) {
-    if (n != 0) return 0;
-    if (single.signed16) {
-      const auto v = static_cast<std::int16_t>(FieldU16(parent.Record(), single.offset));
-      return v <= 0 ? 0 : static_cast<std::uint32_t>(v);
-    }
-    return FieldU32(parent.Record(), single.offset);
+  if (const std::optional<SingleLink> single = SingleLinkOf(kind)) {
+    return n == 0 ? SingleLinkRecord(*single, parent.Record()) : 0;
   }
   std::uint16_t first = 0, next = 0;
   if (!ChainOf(kind, first, next)) return 0;
@@ -489,7 +484,8 @@ bool IsFullPass(const StatementExecution& ex, std::size_t d) {
 
 std::uint32_t AdvanceCursor(StatementExecution& ex, std::size_t d, std::uint32_t n) {
   TableContext& t = ex.tables[d];
-  const ScanState& s = ex.scans[d];
+  ScanState& s = ex.scans[d];
+  if (n == 0) s.recordOrder = false;  // until a pass along an index finds its entries in turn
   std::uint32_t next = 0;
   if (t.linkKind != kNotLinked) {
     next = LinkedNext(ex, d, n);

@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <span>
 
 #include "exec/execute_state.h"
@@ -14,12 +15,29 @@ namespace corvant {
 
 std::uint32_t AdvanceCursor(StatementExecution& ex, std::size_t d, std::uint32_t n);
 
+// AdvanceCursor, with the usual step of a pass in record order along an index (to a record
+// the index is already seen to name) taken here.
+inline std::uint32_t NextCursorRecord(StatementExecution& ex, std::size_t d, std::uint32_t n) {
+  const ScanState& s = ex.scans[d];
+  if (n != 0 && n < s.orderedTo && s.recordOrder) return n + 1;
+  return AdvanceCursor(ex, d, n);
+}
+
 // The first record a sequential scan of a data file reads.
 std::uint32_t FirstSequentialRecord(std::uint16_t dataFile);
 // Whether table d is read whole: in record order, or along its own index from the first entry
 // to the last, with no key range, IN list or link.
 bool IsFullPass(const StatementExecution& ex, std::size_t d);
 std::uint32_t LinkedNext(StatementExecution& ex, std::size_t d, std::uint32_t n);
+// A link kind that reaches one record from a parent record (a split's header, a stock item's
+// category, ...): the parent field that holds the record number, and its form.
+struct SingleLink {
+  std::uint16_t offset;
+  bool signed16;  // a signed 16-bit number, none when not above 0; else an unsigned 32-bit one
+};
+std::optional<SingleLink> SingleLinkOf(std::uint16_t kind);
+// The record such a link names in the parent's bytes; 0 for none.
+std::uint32_t SingleLinkRecord(SingleLink link, std::span<const std::byte> parent);
 std::uint32_t RecordNumberScan(StatementExecution& ex, std::size_t d, std::uint32_t n);
 std::uint32_t IndexScan(StatementExecution& ex, std::size_t d, std::uint32_t n);
 std::uint32_t InListScan(StatementExecution& ex, std::size_t d);

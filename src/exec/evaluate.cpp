@@ -300,6 +300,7 @@ void LockDataPointer(StatementExecution& ex) {
     scan.sameRecord = false;
     scan.filterPlanned = false;
     scan.rejected = false;
+    scan.innerPlanned = false;
   }
 }
 

@@ -37,13 +37,11 @@ unsigned OutcomeMask(Op op) {
 bool IsEqualityOp(Op op) { return OutcomeMask(op) == kEqual; }
 bool IsInequalityOp(Op op) { return op == Op::NotEqual || op == Op::NotEqualBang || op == Op::NotLike; }
 
-char Upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
-
 int CompareTextNoCase(std::string_view a, std::string_view b) {
   const std::size_t n = std::min(a.size(), b.size());
   for (std::size_t i = 0; i < n; ++i) {
-    const auto ca = static_cast<unsigned char>(Upper(a[i]));
-    const auto cb = static_cast<unsigned char>(Upper(b[i]));
+    const auto ca = static_cast<unsigned char>(CompareCase(a[i]));
+    const auto cb = static_cast<unsigned char>(CompareCase(b[i]));
     if (ca != cb) return ca < cb ? -1 : 1;
   }
   return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);
@@ -76,24 +74,11 @@ double TimestampOperand(const ValueRecord& v) {
 }
 
 double Difference(Op op, std::int16_t type, const ValueRecord& a, const ValueRecord& b) {
-  switch (type) {
-    case kSqlTinyInt: return LoadAs<std::int8_t>(ValueData(a)) - LoadAs<std::int8_t>(ValueData(b));
-    case kSqlInteger: return static_cast<double>(IntegerOperand(a) - IntegerOperand(b));
-    case kSqlSmallInt: return SmallOperand(a) - SmallOperand(b);
-    case kSqlFloat:
-    case kSqlReal:
-    case kSqlDouble: return NumberAsDouble(a) - NumberAsDouble(b);
-    case kSqlTimestamp: return TimestampOperand(a) - TimestampOperand(b);
-    case kSqlDate:
-      return static_cast<double>(LoadAs<std::uint16_t>(ValueData(a))) - LoadAs<std::uint16_t>(ValueData(b));
-    case kSqlTime:
-      return static_cast<double>(LoadAs<std::uint32_t>(ValueData(a))) - LoadAs<std::uint32_t>(ValueData(b));
-    case kSqlChar:
-    case kSqlVarChar:
-      if (op == Op::Like || op == Op::NotLike) return LikeMatch(ValueText(a), ValueText(b)) ? 0 : 1;
-      return CompareTextNoCase(ValueText(a), ValueText(b));
-    default: return 0;
+  if (type == kSqlChar || type == kSqlVarChar) {
+    if (op == Op::Like || op == Op::NotLike) return LikeMatch(ValueText(a), ValueText(b)) ? 0 : 1;
+    return CompareTextNoCase(ValueText(a), ValueText(b));
   }
+  return ComparedNumber(type, a) - ComparedNumber(type, b);
 }
 
 [[noreturn]] void InvalidExpression() { Fail(DiagCode::SyntaxInvalidExpression); }
@@ -110,6 +95,28 @@ std::int64_t BitwiseOperand(const ValueRecord& v) {
 
 }  // namespace
 
+double ComparedNumber(std::int16_t type, const ValueRecord& v) {
+  switch (type) {
+    case kSqlTinyInt: return LoadAs<std::int8_t>(ValueData(v));
+    case kSqlInteger: return static_cast<double>(IntegerOperand(v));
+    case kSqlSmallInt: return SmallOperand(v);
+    case kSqlFloat:
+    case kSqlReal:
+    case kSqlDouble: return NumberAsDouble(v);
+    case kSqlTimestamp: return TimestampOperand(v);
+    case kSqlDate: return LoadAs<std::uint16_t>(ValueData(v));
+    case kSqlTime: return LoadAs<std::uint32_t>(ValueData(v));
+    default: return 0;
+  }
+}
+
+bool ComparisonHolds(Op op, bool aNull, bool bNull, double difference) {
+  if (aNull && bNull) return IsEqualityOp(op);
+  if (aNull || bNull) return IsInequalityOp(op);
+  const unsigned outcome = std::fabs(difference) < kEqualTolerance ? kEqual : (difference < 0 ? kLess : kGreater);
+  return (OutcomeMask(op) & outcome) != 0;
+}
+
 bool FromNullRowTable(const StatementExecution& ex, const ValueRecord& v) {
   return v.kind == ValueKind::Field && v.index < ex.fields.size() && ex.scans[ex.fields[v.index].table].nullRow;
 }
@@ -117,16 +124,10 @@ bool FromNullRowTable(const StatementExecution& ex, const ValueRecord& v) {
 bool LikeMatch(std::string_view text, std::string_view pattern) { return LikeMatches(text, pattern); }
 
 bool CompareOperands(Op op, std::int16_t type, const ValueRecord& a, const ValueRecord& b, bool hasRecord) {
-  const unsigned mask = OutcomeMask(op);
-  if (hasRecord) {
-    const bool na = ValueIsNull(a);
-    const bool nb = ValueIsNull(b);
-    if (na && nb) return IsEqualityOp(op);
-    if (na || nb) return IsInequalityOp(op);
-  }
-  const double d = Difference(op, type, a, b);
-  const unsigned outcome = std::fabs(d) < kEqualTolerance ? kEqual : (d < 0 ? kLess : kGreater);
-  return (mask & outcome) != 0;
+  const bool na = hasRecord && ValueIsNull(a);
+  const bool nb = hasRecord && ValueIsNull(b);
+  if (na || nb) return ComparisonHolds(op, na, nb, 0);
+  return ComparisonHolds(op, false, false, Difference(op, type, a, b));
 }
 
 void SetTruth(ExprNode& node, bool truth) {

@@ -14,8 +14,17 @@ class StatementExecution;
 // Whether the value is a column of a table that now supplies a NULL row.
 bool FromNullRowTable(const StatementExecution& ex, const ValueRecord& v);
 
+// The letter case texts are compared in: a to z as A to Z, every other byte as it is.
+inline char CompareCase(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
+
 // The truth of `a op b` compared by comparisonType, with the NULL rules when hasRecord.
 bool CompareOperands(Op op, std::int16_t comparisonType, const ValueRecord& a, const ValueRecord& b, bool hasRecord);
+
+// CompareOperands in two steps, for a comparison of a type other than a text: the number
+// each operand is compared as (a - b is their difference), then the truth of `op` for
+// operands of which those that are NULL are known and whose difference is `difference`.
+double ComparedNumber(std::int16_t comparisonType, const ValueRecord& v);
+bool ComparisonHolds(Op op, bool aNull, bool bNull, double difference);
 
 // Case-insensitive LIKE: "%" any run of characters, "_" any one character.
 bool LikeMatch(std::string_view text, std::string_view pattern);

@@ -93,6 +93,17 @@ struct ScanState {
   std::shared_ptr<RecordFilter> recordFilter;
   bool filterPlanned = false;           // recordFilter is set for this execution
   bool rejected = false;                // the current record failed recordFilter
+  // A record whose one linked record of the next table fails that table's record filter (or
+  // that links to no record) gives no row either: it is read, counted and left, and so is the
+  // linked record it names. The verdict of the last linked record tested is kept, for the
+  // splits of one header that follow one another.
+  bool innerPlanned = false;            // innerRejects is set for this execution
+  bool innerRejects = false;
+  std::uint16_t innerLinkOffset = 0;    // the field of d's record that names the linked record
+  bool innerLinkSigned16 = false;
+  std::uint32_t innerLimit = 0;         // the next table's last readable record; 0: its file's end
+  std::uint32_t innerTested = 0;        // the linked record last tested, 0: none
+  bool innerFailed = false;             // it failed the next table's record filter
 };
 
 // Converts parameter `index` (from 0) into the value record from the client's bound buffer;

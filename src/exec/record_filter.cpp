@@ -60,10 +60,35 @@ bool RecordFilter::AddComparison(StatementExecution& ex, ExprNode& node, std::si
     c.stored = f.column;
     c.value = column;
     c.bytes.assign(std::max<std::size_t>(f.column->length, column.maxLength) + 1, std::byte{0});
+    // A stored text equals a text only if its first bytes do, letter case aside: the value
+    // is those bytes up to a NUL, trailing blanks left off, or NULL (all 0xFF), which equals
+    // no text; a shorter value ends with a NUL or a blank that the text does not have there.
+    const bool texts = node.result.sqlType == kSqlVarChar || node.result.sqlType == kSqlChar;
+    if (node.op == Op::Equal && texts && (f.column->sqlType == kSqlVarChar || f.column->sqlType == kSqlChar)) {
+      const std::string_view text = ValueText(other);
+      for (std::size_t i = 0; i < text.size() && i < f.column->length; ++i) c.prefix += CompareCase(text[i]);
+    }
+    if (!texts) {
+      c.number = true;
+      c.constant = ComparedNumber(node.result.sqlType, other);
+      c.constantNull = ValueIsNull(other);
+    }
     comparisons_.push_back(std::move(c));
     return true;
   }
   return false;
+}
+
+bool RecordFilter::AddConjunctionOf(StatementExecution& ex, const ValueRecord& condition, std::size_t& nodes) {
+  PreparedStatement& s = ex.stmt;
+  if (condition.kind == ValueKind::True) return true;
+  if (condition.kind != ValueKind::Cond || condition.index >= s.expressions.size()) return false;
+  ExprNode& node = s.expressions[condition.index];
+  if (std::find(nodes_.begin(), nodes_.end(), &node) != nodes_.end()) return true;
+  if (node.op != Op::And || node.result.aggKind == AggKind::Already) return false;
+  ++nodes;
+  nodes_.push_back(&node);
+  return AddConjunctionOf(ex, node.operand[0], nodes) && AddConjunctionOf(ex, node.operand[1], nodes);
 }
 
 void RecordFilter::AddConjuncts(StatementExecution& ex, const ValueRecord& condition, std::size_t d) {
@@ -107,8 +132,12 @@ std::optional<RecordFilter> RecordFilter::For(StatementExecution& ex) {
   // Every node the scan would evaluate must be one of the condition's, each once.
   const auto scanned = std::count_if(s.expressions.begin(), s.expressions.end(),
                                      [](const ExprNode& n) { return n.result.aggKind != AggKind::Already; });
+  // The table's filter is the condition itself, or (planning's AND of its conjuncts) holds
+  // nothing but the condition's comparisons.
+  if (!IsConditionOf(s.tables[0].filter, s.where) && !filter.AddConjunctionOf(ex, s.tables[0].filter, nodes)) {
+    return std::nullopt;
+  }
   if (static_cast<std::size_t>(scanned) != nodes) return std::nullopt;
-  if (!IsConditionOf(s.tables[0].filter, s.where)) return std::nullopt;
   for (const ConditionSet& set : s.conditionSets) {
     if (!IsConditionOf(set.condition, s.where)) return std::nullopt;
   }
@@ -119,14 +148,37 @@ std::optional<RecordFilter> RecordFilter::For(StatementExecution& ex) {
 bool RecordFilter::Passes(std::span<const std::byte> record) {
   for (Comparison& c : comparisons_) {
     const CatalogColumn& column = *c.stored;
+    const ExprNode& node = *c.node;
+    if (c.number) {
+      // Not a text: the value is the stored bytes as they are, or NULL by the stored rules.
+      const std::byte* at = record.data() + column.offset;
+      const bool null = IsStoredNull(column, at, tableNumber_);
+      c.value.data = const_cast<std::byte*>(at);  // only read
+      const double x = null ? 0 : ComparedNumber(node.result.sqlType, c.value);
+      const bool holds = c.column == 0 ? ComparisonHolds(node.op, null, c.constantNull, x - c.constant)
+                                       : ComparisonHolds(node.op, c.constantNull, null, c.constant - x);
+      if (!holds) return false;
+      continue;
+    }
+    const char* stored = reinterpret_cast<const char*>(record.data() + column.offset);
+    for (std::size_t i = 0; i < c.prefix.size(); ++i) {
+      if (CompareCase(stored[i]) != c.prefix[i]) return false;
+    }
     std::memcpy(c.bytes.data(), record.data() + column.offset, column.length);
     c.length = StoredValueLength(column, c.bytes.data(), tableNumber_);
-    const ExprNode& node = *c.node;
     const ValueRecord& a = c.column == 0 ? c.value : node.operand[0];
     const ValueRecord& b = c.column == 1 ? c.value : node.operand[1];
     if (!CompareOperands(node.op, node.result.sqlType, a, b, true)) return false;
   }
   return true;
+}
+
+void RecordFilter::Prefetch(const std::byte* record) const {
+#if defined(__GNUC__)
+  for (const Comparison& c : comparisons_) __builtin_prefetch(record + c.stored->offset);
+#else
+  (void)record;
+#endif
 }
 
 void RecordFilter::MarkPassed() const {

@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <optional>
 #include <span>
+#include <string>
 #include <vector>
 
 #include "exec/execute_state.h"
@@ -37,6 +38,10 @@ class RecordFilter {
   // Makes every node of the condition true, as it is for every record that passes.
   void MarkPassed() const;
 
+  // Asks the processor for the bytes Passes reads of the record at `record`, which need not
+  // be there: a hint never faults.
+  void Prefetch(const std::byte* record) const;
+
  private:
   struct Comparison {
     ExprNode* node = nullptr;
@@ -45,6 +50,14 @@ class RecordFilter {
     ValueRecord value;                // the column operand, reading `bytes`
     std::vector<std::byte> bytes;     // the column's value for the record at hand
     std::uint32_t length = 0;         // its length indicator
+    // An equality with a text: the text's first bytes in the case it is compared in, as many
+    // as the column holds. A record whose bytes differ from them there fails at once.
+    std::string prefix;
+    // A comparison of another type is made on the record's bytes, against the number the
+    // literal or parameter is compared as.
+    bool number = false;
+    double constant = 0;
+    bool constantNull = false;
   };
 
   bool AddComparisons(StatementExecution& ex, const ValueRecord& condition, std::size_t& nodes);
@@ -52,6 +65,9 @@ class RecordFilter {
   // when the node is not one.
   bool AddComparison(StatementExecution& ex, ExprNode& node, std::size_t d);
   void AddConjuncts(StatementExecution& ex, const ValueRecord& condition, std::size_t d);
+  // Adds the AND nodes of a condition whose leaves are the filter's nodes already; false when
+  // it holds any other node.
+  bool AddConjunctionOf(StatementExecution& ex, const ValueRecord& condition, std::size_t& nodes);
   void BindValues();
 
   std::uint16_t tableNumber_ = 0;

@@ -81,9 +81,20 @@ void PrepareItem(TableContext& t) {
 // Asks the processor for the same bytes of a record a few records further on. A scan spends
 // long enough on each record that the memory would otherwise be waited for record by record;
 // a hint never faults, even past the end of the file.
+constexpr std::size_t kRecordsAhead = 16;
+// Linked records (a split's header) ahead of the one a record names.
+constexpr std::size_t kLinkedAhead = 8;
+
+void Prefetch(const std::byte* at) {
+#if defined(__GNUC__)
+  __builtin_prefetch(at);
+#else
+  (void)at;
+#endif
+}
+
 void PrefetchAhead(const std::byte* bytes, std::size_t length, std::size_t recordLength) {
 #if defined(__GNUC__)
-  constexpr std::size_t kRecordsAhead = 16;
   constexpr std::size_t kLine = 64;
   const std::byte* ahead = bytes + kRecordsAhead * recordLength;
   for (std::size_t at = 0; at < length; at += kLine) __builtin_prefetch(ahead + at);
@@ -119,6 +130,28 @@ bool ReadRecordInto(StatementExecution& ex, std::size_t d, std::uint32_t n) {
   return CopyRecord(ex, d, record, true);
 }
 
+// The last record number of table d's data file that may be read; 0 when the file's end is
+// the limit. The audit files end at their records in use (0 there: the whole file).
+std::uint32_t LastReadableRecord(StatementExecution& ex, std::size_t d) {
+  const std::uint16_t file = ex.tables[d].table->dataFile;
+  if (file == file_id::kHeader) return ex.company().HeadersInUse();
+  if (file == file_id::kSplit) return ex.company().SplitsInUse();
+  if (file == file_id::kChartLayout) return kChartLayoutLines;
+  return 0;
+}
+
+// Whether FilterRecord may skip a record of table d or prepare anything for it.
+bool HasRecordRules(const TableContext& t) {
+  const std::uint16_t number = t.table->tableNumber;
+  if (IsSubRowTable(number) || IsItemTable(number) || number == tn::kCategory) return true;
+  if (t.table->dataFile == file_id::kCategory) return true;
+  if (HasRecordPreparation(t)) return true;
+  switch (number) {
+    case 111: case 112: case 113: case 121: case 122: case 123: return true;
+    default: return false;
+  }
+}
+
 // Sets the table's record filter once per execution: the conditions on table d alone, when
 // a record's failing them can change nothing but that nothing more is done with it: no outer
 // join, no record rules, no key range that the conditions' values end, no progress callback
@@ -137,14 +170,72 @@ void PlanRecordFilter(StatementExecution& ex, std::size_t d) {
   if (filter) s.recordFilter = std::make_shared<RecordFilter>(std::move(*filter));
 }
 
-// Whether record n exists and fails table d's record filter; a record cut short under the
-// view is left to the copy, which finds it missing.
-bool FailsRecordFilter(StatementExecution& ex, std::size_t d, std::uint32_t n) {
+
+// Plans, once per execution, whether a record of table d may be left when the one record it
+// links the next table to fails that table's conditions on it alone: the next table is
+// reached from d by a link to one record and has a record filter, and d has no record rules.
+void PlanInnerRejection(StatementExecution& ex, std::size_t d) {
+  ScanState& s = ex.scans[d];
+  s.innerPlanned = true;
+  s.innerRejects = false;
+  s.innerTested = 0;
+  if (d + 1 >= ex.tables.size() || ex.stmt.locatorRows || s.recordRules) return;
+  const TableContext& inner = ex.tables[d + 1];
+  const std::optional<SingleLink> link = SingleLinkOf(inner.linkKind);
+  if (inner.partner != d || !link) return;
+  ScanState& next = ex.scans[d + 1];
+  if (!next.filterPlanned) {
+    next.recordRules = HasRecordRules(inner);
+    PlanRecordFilter(ex, d + 1);
+  }
+  s.innerRejects = next.recordFilter != nullptr;
+  s.innerLinkOffset = link->offset;
+  s.innerLinkSigned16 = link->signed16;
+  s.innerLimit = LastReadableRecord(ex, d + 1);
+}
+
+// Whether the record of table d whose bytes are `record` gives no row because of the next
+// table: it links to no record there, or to one that fails the next table's record filter
+// (which is then counted as read there, as the scan of the next table would count it).
+bool InnerRejects(StatementExecution& ex, std::size_t d, std::span<const std::byte> record) {
+  ScanState& s = ex.scans[d];
+  TableContext& inner = ex.tables[d + 1];
+  const std::uint32_t target = SingleLinkRecord({s.innerLinkOffset, s.innerLinkSigned16}, record);
+  if (target == 0 || (s.innerLimit != 0 && target > s.innerLimit)) return true;
+  if (target != s.innerTested) {
+    DataFile& file = ex.connection().files[inner.table->dataFile];
+    const std::span<const std::byte> bytes = ReadRecView(file, target);
+    // No record there, or one cut short under the view: the next table gives none.
+    if (bytes.empty()) return true;
+    RecordFilter& filter = *ex.scans[d + 1].recordFilter;
+    // Linked records tend to follow the records that name them (a split's header): those a
+    // few records on are asked for now.
+    filter.Prefetch(bytes.data() + kLinkedAhead * bytes.size());
+    const bool fails = !filter.Passes(bytes);
+    if (ViewCutShort(file)) return true;
+    s.innerTested = target;
+    s.innerFailed = fails;
+  }
+  if (!s.innerFailed) return false;
+  inner.recordNumber = target;
+  ++inner.recordsRead;
+  return true;
+}
+
+// Whether record n exists and gives no row: it fails table d's record filter, or the next
+// table rejects it (InnerRejects). A record cut short under the view is left to the copy,
+// which finds it missing.
+bool Rejects(StatementExecution& ex, std::size_t d, std::uint32_t n) {
   DataFile& file = ex.connection().files[ex.tables[d].table->dataFile];
   const std::span<const std::byte> record = ReadRecView(file, n);
   if (record.empty()) return false;
-  const bool passes = ex.scans[d].recordFilter->Passes(record);
-  return !passes && !ViewCutShort(file);
+  const ScanState& s = ex.scans[d];
+  // What the tests read of a record further on is asked for first.
+  const std::byte* ahead = record.data() + kRecordsAhead * record.size();
+  if (s.recordFilter) s.recordFilter->Prefetch(ahead);
+  if (s.innerRejects) Prefetch(ahead + s.innerLinkOffset);
+  const bool rejected = (s.recordFilter && !s.recordFilter->Passes(record)) || (s.innerRejects && InnerRejects(ex, d, record));
+  return rejected && !ViewCutShort(file);
 }
 
 // Whether table d may keep what it made of a record when the next pass over it starts on
@@ -247,32 +338,6 @@ std::uint32_t ScanTotal(StatementExecution& ex, std::size_t d) {
   return RowsPerRecord(table, records);
 }
 
-namespace {
-
-// The last record number of table d's data file that may be read; 0 when the file's end is
-// the limit. The audit files end at their records in use (0 there: the whole file).
-std::uint32_t LastReadableRecord(StatementExecution& ex, std::size_t d) {
-  const std::uint16_t file = ex.tables[d].table->dataFile;
-  if (file == file_id::kHeader) return ex.company().HeadersInUse();
-  if (file == file_id::kSplit) return ex.company().SplitsInUse();
-  if (file == file_id::kChartLayout) return kChartLayoutLines;
-  return 0;
-}
-
-// Whether FilterRecord may skip a record of table d or prepare anything for it.
-bool HasRecordRules(const TableContext& t) {
-  const std::uint16_t number = t.table->tableNumber;
-  if (IsSubRowTable(number) || IsItemTable(number) || number == tn::kCategory) return true;
-  if (t.table->dataFile == file_id::kCategory) return true;
-  if (HasRecordPreparation(t)) return true;
-  switch (number) {
-    case 111: case 112: case 113: case 121: case 122: case 123: return true;
-    default: return false;
-  }
-}
-
-}  // namespace
-
 std::optional<std::uint32_t> RowsWithoutReading(StatementExecution& ex, std::size_t d) {
   TableContext& t = ex.tables[d];
   if (ex.scans[d].noRows) return 0;
@@ -369,15 +434,17 @@ bool NextSourceRecord(StatementExecution& ex, std::size_t d, std::uint32_t& n) {
     SetRecordCopy(ex, d);
     s.reusesRecord = ReusesRecord(ex, d);
     if (!s.filterPlanned) PlanRecordFilter(ex, d);
+    if (!s.innerPlanned) PlanInnerRejection(ex, d);
   }
   s.rejected = false;
   bool stay = n != 0 && s.recordRules && RepeatRecord(ex, d);
-  if (!stay) n = AdvanceCursor(ex, d, n);
+  if (!stay) n = NextCursorRecord(ex, d, n);
   while (true) {
     if (!stay) {
       if (n == 0) return false;
-      // A record that fails the conditions on its table alone is counted and left there.
-      if (s.recordFilter && (s.recordLimit == 0 || n <= s.recordLimit) && FailsRecordFilter(ex, d, n)) {
+      // A record that fails the conditions on its table alone, or whose linked record fails
+      // those of the next table, is counted and left there.
+      if ((s.recordFilter || s.innerRejects) && (s.recordLimit == 0 || n <= s.recordLimit) && Rejects(ex, d, n)) {
         t.recordNumber = n;
         s.rejected = true;
         break;
@@ -396,7 +463,7 @@ bool NextSourceRecord(StatementExecution& ex, std::size_t d, std::uint32_t& n) {
     ex.signals.ThrowIfCancelled(nullptr);
     stay = false;
     t.subRow = 0;
-    n = AdvanceCursor(ex, d, n);
+    n = NextCursorRecord(ex, d, n);
   }
   if (ex.stmt.locatorRows) {
     // An item keeps its memo offset, an explosion row its place in its assembly's explosion.
@@ -511,7 +578,7 @@ bool ScanWholeTable(StatementExecution& ex, std::uint32_t limit) {
   std::optional<FirstKeyProbe> topKey = FirstKeyProbe::For(ex);
   DataFile& file = ex.connection().files[t.table->dataFile];
   std::atomic<std::uint32_t>& read = ex.signals.Counters()[progress::kFirstTableRead];
-  for (std::uint32_t n = AdvanceCursor(ex, 0, 0); n != 0; n = AdvanceCursor(ex, 0, n)) {
+  for (std::uint32_t n = AdvanceCursor(ex, 0, 0); n != 0; n = NextCursorRecord(ex, 0, n)) {
     if (s.recordLimit != 0 && n > s.recordLimit) return true;
     const std::span<const std::byte> record = ReadRecView(file, n);
     if (record.empty()) return true;

@@ -221,7 +221,7 @@ std::span<const std::byte> ReadBytes(DataFile& file, std::uint64_t offset, std::
   return std::span<const std::byte>(file.copy_).first(bytes);
 }
 
-std::span<const std::byte> ReadRecView(DataFile& file, std::uint32_t n) {
+std::span<const std::byte> ReadRecViewOutsideWindow(DataFile& file, std::uint32_t n) {
   if (n == 0 || file.record_length_ == 0) return {};
   const std::uint64_t offset = static_cast<std::uint64_t>(n - 1) * file.record_length_;
   // The usual step of a scan: the next record lies in the window (which only a held file has).

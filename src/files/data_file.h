@@ -81,6 +81,7 @@ class DataFile {
   friend bool Open(DataFile&, FileAccess, FileSharing);
   friend void Close(DataFile&);
   friend std::span<const std::byte> ReadRecView(DataFile&, std::uint32_t);
+  friend std::span<const std::byte> ReadRecViewOutsideWindow(DataFile&, std::uint32_t);
   friend std::uint32_t RecordCount(DataFile&);
   friend bool RecordExists(DataFile&, std::uint32_t);
   friend std::span<const std::byte> ReadBytes(DataFile&, std::uint64_t, std::size_t);
@@ -170,8 +171,22 @@ class FileHold {
 std::uint32_t ReadRec(DataFile& file, std::uint32_t n, std::span<std::byte> buffer);
 
 // Record n without a copy; empty when absent. The view stays valid until the next read, Close
-// or InitialiseFile of this file.
-std::span<const std::byte> ReadRecView(DataFile& file, std::uint32_t n);
+// or InitialiseFile of this file. (Defined below.)
+//
+// ReadRecView of a record that is not served from the window of a held file.
+std::span<const std::byte> ReadRecViewOutsideWindow(DataFile& file, std::uint32_t n);
+
+// The usual step of a scan, here so that it costs no call: the next record lies in the window
+// of a held file (which the file was not cut short under). Anything else is ReadRecView's.
+inline std::span<const std::byte> ReadRecView(DataFile& file, std::uint32_t n) {
+  const std::uint64_t offset = static_cast<std::uint64_t>(n - 1) * file.record_length_;
+  if (n != 0 && file.window_uses_ != 0 && !file.trace_reads_ && offset >= file.window_offset_ &&
+      offset + file.record_length_ <= file.window_offset_ + file.window_length_ && !file.file_.CutShort()) {
+    --file.window_uses_;
+    return {file.window_ + (offset - file.window_offset_), file.record_length_};
+  }
+  return ReadRecViewOutsideWindow(file, n);
+}
 
 // Whether the file was cut short by another program under a view handed out since the last
 // read, so that bytes of it that the file lost read as zeros: a reader that copies a record

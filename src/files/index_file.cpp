@@ -310,18 +310,16 @@ std::size_t IndexNextRun(DataFile& index, std::span<IndexResult> out, DataFile* 
 namespace {
 
 // The entries of `bytes` that name the records `first`, `first + 1`, ... in turn, each given
-// by the walk after the entry whose key is `last`. The key type is fixed at compile time, so
-// that the walk's rule costs a few instructions an entry.
-template <IndexKeyType kType>
+// by the walk after the entry whose key is `last`. The key type, and for a number key the
+// bytes it is (CompareIndexKeys reads a number key's first bytes), are fixed at compile time,
+// so that the walk's rule costs a few instructions an entry.
+template <IndexKeyType kType, std::size_t kCompared>
 std::uint32_t EntriesInTurn(std::span<const std::byte> bytes, std::uint32_t length, std::size_t key_length,
-                            std::uint32_t first, std::uint32_t records, std::span<const std::byte> last) {
+                            std::uint32_t first, std::uint32_t records, std::span<const std::byte> floor) {
+  const std::size_t compared = kCompared != 0 ? kCompared : key_length;
   const std::size_t entries = bytes.size() / length;
-  // A number key is its first bytes (CompareIndexKeys): a key of the number's size lets the
-  // rule's reads of it need no check.
-  const std::size_t compared = kType == IndexKeyType::U32 && key_length >= 4   ? 4
-                               : kType == IndexKeyType::U16 && key_length >= 2 ? 2
-                                                                              : key_length;
   const std::byte* entry = bytes.data();
+  std::span<const std::byte> last = floor.first(std::min(floor.size(), compared));
   std::uint32_t named = 0;
   for (; named < entries; ++named, entry += length) {
     const std::uint32_t record = FieldU32(std::span<const std::byte>(entry + key_length, 4), 0);
@@ -347,12 +345,17 @@ std::uint32_t IndexEntriesInRecordOrder(DataFile& index, std::uint32_t from, std
   const KeptKey floor = CursorKey(index, from - 1);
   if (!floor.set()) return 0;
   const std::span<const std::byte> bytes = ReadBytes(index, std::uint64_t{from - 1} * length, std::size_t{most} * length);
+  const std::span<const std::byte> last = floor.view();
   switch (index.key_type()) {
-    case IndexKeyType::Text: return EntriesInTurn<IndexKeyType::Text>(bytes, length, key_length, from, records, floor.view());
-    case IndexKeyType::U32: return EntriesInTurn<IndexKeyType::U32>(bytes, length, key_length, from, records, floor.view());
-    case IndexKeyType::U16: return EntriesInTurn<IndexKeyType::U16>(bytes, length, key_length, from, records, floor.view());
+    case IndexKeyType::U32:
+      if (key_length >= 4) return EntriesInTurn<IndexKeyType::U32, 4>(bytes, length, key_length, from, records, last);
+      return EntriesInTurn<IndexKeyType::U32, 0>(bytes, length, key_length, from, records, last);
+    case IndexKeyType::U16:
+      if (key_length >= 2) return EntriesInTurn<IndexKeyType::U16, 2>(bytes, length, key_length, from, records, last);
+      return EntriesInTurn<IndexKeyType::U16, 0>(bytes, length, key_length, from, records, last);
+    case IndexKeyType::Text: return EntriesInTurn<IndexKeyType::Text, 0>(bytes, length, key_length, from, records, last);
     case IndexKeyType::Double:
-      return EntriesInTurn<IndexKeyType::Double>(bytes, length, key_length, from, records, floor.view());
+      return EntriesInTurn<IndexKeyType::Double, 0>(bytes, length, key_length, from, records, last);
   }
   return 0;
 }
