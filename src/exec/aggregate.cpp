@@ -23,13 +23,12 @@ std::uint32_t InlineCopyLength(const ValueRecord& v) { return std::min<std::uint
 // so that the next accumulator's counters are aligned.
 std::size_t AccumulatorLength(const ValueRecord& r) { return 8 + (InlineCopyLength(r) + 7) / 8 * 8; }
 
-// Adds the input to a sum of the result's type held at `sum`.
-void AddToSum(const ValueRecord& r, unsigned char* sum, const ValueRecord& input) {
-  const std::byte* at = ValueData(input);
+// Adds the input (of type inputType, at `at`) to a sum of the result's type held at `sum`.
+void AddToSum(const ValueRecord& r, unsigned char* sum, std::int16_t inputType, const std::byte* at) {
   const auto* held = reinterpret_cast<const std::byte*>(sum);
   if (r.sqlType == kSqlInteger) {
     std::int64_t add = 0;
-    switch (input.sqlType) {
+    switch (inputType) {
       case kSqlTinyInt: add = LoadAs<std::int8_t>(at); break;
       case kSqlSmallInt: add = LoadAs<std::int16_t>(at); break;
       case kSqlInteger: add = LoadAs<std::int32_t>(at); break;
@@ -40,7 +39,7 @@ void AddToSum(const ValueRecord& r, unsigned char* sum, const ValueRecord& input
     return;
   }
   double add = 0;
-  switch (input.sqlType) {
+  switch (inputType) {
     case kSqlTinyInt: add = LoadAs<std::int8_t>(at); break;
     case kSqlSmallInt: add = LoadAs<std::int16_t>(at); break;
     case kSqlInteger: add = LoadAs<std::int32_t>(at); break;
@@ -53,13 +52,14 @@ void AddToSum(const ValueRecord& r, unsigned char* sum, const ValueRecord& input
   std::memcpy(sum, &total, sizeof total);
 }
 
-// Adds the current row to one aggregate's accumulator: its row count, its length indicator
-// and its value, wherever they are kept (the aggregate's own result, or a group's state).
-void Accumulate(const AggregateEntry& agg, std::uint32_t& count, std::uint32_t& length, unsigned char* value) {
+// Adds a value of the aggregate's input (its bytes at `data`, its length indicator) to the
+// aggregate's accumulator: its row count, its length indicator and its value, wherever they
+// are kept (the aggregate's own result, or a group's state).
+void Accumulate(const AggregateEntry& agg, const std::byte* data, std::uint32_t indicator, std::uint32_t& count,
+                std::uint32_t& length, unsigned char* value) {
   const ValueRecord& r = agg.result;
-  const ValueRecord& input = agg.input;
   if (r.aggKind != AggKind::CountAll) {
-    if (ValueIsNull(input)) return;
+    if (indicator == kNullLength) return;
     const std::uint32_t n = InlineCopyLength(r);
     switch (r.aggKind) {
       case AggKind::Min:
@@ -67,12 +67,11 @@ void Accumulate(const AggregateEntry& agg, std::uint32_t& count, std::uint32_t& 
         bool take = count == 0;
         if (!take) {
           const int c = CompareValues(r.sqlType, static_cast<std::uint16_t>(std::min<std::uint32_t>(r.maxLength, 0xFFFF)),
-                                      reinterpret_cast<const std::byte*>(value), length, ValueData(input),
-                                      ValueIndicator(input));
+                                      reinterpret_cast<const std::byte*>(value), length, data, indicator);
           take = r.aggKind == AggKind::Min ? c > 0 : c < 0;
         }
         if (take) {
-          std::memcpy(value, ValueData(input), n);
+          std::memcpy(value, data, n);
           length = r.maxLength;
         }
         break;
@@ -88,12 +87,20 @@ void Accumulate(const AggregateEntry& agg, std::uint32_t& count, std::uint32_t& 
           }
           if (r.aggKind == AggKind::Sum) length = r.sqlType == kSqlInteger ? 4 : 8;
         }
-        AddToSum(r, value, input);
+        AddToSum(r, value, agg.input.sqlType, data);
         break;
       default: break;
     }
   }
   ++count;
+}
+
+// The current row's value of an aggregate's input.
+const std::byte* InputData(const AggregateEntry& agg) {
+  return agg.result.aggKind == AggKind::CountAll ? nullptr : ValueData(agg.input);
+}
+std::uint32_t InputIndicator(const AggregateEntry& agg) {
+  return agg.result.aggKind == AggKind::CountAll ? 0 : ValueIndicator(agg.input);
 }
 
 }  // namespace
@@ -125,7 +132,15 @@ void ResetAggregates(StatementExecution& ex) {
 void AccumulateAggregates(StatementExecution& ex) {
   for (AggregateEntry& agg : ex.stmt.aggregates) {
     ValueRecord& r = agg.result;
-    Accumulate(agg, r.aggCount, r.length, r.inlineData.data());
+    Accumulate(agg, InputData(agg), InputIndicator(agg), r.aggCount, r.length, r.inlineData.data());
+  }
+}
+
+void AccumulateAggregateValues(StatementExecution& ex, std::span<const AggregateValue> values) {
+  for (std::size_t i = 0; i < ex.stmt.aggregates.size() && i < values.size(); ++i) {
+    AggregateEntry& agg = ex.stmt.aggregates[i];
+    ValueRecord& r = agg.result;
+    Accumulate(agg, values[i].data, values[i].indicator, r.aggCount, r.length, r.inlineData.data());
   }
 }
 
@@ -158,7 +173,8 @@ void LoadAggregates(StatementExecution& ex, const std::byte* state) {
 void AccumulateAggregatesInto(StatementExecution& ex, std::byte* state) {
   for (const AggregateEntry& agg : ex.stmt.aggregates) {
     auto* counters = reinterpret_cast<std::uint32_t*>(state);
-    Accumulate(agg, counters[0], counters[1], reinterpret_cast<unsigned char*>(state + 8));
+    Accumulate(agg, InputData(agg), InputIndicator(agg), counters[0], counters[1],
+               reinterpret_cast<unsigned char*>(state + 8));
     state += AccumulatorLength(agg.result);
   }
 }

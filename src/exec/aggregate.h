@@ -2,6 +2,8 @@
 // them, and the finished row of each group with its HAVING test.
 #pragma once
 
+#include <span>
+
 #include "exec/execute_state.h"
 
 namespace corvant {
@@ -15,6 +17,15 @@ void AccumulateRow(StatementExecution& ex);
 
 // Adds the current row to every aggregate.
 void AccumulateAggregates(StatementExecution& ex);
+
+// Adds a row to every aggregate, with each aggregate's input value given (in the order of the
+// aggregates; a COUNT(*) needs none): the bytes and length indicator the current row would
+// hold for it.
+struct AggregateValue {
+  const std::byte* data = nullptr;
+  std::uint32_t indicator = 0;
+};
+void AccumulateAggregateValues(StatementExecution& ex, std::span<const AggregateValue> values);
 
 // The accumulators of every aggregate kept apart from the aggregates (a group's state): their
 // length, a copy of the aggregates' accumulators into one, back from one, and the current row

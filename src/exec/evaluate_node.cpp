@@ -11,9 +11,9 @@
 namespace corvant {
 namespace {
 
-constexpr unsigned kLess = 1;
-constexpr unsigned kEqual = 2;
-constexpr unsigned kGreater = 4;
+constexpr unsigned kLess = ComparisonRule::kLess;
+constexpr unsigned kEqual = ComparisonRule::kEqual;
+constexpr unsigned kGreater = ComparisonRule::kGreater;
 // OLE date of day number 0 (day 1 is 1 January 1970, OLE date 25569).
 constexpr double kOleDayOffset = 25568.0;
 
@@ -110,12 +110,7 @@ double ComparedNumber(std::int16_t type, const ValueRecord& v) {
   }
 }
 
-bool ComparisonHolds(Op op, bool aNull, bool bNull, double difference) {
-  if (aNull && bNull) return IsEqualityOp(op);
-  if (aNull || bNull) return IsInequalityOp(op);
-  const unsigned outcome = std::fabs(difference) < kEqualTolerance ? kEqual : (difference < 0 ? kLess : kGreater);
-  return (OutcomeMask(op) & outcome) != 0;
-}
+ComparisonRule RuleOf(Op op) { return {OutcomeMask(op), IsEqualityOp(op), IsInequalityOp(op)}; }
 
 bool FromNullRowTable(const StatementExecution& ex, const ValueRecord& v) {
   return v.kind == ValueKind::Field && v.index < ex.fields.size() && ex.scans[ex.fields[v.index].table].nullRow;
@@ -126,8 +121,8 @@ bool LikeMatch(std::string_view text, std::string_view pattern) { return LikeMat
 bool CompareOperands(Op op, std::int16_t type, const ValueRecord& a, const ValueRecord& b, bool hasRecord) {
   const bool na = hasRecord && ValueIsNull(a);
   const bool nb = hasRecord && ValueIsNull(b);
-  if (na || nb) return ComparisonHolds(op, na, nb, 0);
-  return ComparisonHolds(op, false, false, Difference(op, type, a, b));
+  if (na || nb) return ComparisonHolds(RuleOf(op), na, nb, 0);
+  return ComparisonHolds(RuleOf(op), false, false, Difference(op, type, a, b));
 }
 
 void SetTruth(ExprNode& node, bool truth) {

@@ -70,6 +70,7 @@ bool RecordFilter::AddComparison(StatementExecution& ex, ExprNode& node, std::si
     }
     if (!texts) {
       c.number = true;
+      c.rule = RuleOf(node.op);
       c.constant = ComparedNumber(node.result.sqlType, other);
       c.constantNull = ValueIsNull(other);
     }
@@ -155,8 +156,8 @@ bool RecordFilter::Passes(std::span<const std::byte> record) {
       const bool null = IsStoredNull(column, at, tableNumber_);
       c.value.data = const_cast<std::byte*>(at);  // only read
       const double x = null ? 0 : ComparedNumber(node.result.sqlType, c.value);
-      const bool holds = c.column == 0 ? ComparisonHolds(node.op, null, c.constantNull, x - c.constant)
-                                       : ComparisonHolds(node.op, c.constantNull, null, c.constant - x);
+      const bool holds = c.column == 0 ? ComparisonHolds(c.rule, null, c.constantNull, x - c.constant)
+                                       : ComparisonHolds(c.rule, c.constantNull, null, c.constant - x);
       if (!holds) return false;
       continue;
     }

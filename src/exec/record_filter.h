@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "exec/evaluate_node.h"
 #include "exec/execute_state.h"
 #include "results/sort_compare.h"
 
@@ -56,6 +57,7 @@ class RecordFilter {
     // A comparison of another type is made on the record's bytes, against the number the
     // literal or parameter is compared as.
     bool number = false;
+    ComparisonRule rule;
     double constant = 0;
     bool constantNull = false;
   };

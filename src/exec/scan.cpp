@@ -18,6 +18,7 @@
 #include "exec/aggregate.h"
 #include "exec/evaluate.h"
 #include "exec/evaluate_value.h"
+#include "exec/record_aggregates.h"
 #include "exec/record_filter.h"
 #include "files/file_trace.h"
 #include "files/record_field.h"
@@ -576,6 +577,8 @@ bool ScanWholeTable(StatementExecution& ex, std::uint32_t limit) {
   s.sameRecord = false;
   filter->MarkPassed();
   std::optional<FirstKeyProbe> topKey = FirstKeyProbe::For(ex);
+  // Aggregates of stored columns are taken from a selected record's bytes.
+  std::optional<RecordAggregates> aggregates = RecordAggregates::For(ex);
   DataFile& file = ex.connection().files[t.table->dataFile];
   std::atomic<std::uint32_t>& read = ex.signals.Counters()[progress::kFirstTableRead];
   for (std::uint32_t n = AdvanceCursor(ex, 0, 0); n != 0; n = NextCursorRecord(ex, 0, n)) {
@@ -590,8 +593,9 @@ bool ScanWholeTable(StatementExecution& ex, std::uint32_t limit) {
     const std::byte* last = passes && topKey ? ex.topRows->Last() : nullptr;
     const bool cannotBeKept = last != nullptr && topKey->SortsAfter(record, last);
     const bool needed = passes && !cannotBeKept;
+    if (needed && aggregates) aggregates->Load(record);
     // A file cut short under the view: the record is not there after all, and the table ends.
-    if (ViewCutShort(file) || (needed && !CopyRecord(ex, 0, record, false))) return true;
+    if (ViewCutShort(file) || (needed && !aggregates && !CopyRecord(ex, 0, record, false))) return true;
     t.recordNumber = n;
     ++t.recordsRead;
     ++s.readThisScan;
@@ -600,6 +604,12 @@ bool ScanWholeTable(StatementExecution& ex, std::uint32_t limit) {
     if (!passes) continue;
     if (cannotBeKept) {
       ++ex.recordsSelected;
+      continue;
+    }
+    if (aggregates) {
+      ++ex.recordsSelected;
+      aggregates->Accumulate(ex);
+      if (limit != 0 && ex.recordsSelected >= limit) return true;
       continue;
     }
     LoadFieldValues(ex, 0);

@@ -54,6 +54,14 @@ TEST_F(RecordFilterTest, GivesWhatTheScanOfEveryRecordGives) {
            "SELECT ACCOUNT_REF FROM SALES_LEDGER WHERE DATE_ACCOUNT_OPENED < {d '2022-06-01'} AND 0 >= BALANCE",
            "SELECT ACCOUNT_REF FROM SALES_LEDGER WHERE 2 <= DEPT_NUMBER AND DISCOUNT_TYPE < 2",
            "SELECT ACCOUNT_REF FROM SALES_LEDGER WHERE DATE_ACCOUNT_OPENED BETWEEN {d '2022-01-01'} AND {d '2022-03-01'}",
+           // Aggregates taken from the records' bytes: NULLs counted out, sums of each width,
+           // extremes of doubles and dates, a literal beside them, no record selected.
+           "SELECT COUNT(DISCOUNT_RATE), SUM(DISCOUNT_RATE), AVG(BALANCE), MIN(DISCOUNT_RATE), "
+           "MAX(DATE_ACCOUNT_OPENED) FROM SALES_LEDGER WHERE BALANCE > 0",
+           "SELECT SUM(DEPT_NUMBER), SUM(DISCOUNT_TYPE), 5, COUNT(*), AVG(DEPT_NUMBER) FROM SALES_LEDGER "
+           "WHERE DATE_ACCOUNT_OPENED >= {d '2022-01-01'}",
+           "SELECT MIN(DATE_ACCOUNT_OPENED), COUNT(DATE_ACCOUNT_OPENED), MAX(DISCOUNT_RATE) FROM SALES_LEDGER",
+           "SELECT SUM(BALANCE), MAX(BALANCE), COUNT(*) FROM SALES_LEDGER WHERE BALANCE > 1000",
        }) {
     const ScanOutcome direct = RunCounted(sql);
     const ScanOutcome scanned = RunCounted(sql, true);

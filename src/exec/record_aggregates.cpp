@@ -1,0 +1,61 @@
+#include "exec/record_aggregates.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "exec/evaluate.h"
+#include "exec/evaluate_value.h"
+
+namespace corvant {
+
+std::optional<RecordAggregates> RecordAggregates::For(const StatementExecution& ex) {
+  const PreparedStatement& s = ex.stmt;
+  if (ex.tables.size() != 1 || !s.hasAggregates || !s.group.empty() || s.aggregates.empty() || ex.topRows ||
+      s.locatorRows || s.having.kind != ValueKind::True) {
+    return std::nullopt;
+  }
+  // The result is the aggregates: no column shows a value of the last row selected.
+  for (const ValueRecord& column : s.resultColumns) {
+    if (column.kind != ValueKind::Agg && column.kind != ValueKind::Fixed) return std::nullopt;
+  }
+  // Nothing is computed for a record.
+  for (const FieldContext& f : ex.fields) {
+    if (f.column->IsComputed()) return std::nullopt;
+  }
+  RecordAggregates r;
+  r.tableNumber_ = ex.tables[0].table->tableNumber;
+  r.values_.resize(s.aggregates.size());
+  std::size_t size = 0;
+  for (std::size_t i = 0; i < s.aggregates.size(); ++i) {
+    const AggregateEntry& agg = s.aggregates[i];
+    if (agg.result.aggKind == AggKind::CountAll) continue;
+    const ValueRecord* input = &agg.input;
+    if (input->kind == ValueKind::ColAgg && input->index < s.aggColumns.size()) input = &s.aggColumns[input->index];
+    if (input->kind != ValueKind::Field || input->index >= ex.fields.size()) return std::nullopt;
+    const FieldContext& f = ex.fields[input->index];
+    const CatalogColumn& column = *f.column;
+    if (f.table != 0 || f.password || column.sqlType == kSqlVarChar || agg.input.sqlType != column.sqlType ||
+        std::size_t{column.offset} + column.length > ex.tables[0].table->recordLength) {
+      return std::nullopt;
+    }
+    // MIN and MAX keep as many bytes as their result holds: all of them the column's.
+    const bool extreme = agg.result.aggKind == AggKind::Min || agg.result.aggKind == AggKind::Max;
+    if (extreme && std::min<std::uint32_t>(agg.result.maxLength, kInlineDataSize) > column.length) return std::nullopt;
+    r.inputs_.push_back({i, &column, size});
+    // Room for the widest number a sum reads, beyond a narrower column.
+    size += std::max<std::size_t>(column.length, sizeof(double));
+  }
+  r.bytes_.assign(size, std::byte{0});
+  for (const Input& in : r.inputs_) r.values_[in.aggregate].data = r.bytes_.data() + in.at;
+  return r;
+}
+
+void RecordAggregates::Load(std::span<const std::byte> record) {
+  for (const Input& in : inputs_) {
+    std::byte* at = bytes_.data() + in.at;
+    std::memcpy(at, record.data() + in.column->offset, in.column->length);
+    values_[in.aggregate].indicator = IsStoredNull(*in.column, at, tableNumber_) ? kNullLength : in.column->length;
+  }
+}
+
+}  // namespace corvant

@@ -1,0 +1,43 @@
+// The aggregates of a one-table statement without grouping columns, taken from a selected
+// record's stored bytes: for a statement whose result columns are its aggregates (and
+// literals) over stored columns, a selected record needs nothing but its values added, so it
+// is neither copied nor loaded into fields and a row. Each value is the one the row would
+// hold: the column's stored bytes, NULL by the stored rules, added in the same order.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <vector>
+
+#include "exec/aggregate.h"
+#include "exec/execute_state.h"
+
+namespace corvant {
+
+class RecordAggregates {
+ public:
+  // For a statement of the kind above whose columns keep their stored bytes as values (none
+  // a VARCHAR, which loses its trailing blanks; none computed, none a password); nothing else.
+  static std::optional<RecordAggregates> For(const StatementExecution& ex);
+
+  // Takes the aggregates' inputs out of the record's bytes (a view that may be cut short
+  // afterwards: what was taken is kept).
+  void Load(std::span<const std::byte> record);
+
+  // Adds the inputs taken last to the aggregates.
+  void Accumulate(StatementExecution& ex) const { AccumulateAggregateValues(ex, values_); }
+
+ private:
+  struct Input {
+    std::size_t aggregate = 0;
+    const CatalogColumn* column = nullptr;
+    std::size_t at = 0;  // where its bytes are kept
+  };
+  std::uint16_t tableNumber_ = 0;
+  std::vector<Input> inputs_;
+  std::vector<std::byte> bytes_;        // the inputs' bytes of the record taken last
+  std::vector<AggregateValue> values_;  // one per aggregate
+};
+
+}  // namespace corvant
