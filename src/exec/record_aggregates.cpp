@@ -50,6 +50,13 @@ std::optional<RecordAggregates> RecordAggregates::For(const StatementExecution& 
   return r;
 }
 
+void RecordAggregates::AddReadBytes(std::uint32_t& from, std::uint32_t& end) const {
+  for (const Input& in : inputs_) {
+    from = std::min<std::uint32_t>(from, in.column->offset);
+    end = std::max<std::uint32_t>(end, std::uint32_t{in.column->offset} + in.column->length);
+  }
+}
+
 void RecordAggregates::Load(std::span<const std::byte> record) {
   for (const Input& in : inputs_) {
     std::byte* at = bytes_.data() + in.at;

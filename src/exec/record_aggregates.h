@@ -25,6 +25,9 @@ class RecordAggregates {
   // afterwards: what was taken is kept).
   void Load(std::span<const std::byte> record);
 
+  // Widens [from, end) to the bytes of a record Load reads.
+  void AddReadBytes(std::uint32_t& from, std::uint32_t& end) const;
+
   // Adds the inputs taken last to the aggregates.
   void Accumulate(StatementExecution& ex) const { AccumulateAggregateValues(ex, values_); }
 

@@ -6,6 +6,7 @@
 #include "exec/evaluate.h"
 #include "exec/evaluate_node.h"
 #include "exec/evaluate_value.h"
+#include "exec/prefetch.h"
 #include "results/result_row.h"
 
 namespace corvant {
@@ -146,7 +147,7 @@ std::optional<RecordFilter> RecordFilter::For(StatementExecution& ex) {
   return filter;
 }
 
-bool RecordFilter::Passes(std::span<const std::byte> record) {
+bool RecordFilter::PassesComparisons(std::span<const std::byte> record) {
   for (Comparison& c : comparisons_) {
     const CatalogColumn& column = *c.stored;
     const ExprNode& node = *c.node;
@@ -174,13 +175,24 @@ bool RecordFilter::Passes(std::span<const std::byte> record) {
   return true;
 }
 
-void RecordFilter::Prefetch(const std::byte* record) const {
-#if defined(__GNUC__)
-  for (const Comparison& c : comparisons_) __builtin_prefetch(record + c.stored->offset);
-#else
-  (void)record;
-#endif
+namespace {
+
+void Widen(const CatalogColumn& column, std::uint32_t& from, std::uint32_t& end) {
+  from = std::min<std::uint32_t>(from, column.offset);
+  end = std::max<std::uint32_t>(end, std::uint32_t{column.offset} + column.length);
 }
+
+}  // namespace
+
+void RecordFilter::AddReadBytes(std::uint32_t& from, std::uint32_t& end) const {
+  for (const Comparison& c : comparisons_) Widen(*c.stored, from, end);
+}
+
+void RecordFilter::Prefetch(const std::byte* record) const {
+  for (const Comparison& c : comparisons_) PrefetchBytes(record + c.stored->offset, c.stored->length);
+}
+
+void FirstKeyProbe::AddReadBytes(std::uint32_t& from, std::uint32_t& end) const { Widen(*column_, from, end); }
 
 void RecordFilter::MarkPassed() const {
   for (ExprNode* node : nodes_) SetTruth(*node, true);
@@ -201,18 +213,33 @@ std::optional<FirstKeyProbe> FirstKeyProbe::For(const StatementExecution& ex) {
     probe.tableNumber_ = ex.tables[0].table->tableNumber;
     probe.key_ = key;
     probe.value_.assign(std::max<std::size_t>(f.column->length, key.length), std::byte{0});
+    // The stored bytes of these types are their value, read no further than their column.
+    switch (f.column->sqlType) {
+      case kSqlTinyInt: case kSqlSmallInt: case kSqlInteger: case kSqlFloat: case kSqlReal: case kSqlDouble:
+      case kSqlTimestamp: case kSqlDate:
+        probe.inPlace_ = key.sqlType == f.column->sqlType;
+        break;
+      default: break;
+    }
     return probe;
   }
   return std::nullopt;
 }
 
 bool FirstKeyProbe::SortsAfter(std::span<const std::byte> record, const std::byte* last) {
-  std::memcpy(value_.data(), record.data() + column_->offset, column_->length);
-  const std::uint32_t length = StoredValueLength(*column_, value_.data(), tableNumber_);
+  const std::byte* value = record.data() + column_->offset;
+  std::uint32_t length = 0;
+  if (inPlace_) {
+    length = IsStoredNull(*column_, value, tableNumber_) ? kNullLength : column_->length;
+  } else {
+    std::memcpy(value_.data(), value, column_->length);
+    length = StoredValueLength(*column_, value_.data(), tableNumber_);
+    value = value_.data();
+  }
   const std::byte* kept = last + key_.valueOffset;
   const std::uint32_t keptLength = LoadU32(last + key_.indicatorOffset);
-  const int c = key_.descending ? CompareValues(key_.sqlType, key_.length, kept, keptLength, value_.data(), length)
-                                : CompareValues(key_.sqlType, key_.length, value_.data(), length, kept, keptLength);
+  const int c = key_.descending ? CompareValues(key_.sqlType, key_.length, kept, keptLength, value, length)
+                                : CompareValues(key_.sqlType, key_.length, value, length, kept, keptLength);
   return c > 0;
 }
 

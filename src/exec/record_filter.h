@@ -33,11 +33,17 @@ class RecordFilter {
   // gives no row. Nothing when there is none.
   static std::optional<RecordFilter> ForConjuncts(StatementExecution& ex, std::size_t d);
 
+  // Whether there is any comparison to make.
+  bool Tests() const { return !comparisons_.empty(); }
+
   // Whether the record's bytes pass every comparison.
-  bool Passes(std::span<const std::byte> record);
+  bool Passes(std::span<const std::byte> record) { return comparisons_.empty() || PassesComparisons(record); }
 
   // Makes every node of the condition true, as it is for every record that passes.
   void MarkPassed() const;
+
+  // Widens [from, end) to the bytes of a record Passes reads.
+  void AddReadBytes(std::uint32_t& from, std::uint32_t& end) const;
 
   // Asks the processor for the bytes Passes reads of the record at `record`, which need not
   // be there: a hint never faults.
@@ -62,6 +68,7 @@ class RecordFilter {
     bool constantNull = false;
   };
 
+  bool PassesComparisons(std::span<const std::byte> record);
   bool AddComparisons(StatementExecution& ex, const ValueRecord& condition, std::size_t& nodes);
   // Adds the comparison of a stored column of table d with a literal or parameter; false
   // when the node is not one.
@@ -89,11 +96,17 @@ class FirstKeyProbe {
   // key alone.
   bool SortsAfter(std::span<const std::byte> record, const std::byte* last);
 
+  // Widens [from, end) to the bytes of a record SortsAfter reads.
+  void AddReadBytes(std::uint32_t& from, std::uint32_t& end) const;
+
  private:
   const CatalogColumn* column_ = nullptr;
   std::uint16_t tableNumber_ = 0;
   SortKey key_;
-  std::vector<std::byte> value_;  // the record's value, as the first-pass row would hold it
+  // A number or a date is compared where the record holds it; another value is copied and
+  // made the value the first-pass row would hold.
+  bool inPlace_ = false;
+  std::vector<std::byte> value_;
 };
 
 }  // namespace corvant

@@ -18,6 +18,7 @@
 #include "exec/aggregate.h"
 #include "exec/evaluate.h"
 #include "exec/evaluate_value.h"
+#include "exec/prefetch.h"
 #include "exec/record_aggregates.h"
 #include "exec/record_filter.h"
 #include "files/file_trace.h"
@@ -85,14 +86,6 @@ void PrepareItem(TableContext& t) {
 constexpr std::size_t kRecordsAhead = 16;
 // Linked records (a split's header) ahead of the one a record names.
 constexpr std::size_t kLinkedAhead = 8;
-
-void Prefetch(const std::byte* at) {
-#if defined(__GNUC__)
-  __builtin_prefetch(at);
-#else
-  (void)at;
-#endif
-}
 
 void PrefetchAhead(const std::byte* bytes, std::size_t length, std::size_t recordLength) {
 #if defined(__GNUC__)
@@ -234,7 +227,7 @@ bool Rejects(StatementExecution& ex, std::size_t d, std::uint32_t n) {
   // What the tests read of a record further on is asked for first.
   const std::byte* ahead = record.data() + kRecordsAhead * record.size();
   if (s.recordFilter) s.recordFilter->Prefetch(ahead);
-  if (s.innerRejects) Prefetch(ahead + s.innerLinkOffset);
+  if (s.innerRejects) PrefetchBytes(ahead + s.innerLinkOffset, s.innerLinkSigned16 ? 2 : 4);
   const bool rejected = (s.recordFilter && !s.recordFilter->Passes(record)) || (s.innerRejects && InnerRejects(ex, d, record));
   return rejected && !ViewCutShort(file);
 }
@@ -579,15 +572,25 @@ bool ScanWholeTable(StatementExecution& ex, std::uint32_t limit) {
   std::optional<FirstKeyProbe> topKey = FirstKeyProbe::For(ex);
   // Aggregates of stored columns are taken from a selected record's bytes.
   std::optional<RecordAggregates> aggregates = RecordAggregates::For(ex);
+  // The bytes of a record that are read: where most records are left after a test, those the
+  // tests read (and the aggregates of the records that pass); else those a row is made of.
+  std::uint32_t readFrom = s.copyFrom;
+  std::uint32_t readEnd = std::min<std::uint32_t>(t.table->recordLength, s.copyEnd);
+  if (filter->Tests() || topKey) {
+    readFrom = UINT32_MAX;
+    readEnd = 0;
+    filter->AddReadBytes(readFrom, readEnd);
+    if (topKey) topKey->AddReadBytes(readFrom, readEnd);
+    if (aggregates) aggregates->AddReadBytes(readFrom, readEnd);
+  }
   DataFile& file = ex.connection().files[t.table->dataFile];
   std::atomic<std::uint32_t>& read = ex.signals.Counters()[progress::kFirstTableRead];
   for (std::uint32_t n = AdvanceCursor(ex, 0, 0); n != 0; n = NextCursorRecord(ex, 0, n)) {
     if (s.recordLimit != 0 && n > s.recordLimit) return true;
     const std::span<const std::byte> record = ReadRecView(file, n);
     if (record.empty()) return true;
-    // The bytes of a record further on are asked for first: the filter reads them too.
-    const std::size_t end = std::min<std::size_t>(record.size(), s.copyEnd);
-    if (end > s.copyFrom) PrefetchAhead(record.data() + s.copyFrom, end - s.copyFrom, record.size());
+    // What is read of a record further on is asked for first.
+    if (readEnd > readFrom) PrefetchAhead(record.data() + readFrom, readEnd - readFrom, record.size());
     const bool passes = filter->Passes(record);
     // A selected record that a row limit cannot keep needs nothing more.
     const std::byte* last = passes && topKey ? ex.topRows->Last() : nullptr;
