@@ -212,14 +212,13 @@ bool TestLinkedRecord(StatementExecution& ex, std::size_t d, std::uint32_t targe
 // table: it links to no record there, or to one that fails the next table's record filter
 // (which is then counted as read there, as the scan of the next table would count it). The
 // records that follow one another with one linked record (a header's splits) take its
-// verdict.
-inline bool InnerRejects(StatementExecution& ex, std::size_t d, std::span<const std::byte> record) {
-  ScanState& s = ex.scans[d];
+// verdict. (s is table d's scan state, inner the next table.)
+inline bool InnerRejects(StatementExecution& ex, std::size_t d, ScanState& s, TableContext& inner,
+                         std::span<const std::byte> record) {
   const std::uint32_t target = s.innerLinkSigned16 ? SingleLinkRecord({s.innerLinkOffset, true}, record)
                                                    : FieldU32(record, s.innerLinkOffset);
   if ((target != s.innerTested || target == 0) && !TestLinkedRecord(ex, d, target)) return true;
   if (!s.innerFailed) return false;
-  TableContext& inner = ex.tables[d + 1];
   inner.recordNumber = target;
   ++inner.recordsRead;
   return true;
@@ -228,12 +227,12 @@ inline bool InnerRejects(StatementExecution& ex, std::size_t d, std::span<const 
 // Whether the record of table d whose bytes are `record` gives no row: it fails table d's
 // record filter, or the next table rejects it (InnerRejects). What the tests read of the
 // record `kRecordsAhead` records on is asked for first.
-inline bool RejectsRecord(StatementExecution& ex, std::size_t d, std::span<const std::byte> record) {
-  ScanState& s = ex.scans[d];
+inline bool RejectsRecord(StatementExecution& ex, std::size_t d, ScanState& s, std::span<const std::byte> record) {
   const std::byte* ahead = record.data() + kRecordsAhead * record.size();
-  if (s.recordFilter) s.recordFilter->Prefetch(ahead);
+  RecordFilter* const own = s.recordFilter.get();
+  if (own) own->Prefetch(ahead);
   if (s.innerRejects) PrefetchBytes(ahead + s.innerLinkOffset, s.innerLinkSigned16 ? 2 : 4);
-  return (s.recordFilter && !s.recordFilter->Passes(record)) || (s.innerRejects && InnerRejects(ex, d, record));
+  return (own && !own->Passes(record)) || (s.innerRejects && InnerRejects(ex, d, s, ex.tables[d + 1], record));
 }
 
 // Whether record n exists and gives no row (RejectsRecord). A record cut short under the view
@@ -242,7 +241,7 @@ bool Rejects(StatementExecution& ex, std::size_t d, std::uint32_t n) {
   DataFile& file = ex.connection().files[ex.tables[d].table->dataFile];
   const std::span<const std::byte> record = ReadRecView(file, n);
   if (record.empty()) return false;
-  return RejectsRecord(ex, d, record) && !ViewCutShort(file);
+  return RejectsRecord(ex, d, ex.scans[d], record) && !ViewCutShort(file);
 }
 
 // The cancel of a scan at a record of table d, with the table named in the Cancel trace.
@@ -266,6 +265,8 @@ std::uint32_t SkipRejected(StatementExecution& ex, std::size_t d, std::uint32_t 
   // A linked record of the same file would move the view under the run.
   const bool runs = length != 0 && !(s.innerRejects && ex.tables[d + 1].table->dataFile == t.table->dataFile);
   std::atomic<std::uint32_t>& read = ex.signals.Counters()[progress::kFirstTableRead];
+  TableContext* const inner = s.innerRejects ? &ex.tables[d + 1] : nullptr;
+  const bool linkOnly = inner != nullptr && !s.recordFilter && !s.innerLinkSigned16;
   while (n != 0 && (s.recordLimit == 0 || n <= s.recordLimit)) {
     // The cursor's next records: those the index was seen to name in turn, or, reading the
     // file in record order, every record on.
@@ -278,7 +279,11 @@ std::uint32_t SkipRejected(StatementExecution& ex, std::size_t d, std::uint32_t 
     const std::byte* record = run.data();
     const std::byte* const end = record + run.size();
     for (; record != end; record += length, ++n) {
-      if (!RejectsRecord(ex, d, {record, length}) || ViewCutShort(file)) return n;
+      const std::span<const std::byte> bytes(record, length);
+      // Most records of a join are left on their linked record's kept verdict.
+      const bool rejected = linkOnly ? InnerRejects(ex, d, s, *inner, bytes) : RejectsRecord(ex, d, s, bytes);
+      if (linkOnly) PrefetchBytes(record + kRecordsAhead * length + s.innerLinkOffset, 4);
+      if (!rejected || ViewCutShort(file)) return n;
       t.recordNumber = n;
       ++t.recordsRead;
       ++s.readThisScan;
