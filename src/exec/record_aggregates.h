@@ -36,6 +36,7 @@ class RecordAggregates {
     std::size_t aggregate = 0;
     const CatalogColumn* column = nullptr;
     std::size_t at = 0;  // where its bytes are kept
+    bool storedDouble = false;  // a double of eight bytes, NULL when they are all 0xFF
   };
   std::uint16_t tableNumber_ = 0;
   std::vector<Input> inputs_;

@@ -82,6 +82,7 @@ class DataFile {
   friend void Close(DataFile&);
   friend std::span<const std::byte> ReadRecView(DataFile&, std::uint32_t);
   friend std::span<const std::byte> ReadRecViewOutsideWindow(DataFile&, std::uint32_t);
+  friend std::span<const std::byte> ReadRecordsView(DataFile&, std::uint32_t, std::uint32_t);
   friend std::uint32_t RecordCount(DataFile&);
   friend bool RecordExists(DataFile&, std::uint32_t);
   friend std::span<const std::byte> ReadBytes(DataFile&, std::uint64_t, std::size_t);
@@ -187,6 +188,12 @@ inline std::span<const std::byte> ReadRecView(DataFile& file, std::uint32_t n) {
   }
   return ReadRecViewOutsideWindow(file, n);
 }
+
+// Records n, n + 1, ... without a copy, at least record n and at most `most` of them: those
+// that the window of a held file serves after record n as ReadRecView would serve them one by
+// one (under the Read trace, or for a file that is not held, record n alone); empty when
+// record n is absent. The view stays valid as ReadRecView's does.
+std::span<const std::byte> ReadRecordsView(DataFile& file, std::uint32_t n, std::uint32_t most);
 
 // Whether the file was cut short by another program under a view handed out since the last
 // read, so that bytes of it that the file lost read as zeros: a reader that copies a record

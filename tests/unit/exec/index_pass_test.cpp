@@ -2,7 +2,9 @@
 // each once: an index that names every record in turn is read in record order, one that
 // leaves records out (deleted ones), names one twice, has a damaged stretch or a record past
 // the file gives what a walk of its entries gives, and COUNT(*) counts those same records.
+#include <algorithm>
 #include <fstream>
+#include <numeric>
 
 #include "catalog/file_registry.h"
 #include "exec_fixture.h"
@@ -12,6 +14,7 @@ namespace corvant::exec_test {
 namespace {
 
 constexpr std::uint32_t kSplits = 100;
+constexpr std::uint32_t kNullAmount = 66;
 
 using Numbers = std::vector<std::uint32_t>;
 
@@ -51,7 +54,12 @@ struct Shape {
 class IndexPassTest : public ExecTest {
  protected:
   void SetUp() override {
-    for (std::uint32_t i = 1; i <= kSplits; ++i) company.Append("AUDIT_SPLIT").Number("TRAN_NUMBER", i);
+    // Each split's AMOUNT_PAID is its number, but split kNullAmount's is a stored NULL.
+    const std::uint16_t amountAt = FindColumn(*FindCatalogTable("AUDIT_SPLIT"), "AMOUNT_PAID")->offset;
+    for (std::uint32_t i = 1; i <= kSplits; ++i) {
+      if (i == kNullAmount) company.Append("AUDIT_SPLIT").Number("TRAN_NUMBER", i).Fill(amountAt, 8, 0xFF);
+      else company.Append("AUDIT_SPLIT").Number("TRAN_NUMBER", i).Number("AMOUNT_PAID", i);
+    }
     for (const char* ref : {"A1", "B2"}) company.Append("SALES_LEDGER").Text("ACCOUNT_REF", ref);
     Open();
   }
@@ -111,6 +119,18 @@ TEST_F(IndexPassTest, RowsAndCountAreTheRecordsTheEntriesName) {
     const Rows count = {{std::to_string(shape.rows.size())}};
     EXPECT_EQ(Run("SELECT TRAN_NUMBER FROM AUDIT_SPLIT", {}, AlongTheIndex), rows);
     EXPECT_EQ(Run("SELECT COUNT(*) FROM AUDIT_SPLIT", {}, AlongTheIndex), count);
+    // Aggregates taken from the records' bytes, a run of records at a time: every record the
+    // pass gives, each once, a stored NULL left out.
+    std::uint32_t amounts = 0, sum = 0;
+    for (std::uint32_t n : shape.rows) {
+      if (n != kNullAmount) ++amounts, sum += n;
+    }
+    EXPECT_EQ(Run("SELECT COUNT(*), COUNT(AMOUNT_PAID), SUM(AMOUNT_PAID), SUM(TRAN_NUMBER), MAX(AMOUNT_PAID) "
+                  "FROM AUDIT_SPLIT",
+                  {}, AlongTheIndex),
+              (Rows{{std::to_string(shape.rows.size()), std::to_string(amounts), std::to_string(sum),
+                     std::to_string(std::accumulate(shape.rows.begin(), shape.rows.end(), 0u)),
+                     std::to_string(*std::max_element(shape.rows.begin(), shape.rows.end()))}}));
     // Record by record (a progress callback sees each): the same rows, the same count.
     for (const char* sql : {"SELECT TRAN_NUMBER FROM AUDIT_SPLIT", "SELECT COUNT(*) FROM AUDIT_SPLIT"}) {
       Query& q = Prepare(sql, {}, AlongTheIndex);
