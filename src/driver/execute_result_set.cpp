@@ -11,6 +11,15 @@
 namespace corvant {
 namespace {
 
+// Whether anything at all is traced: preparing writes lines of several categories.
+bool TracesAnything(const DebugSettings& settings) {
+  if (settings.debug || settings.trace || settings.brief) return true;
+  for (bool on : settings.categories) {
+    if (on) return true;
+  }
+  return false;
+}
+
 // The table column a result column shows, also through its aggregation column; nullptr for
 // any other value.
 const FieldEntry* ShownField(const PreparedStatement& s, const ValueRecord& column) {
@@ -97,12 +106,13 @@ SelectResultSet* PreparedSelect(StmtRecord& stmt) { return dynamic_cast<SelectRe
 
 void PrepareSelect(StmtRecord& stmt, std::string_view text) {
   Connection& c = stmt.dbc->connection;
-  const BindContext ctx = BindContextFor(c, Trace());
+  const DebugSettings& settings = Trace();
+  const BindContext ctx = BindContextFor(c, settings);
   StatementOptions options;
   options.maxRows = static_cast<std::uint32_t>(stmt.options.maxRows);
   options.cursorType = static_cast<std::uint32_t>(stmt.options.cursorType);
   stmt.result.Discard();
-  PreparedStatement prepared = Prepare(text, ctx, options);
+  PreparedStatement prepared = stmt.preparedCache.Prepare(text, ctx, options, !TracesAnything(settings));
   stmt.parameterCount = static_cast<std::uint16_t>(prepared.parameters.size());
   stmt.result.Install(std::make_unique<SelectResultSet>(std::move(prepared), stmt), ConversionContextFor(c.codePage));
 }

@@ -18,6 +18,7 @@
 #include "diag/diagnostic_code.h"
 #include "diag/pending_diagnostic.h"
 #include "driver/global_array.h"
+#include "driver/prepared_cache.h"
 #include "driver/odbc_api.h"
 #include "driver/retrieval_state.h"
 #include "driver/statement_files.h"
@@ -160,6 +161,7 @@ class StmtRecord {
   DataAtExecution dataAtExecution;  // an execution waiting for SQLPutData
 
   StatementFiles files;
+  PreparedCache preparedCache;  // the last SELECT prepared, for the next prepare of its text
 
   // The result the retrieval functions read: a prepared or executed SELECT (installed by
   // prepare and execution) or the rows of a catalog function. Declared after the files so

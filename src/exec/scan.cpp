@@ -232,6 +232,32 @@ bool Rejects(StatementExecution& ex, std::size_t d, std::uint32_t n) {
   return rejected && !ViewCutShort(file);
 }
 
+// The cancel of a scan at a record of table d, with the table named in the Cancel trace.
+void ThrowIfCancelledAt(StatementExecution& ex, std::size_t d) {
+  if (!ex.signals.CancelPending()) return;
+  char where[80];
+  std::snprintf(where, sizeof where, "\r\n**** query cancelled in ScanSourceTable, table %x", static_cast<unsigned>(d));
+  ex.signals.ThrowIfCancelled(where);
+}
+
+// From record n on, the first record of table d that is not known to give no row (0: the
+// table ends), with each record passed over counted, and a cancel answered, as the scan does
+// for a record Rejects. Record filters are only planned where nothing else would see such a
+// record (no progress callback, no trace of records).
+std::uint32_t SkipRejected(StatementExecution& ex, std::size_t d, std::uint32_t n) {
+  TableContext& t = ex.tables[d];
+  ScanState& s = ex.scans[d];
+  std::atomic<std::uint32_t>& read = ex.signals.Counters()[progress::kFirstTableRead];
+  for (; n != 0 && (s.recordLimit == 0 || n <= s.recordLimit) && Rejects(ex, d, n); n = NextCursorRecord(ex, d, n)) {
+    t.recordNumber = n;
+    ++t.recordsRead;
+    ++s.readThisScan;
+    if (d == 0) read.store(read.load(std::memory_order_relaxed) + 1, std::memory_order_relaxed);
+    ThrowIfCancelledAt(ex, d);
+  }
+  return n;
+}
+
 // Whether table d may keep what it made of a record when the next pass over it starts on
 // the same record (the header of the next split): a table after the first, without record
 // rules, whose fields depend on nothing but its record, evaluated by depth, and with no trace
@@ -433,12 +459,20 @@ bool NextSourceRecord(StatementExecution& ex, std::size_t d, std::uint32_t& n) {
   s.rejected = false;
   bool stay = n != 0 && s.recordRules && RepeatRecord(ex, d);
   if (!stay) n = NextCursorRecord(ex, d, n);
+  // Records that give no row are passed over here, each counted as the scan counts it; the
+  // first one that may give a row is known not to be rejected.
+  bool tested = false;
+  if (!stay && (s.recordFilter || s.innerRejects) && !ex.stmt.locatorRows) {
+    n = SkipRejected(ex, d, n);
+    tested = true;
+  }
   while (true) {
     if (!stay) {
       if (n == 0) return false;
       // A record that fails the conditions on its table alone, or whose linked record fails
       // those of the next table, is counted and left there.
-      if ((s.recordFilter || s.innerRejects) && (s.recordLimit == 0 || n <= s.recordLimit) && Rejects(ex, d, n)) {
+      if (!tested && (s.recordFilter || s.innerRejects) && (s.recordLimit == 0 || n <= s.recordLimit) &&
+          Rejects(ex, d, n)) {
         t.recordNumber = n;
         s.rejected = true;
         break;
@@ -447,6 +481,7 @@ bool NextSourceRecord(StatementExecution& ex, std::size_t d, std::uint32_t& n) {
       if ((s.recordLimit != 0 && n > s.recordLimit) || !ReadRecordInto(ex, d, n)) {
         if (!EndOfFileHook(ex, d)) return false;
         t.subRow = 0;
+        tested = false;
         n = AdvanceCursor(ex, d, 0);
         continue;
       }
@@ -456,6 +491,7 @@ bool NextSourceRecord(StatementExecution& ex, std::size_t d, std::uint32_t& n) {
     // A long run of skipped records still answers a cancel.
     ex.signals.ThrowIfCancelled(nullptr);
     stay = false;
+    tested = false;
     t.subRow = 0;
     n = NextCursorRecord(ex, d, n);
   }
@@ -506,12 +542,7 @@ void ScanSourceTable(StatementExecution& ex, std::size_t d, std::uint32_t limit)
     bool nullRowPass = nulledByEarlier;
     bool ownNullRow = false;
     if (has) {
-      if (ex.signals.CancelPending()) {
-        char where[80];
-        std::snprintf(where, sizeof where, "\r\n**** query cancelled in ScanSourceTable, table %x",
-                      static_cast<unsigned>(d));
-        ex.signals.ThrowIfCancelled(where);
-      }
+      ThrowIfCancelledAt(ex, d);
       TraceRecord(ex, d);
       ex.signals.Pump();
       if (d == 0) {

@@ -467,6 +467,40 @@ TEST_F(QueryIt, RowCountMaxRowsAndExecuteWithoutPrepare) {
   EXPECT_EQ(session_.Rows("SELECT STOCK_CODE FROM STOCK"), Expect({{"CAFE"}}));
 }
 
+// One text run again and again on its handle (the handle keeps what it prepared) gives what a
+// fresh prepare gives: the same rows each time, the row limit of the moment, the parameter
+// values of each execution, and a text that differs by one character is a statement of its own.
+TEST_F(QueryIt, TheSameTextRunAgainGivesWhatAFreshPrepareGives) {
+  const std::string byBalance = "SELECT ACCOUNT_REF FROM SALES_LEDGER WHERE BALANCE >= 0 ORDER BY ACCOUNT_REF";
+  const auto all = Expect({{"A001"}, {"B002"}, {"C003"}, {"D004"}});
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(session_.Rows(byBalance), all) << i;
+  ASSERT_EQ(SQLSetStmtOption(stmt(), SQL_MAX_ROWS, 2), SQL_SUCCESS);
+  EXPECT_EQ(session_.Rows(byBalance), Expect({{"A001"}, {"B002"}}));
+  ASSERT_EQ(SQLSetStmtOption(stmt(), SQL_MAX_ROWS, 0), SQL_SUCCESS);
+  EXPECT_EQ(session_.Rows(byBalance), all);
+  EXPECT_EQ(session_.Rows("SELECT ACCOUNT_REF FROM SALES_LEDGER WHERE BALANCE >  0 ORDER BY ACCOUNT_REF"),
+            Expect({{"A001"}, {"C003"}, {"D004"}}));
+  EXPECT_EQ(session_.ExecDirect("SELECT ACCOUNT_REF FROM NO_SUCH_TABLE"), SQL_ERROR);
+  EXPECT_EQ(session_.Rows(byBalance), all);
+
+  char ref[16] = {};
+  SQLLEN refLength = SQL_NTS;
+  ASSERT_EQ(SQLBindParameter(stmt(), 1, SQL_PARAM_INPUT, SQL_C_CHAR, SQL_VARCHAR, 8, 0, ref, sizeof ref, &refLength),
+            SQL_SUCCESS);
+  const std::string byRef = "SELECT NAME FROM SALES_LEDGER WHERE ACCOUNT_REF = ?";
+  for (const char* value : {"D004", "B002", "Z999", "A001"}) {
+    std::strcpy(ref, value);
+    const std::vector<TextRow> rows = session_.Rows(byRef);
+    if (std::string_view(value) == "Z999") {
+      EXPECT_TRUE(rows.empty());
+    } else {
+      ASSERT_EQ(rows.size(), 1u) << value;
+      EXPECT_EQ(rows[0][0], kCustomerNames[value[0] - 'A']) << value;
+    }
+  }
+  SQLFreeStmt(stmt(), SQL_RESET_PARAMS);
+}
+
 // A text of 1000 characters read 299 at a time, each piece continuing where the last one
 // ended, then SQL_NO_DATA_FOUND.
 TEST_F(QueryIt, GetDataInPiecesOnALongText) {

@@ -135,7 +135,8 @@ TEST_F(RecordFilterTest, ASplitWhoseHeaderFailsItsOwnConditionsIsLeftWithIt) {
         Query& q = Prepare(sql, {}, back);
         if (perRecord) q.ex->signals.callback = [] {};
         ExecuteStatement(*q.ex);
-        return std::tuple(q.Fetch(), q.ex->tables[0].recordsRead, q.ex->tables[1].recordsRead);
+        return std::tuple(q.Fetch(), q.ex->tables[0].recordsRead, q.ex->tables[1].recordsRead,
+                          counters[progress::kFirstTableRead].load());
       };
       EXPECT_EQ(run(false), run(true)) << sql << ", headers in use " << headersInUse;
     }
