@@ -239,19 +239,6 @@ std::span<const std::byte> ReadRecViewOutsideWindow(DataFile& file, std::uint32_
   return record.size() == file.record_length_ ? record : std::span<const std::byte>();
 }
 
-std::span<const std::byte> ReadRecordsView(DataFile& file, std::uint32_t n, std::uint32_t most) {
-  const std::span<const std::byte> first = ReadRecView(file, n);
-  if (first.empty() || most <= 1 || file.trace_reads_ || file.window_ == nullptr) return first;
-  const std::byte* windowEnd = file.window_ + file.window_length_;
-  // Record n may have come from elsewhere (a file read into a buffer).
-  if (first.data() < file.window_ || first.data() + file.record_length_ > windowEnd) return first;
-  const std::uint64_t inWindow = static_cast<std::uint64_t>(windowEnd - first.data()) / file.record_length_;
-  const auto count = static_cast<std::uint32_t>(
-      std::min<std::uint64_t>({most, inWindow, std::uint64_t{file.window_uses_} + 1}));
-  file.window_uses_ -= count - 1;
-  return {first.data(), std::size_t{count} * file.record_length_};
-}
-
 std::uint32_t ReadRec(DataFile& file, std::uint32_t n, std::span<std::byte> buffer) {
   if (buffer.empty()) return 0;
   std::span<const std::byte> record = ReadRecView(file, n);
