@@ -653,41 +653,52 @@ bool ScanWholeTable(StatementExecution& ex, std::uint32_t limit) {
   }
   DataFile& file = ex.connection().files[t.table->dataFile];
   std::atomic<std::uint32_t>& read = ex.signals.Counters()[progress::kFirstTableRead];
-  for (std::uint32_t n = AdvanceCursor(ex, 0, 0); n != 0; n = NextCursorRecord(ex, 0, n)) {
+  const std::size_t length = t.table->recordLength;
+  // The records the cursor gives in turn are taken a run at a time from the file's window,
+  // without asking the cursor and the file for each of them.
+  std::uint32_t n = AdvanceCursor(ex, 0, 0);
+  while (n != 0) {
     if (s.recordLimit != 0 && n > s.recordLimit) return true;
-    const std::span<const std::byte> record = ReadRecView(file, n);
-    if (record.empty()) return true;
-    // What is read of a record further on is asked for first.
-    if (readEnd > readFrom) PrefetchAhead(record.data() + readFrom, readEnd - readFrom, record.size());
-    const bool passes = filter->Passes(record);
-    // A selected record that a row limit cannot keep needs nothing more.
-    const std::byte* last = passes && topKey ? ex.topRows->Last() : nullptr;
-    const bool cannotBeKept = last != nullptr && topKey->SortsAfter(record, last);
-    const bool needed = passes && !cannotBeKept;
-    if (needed && aggregates) aggregates->Load(record);
-    // A file cut short under the view: the record is not there after all, and the table ends.
-    if (ViewCutShort(file) || (needed && !aggregates && !CopyRecord(ex, 0, record, false))) return true;
-    t.recordNumber = n;
-    ++t.recordsRead;
-    ++s.readThisScan;
-    if (ex.signals.CancelPending()) ex.signals.ThrowIfCancelled("\r\n**** query cancelled in ScanSourceTable, table 0");
-    read.store(read.load(std::memory_order_relaxed) + 1, std::memory_order_relaxed);
-    if (!passes) continue;
-    if (cannotBeKept) {
+    std::uint32_t most = RecordsGivenInTurn(ex, 0, n);
+    if (s.recordLimit != 0) most = std::min(most, s.recordLimit - n + 1);
+    const std::span<const std::byte> run = ReadRecRun(file, n, most);
+    if (run.empty()) return true;
+    const auto records = static_cast<std::uint32_t>(run.size() / length);
+    for (std::uint32_t k = 0; k < records; ++k) {
+      const std::span<const std::byte> record = run.subspan(k * length, length);
+      // What is read of a record further on is asked for first.
+      if (readEnd > readFrom) PrefetchAhead(record.data() + readFrom, readEnd - readFrom, length);
+      const bool passes = filter->Passes(record);
+      // A selected record that a row limit cannot keep needs nothing more.
+      const std::byte* last = passes && topKey ? ex.topRows->Last() : nullptr;
+      const bool cannotBeKept = last != nullptr && topKey->SortsAfter(record, last);
+      const bool needed = passes && !cannotBeKept;
+      if (needed && aggregates) aggregates->Load(record);
+      // A file cut short under the view: the record is not there after all, and the table ends.
+      if (ViewCutShort(file) || (needed && !aggregates && !CopyRecord(ex, 0, record, false))) return true;
+      t.recordNumber = n + k;
+      ++t.recordsRead;
+      ++s.readThisScan;
+      if (ex.signals.CancelPending()) ex.signals.ThrowIfCancelled("\r\n**** query cancelled in ScanSourceTable, table 0");
+      read.store(read.load(std::memory_order_relaxed) + 1, std::memory_order_relaxed);
+      if (!passes) continue;
+      if (cannotBeKept) {
+        ++ex.recordsSelected;
+        continue;
+      }
+      if (aggregates) {
+        ++ex.recordsSelected;
+        aggregates->Accumulate(ex);
+        if (limit != 0 && ex.recordsSelected >= limit) return true;
+        continue;
+      }
+      LoadFieldValues(ex, 0);
+      CopyAggregationColumns(ex, 0, true);
       ++ex.recordsSelected;
-      continue;
-    }
-    if (aggregates) {
-      ++ex.recordsSelected;
-      aggregates->Accumulate(ex);
+      AccumulateRow(ex);
       if (limit != 0 && ex.recordsSelected >= limit) return true;
-      continue;
     }
-    LoadFieldValues(ex, 0);
-    CopyAggregationColumns(ex, 0, true);
-    ++ex.recordsSelected;
-    AccumulateRow(ex);
-    if (limit != 0 && ex.recordsSelected >= limit) return true;
+    n = NextCursorRecord(ex, 0, n + records - 1);
   }
   return true;
 }
