@@ -84,8 +84,12 @@ void PrepareItem(TableContext& t) {
 // long enough on each record that the memory would otherwise be waited for record by record;
 // a hint never faults, even past the end of the file.
 constexpr std::size_t kRecordsAhead = 16;
-// Linked records (a split's header) ahead of the one a record names.
-constexpr std::size_t kLinkedAhead = 8;
+// A pass that looks at little more than each record's link (a split's header number) gets
+// through records faster, and asks further ahead: the records, and the linked records (a
+// split's header) ahead of the one a record names. (On a customer's splits among a million,
+// 32 and 16 records ahead took a tenth less time than 16 and 8.)
+constexpr std::size_t kLinkRecordsAhead = 32;
+constexpr std::size_t kLinkedAhead = 16;
 
 void PrefetchAhead(const std::byte* bytes, std::size_t length, std::size_t recordLength) {
 #if defined(__GNUC__)
@@ -282,7 +286,7 @@ std::uint32_t SkipRejected(StatementExecution& ex, std::size_t d, std::uint32_t 
       const std::span<const std::byte> bytes(record, length);
       // Most records of a join are left on their linked record's kept verdict.
       const bool rejected = linkOnly ? InnerRejects(ex, d, s, *inner, bytes) : RejectsRecord(ex, d, s, bytes);
-      if (linkOnly) PrefetchBytes(record + kRecordsAhead * length + s.innerLinkOffset, 4);
+      if (linkOnly) PrefetchBytes(record + kLinkRecordsAhead * length + s.innerLinkOffset, 4);
       if (!rejected || ViewCutShort(file)) return n;
       t.recordNumber = n;
       ++t.recordsRead;
