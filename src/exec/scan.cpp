@@ -85,8 +85,12 @@ void PrepareItem(TableContext& t) {
 // long enough on each record that the memory would otherwise be waited for record by record;
 // a hint never faults, even past the end of the file.
 constexpr std::size_t kRecordsAhead = 16;
-// Linked records (a split's header) ahead of the one a record names.
-constexpr std::size_t kLinkedAhead = 8;
+// A pass that looks at little more than each record's link (a split's header number) gets
+// through records faster, and asks further ahead: the records, and the linked records (a
+// split's header) ahead of the one a record names. (On a customer's splits among a million,
+// 32 and 16 records ahead took a tenth less time than 16 and 8.)
+constexpr std::size_t kLinkRecordsAhead = 32;
+constexpr std::size_t kLinkedAhead = 16;
 
 void PrefetchAhead(const std::byte* bytes, std::size_t length, std::size_t recordLength) {
 #if defined(__GNUC__)
@@ -194,48 +198,60 @@ void PlanInnerRejection(StatementExecution& ex, std::size_t d) {
   s.innerLimit = LastReadableRecord(ex, d + 1);
 }
 
+// Tests the record `target` of the next table, which a record of table d links to, on the
+// next table's record filter and keeps the verdict; false when there is no such record (no
+// link, past the records that may be read, absent, or cut short under the view).
+bool TestLinkedRecord(StatementExecution& ex, std::size_t d, std::uint32_t target) {
+  ScanState& s = ex.scans[d];
+  if (target == 0 || (s.innerLimit != 0 && target > s.innerLimit)) return false;
+  DataFile& file = ex.connection().files[ex.tables[d + 1].table->dataFile];
+  const std::span<const std::byte> bytes = ReadRecView(file, target);
+  if (bytes.empty()) return false;
+  RecordFilter& filter = *ex.scans[d + 1].recordFilter;
+  // Linked records tend to follow the records that name them (a split's header): those a
+  // few records on are asked for now.
+  filter.Prefetch(bytes.data() + kLinkedAhead * bytes.size());
+  const bool fails = !filter.Passes(bytes);
+  if (ViewCutShort(file)) return false;
+  s.innerTested = target;
+  s.innerFailed = fails;
+  return true;
+}
+
 // Whether the record of table d whose bytes are `record` gives no row because of the next
 // table: it links to no record there, or to one that fails the next table's record filter
-// (which is then counted as read there, as the scan of the next table would count it).
-bool InnerRejects(StatementExecution& ex, std::size_t d, std::span<const std::byte> record) {
-  ScanState& s = ex.scans[d];
-  TableContext& inner = ex.tables[d + 1];
-  const std::uint32_t target = SingleLinkRecord({s.innerLinkOffset, s.innerLinkSigned16}, record);
-  if (target == 0 || (s.innerLimit != 0 && target > s.innerLimit)) return true;
-  if (target != s.innerTested) {
-    DataFile& file = ex.connection().files[inner.table->dataFile];
-    const std::span<const std::byte> bytes = ReadRecView(file, target);
-    // No record there, or one cut short under the view: the next table gives none.
-    if (bytes.empty()) return true;
-    RecordFilter& filter = *ex.scans[d + 1].recordFilter;
-    // Linked records tend to follow the records that name them (a split's header): those a
-    // few records on are asked for now.
-    filter.Prefetch(bytes.data() + kLinkedAhead * bytes.size());
-    const bool fails = !filter.Passes(bytes);
-    if (ViewCutShort(file)) return true;
-    s.innerTested = target;
-    s.innerFailed = fails;
-  }
+// (which is then counted as read there, as the scan of the next table would count it). The
+// records that follow one another with one linked record (a header's splits) take its
+// verdict. (s is table d's scan state, inner the next table.)
+inline bool InnerRejects(StatementExecution& ex, std::size_t d, ScanState& s, TableContext& inner,
+                         std::span<const std::byte> record) {
+  const std::uint32_t target = s.innerLinkSigned16 ? SingleLinkRecord({s.innerLinkOffset, true}, record)
+                                                   : FieldU32(record, s.innerLinkOffset);
+  if ((target != s.innerTested || target == 0) && !TestLinkedRecord(ex, d, target)) return true;
   if (!s.innerFailed) return false;
   inner.recordNumber = target;
   ++inner.recordsRead;
   return true;
 }
 
-// Whether record n exists and gives no row: it fails table d's record filter, or the next
-// table rejects it (InnerRejects). A record cut short under the view is left to the copy,
-// which finds it missing.
+// Whether the record of table d whose bytes are `record` gives no row: it fails table d's
+// record filter, or the next table rejects it (InnerRejects). What the tests read of the
+// record `kRecordsAhead` records on is asked for first.
+inline bool RejectsRecord(StatementExecution& ex, std::size_t d, ScanState& s, std::span<const std::byte> record) {
+  const std::byte* ahead = record.data() + kRecordsAhead * record.size();
+  RecordFilter* const own = s.recordFilter.get();
+  if (own) own->Prefetch(ahead);
+  if (s.innerRejects) PrefetchBytes(ahead + s.innerLinkOffset, s.innerLinkSigned16 ? 2 : 4);
+  return (own && !own->Passes(record)) || (s.innerRejects && InnerRejects(ex, d, s, ex.tables[d + 1], record));
+}
+
+// Whether record n exists and gives no row (RejectsRecord). A record cut short under the view
+// is left to the copy, which finds it missing.
 bool Rejects(StatementExecution& ex, std::size_t d, std::uint32_t n) {
   DataFile& file = ex.connection().files[ex.tables[d].table->dataFile];
   const std::span<const std::byte> record = ReadRecView(file, n);
   if (record.empty()) return false;
-  const ScanState& s = ex.scans[d];
-  // What the tests read of a record further on is asked for first.
-  const std::byte* ahead = record.data() + kRecordsAhead * record.size();
-  if (s.recordFilter) s.recordFilter->Prefetch(ahead);
-  if (s.innerRejects) PrefetchBytes(ahead + s.innerLinkOffset, s.innerLinkSigned16 ? 2 : 4);
-  const bool rejected = (s.recordFilter && !s.recordFilter->Passes(record)) || (s.innerRejects && InnerRejects(ex, d, record));
-  return rejected && !ViewCutShort(file);
+  return RejectsRecord(ex, d, ex.scans[d], record) && !ViewCutShort(file);
 }
 
 // The cancel of a scan at a record of table d, with the table named in the Cancel trace.
@@ -249,17 +265,42 @@ void ThrowIfCancelledAt(StatementExecution& ex, std::size_t d) {
 // From record n on, the first record of table d that is not known to give no row (0: the
 // table ends), with each record passed over counted, and a cancel answered, as the scan does
 // for a record Rejects. Record filters are only planned where nothing else would see such a
-// record (no progress callback, no trace of records).
+// record (no progress callback, no trace of records). While the cursor gives the records in
+// turn they are taken from one view of several records.
 std::uint32_t SkipRejected(StatementExecution& ex, std::size_t d, std::uint32_t n) {
   TableContext& t = ex.tables[d];
   ScanState& s = ex.scans[d];
+  DataFile& file = ex.connection().files[t.table->dataFile];
+  const std::size_t length = file.record_length();
+  // A linked record of the same file would move the view under the run.
+  const bool runs = length != 0 && !(s.innerRejects && ex.tables[d + 1].table->dataFile == t.table->dataFile);
   std::atomic<std::uint32_t>& read = ex.signals.Counters()[progress::kFirstTableRead];
-  for (; n != 0 && (s.recordLimit == 0 || n <= s.recordLimit) && Rejects(ex, d, n); n = NextCursorRecord(ex, d, n)) {
-    t.recordNumber = n;
-    ++t.recordsRead;
-    ++s.readThisScan;
-    if (d == 0) read.store(read.load(std::memory_order_relaxed) + 1, std::memory_order_relaxed);
-    ThrowIfCancelledAt(ex, d);
+  TableContext* const inner = s.innerRejects ? &ex.tables[d + 1] : nullptr;
+  const bool linkOnly = inner != nullptr && !s.recordFilter && !s.innerLinkSigned16;
+  while (n != 0 && (s.recordLimit == 0 || n <= s.recordLimit)) {
+    // The cursor's next records: those the index was seen to name in turn, or, reading the
+    // file in record order, every record on.
+    std::uint32_t most = 1;
+    if (runs && s.recordOrder && n <= s.orderedTo) most = s.orderedTo - n + 1;
+    else if (runs && s.scanIndex == 0 && t.linkKind == kNotLinked) most = UINT32_MAX;
+    if (s.recordLimit != 0) most = std::min(most, s.recordLimit - n + 1);
+    const std::span<const std::byte> run = ReadRecRun(file, n, most);
+    if (run.empty()) return n;
+    const std::byte* record = run.data();
+    const std::byte* const end = record + run.size();
+    for (; record != end; record += length, ++n) {
+      const std::span<const std::byte> bytes(record, length);
+      // Most records of a join are left on their linked record's kept verdict.
+      const bool rejected = linkOnly ? InnerRejects(ex, d, s, *inner, bytes) : RejectsRecord(ex, d, s, bytes);
+      if (linkOnly) PrefetchBytes(record + kLinkRecordsAhead * length + s.innerLinkOffset, 4);
+      if (!rejected || ViewCutShort(file)) return n;
+      t.recordNumber = n;
+      ++t.recordsRead;
+      ++s.readThisScan;
+      if (d == 0) read.store(read.load(std::memory_order_relaxed) + 1, std::memory_order_relaxed);
+      ThrowIfCancelledAt(ex, d);
+    }
+    n = NextCursorRecord(ex, d, n - 1);
   }
   return n;
 }
@@ -672,41 +713,52 @@ bool ScanWholeTable(StatementExecution& ex, std::uint32_t limit) {
   }
   DataFile& file = ex.connection().files[t.table->dataFile];
   std::atomic<std::uint32_t>& read = ex.signals.Counters()[progress::kFirstTableRead];
-  for (std::uint32_t n = AdvanceCursor(ex, 0, 0); n != 0; n = NextCursorRecord(ex, 0, n)) {
+  const std::size_t length = t.table->recordLength;
+  // The records the cursor gives in turn are taken a run at a time from the file's window,
+  // without asking the cursor and the file for each of them.
+  std::uint32_t n = AdvanceCursor(ex, 0, 0);
+  while (n != 0) {
     if (s.recordLimit != 0 && n > s.recordLimit) return true;
-    const std::span<const std::byte> record = ReadRecView(file, n);
-    if (record.empty()) return true;
-    // What is read of a record further on is asked for first.
-    if (readEnd > readFrom) PrefetchAhead(record.data() + readFrom, readEnd - readFrom, record.size());
-    const bool passes = filter->Passes(record);
-    // A selected record that a row limit cannot keep needs nothing more.
-    const std::byte* last = passes && topKey ? ex.topRows->Last() : nullptr;
-    const bool cannotBeKept = last != nullptr && topKey->SortsAfter(record, last);
-    const bool needed = passes && !cannotBeKept;
-    if (needed && aggregates) aggregates->Load(record);
-    // A file cut short under the view: the record is not there after all, and the table ends.
-    if (ViewCutShort(file) || (needed && !aggregates && !CopyRecord(ex, 0, record, false))) return true;
-    t.recordNumber = n;
-    ++t.recordsRead;
-    ++s.readThisScan;
-    if (ex.signals.CancelPending()) ex.signals.ThrowIfCancelled("\r\n**** query cancelled in ScanSourceTable, table 0");
-    read.store(read.load(std::memory_order_relaxed) + 1, std::memory_order_relaxed);
-    if (!passes) continue;
-    if (cannotBeKept) {
+    std::uint32_t most = RecordsGivenInTurn(ex, 0, n);
+    if (s.recordLimit != 0) most = std::min(most, s.recordLimit - n + 1);
+    const std::span<const std::byte> run = ReadRecRun(file, n, most);
+    if (run.empty()) return true;
+    const auto records = static_cast<std::uint32_t>(run.size() / length);
+    for (std::uint32_t k = 0; k < records; ++k) {
+      const std::span<const std::byte> record = run.subspan(k * length, length);
+      // What is read of a record further on is asked for first.
+      if (readEnd > readFrom) PrefetchAhead(record.data() + readFrom, readEnd - readFrom, length);
+      const bool passes = filter->Passes(record);
+      // A selected record that a row limit cannot keep needs nothing more.
+      const std::byte* last = passes && topKey ? ex.topRows->Last() : nullptr;
+      const bool cannotBeKept = last != nullptr && topKey->SortsAfter(record, last);
+      const bool needed = passes && !cannotBeKept;
+      if (needed && aggregates) aggregates->Load(record);
+      // A file cut short under the view: the record is not there after all, and the table ends.
+      if (ViewCutShort(file) || (needed && !aggregates && !CopyRecord(ex, 0, record, false))) return true;
+      t.recordNumber = n + k;
+      ++t.recordsRead;
+      ++s.readThisScan;
+      if (ex.signals.CancelPending()) ex.signals.ThrowIfCancelled("\r\n**** query cancelled in ScanSourceTable, table 0");
+      read.store(read.load(std::memory_order_relaxed) + 1, std::memory_order_relaxed);
+      if (!passes) continue;
+      if (cannotBeKept) {
+        ++ex.recordsSelected;
+        continue;
+      }
+      if (aggregates) {
+        ++ex.recordsSelected;
+        aggregates->Accumulate(ex);
+        if (limit != 0 && ex.recordsSelected >= limit) return true;
+        continue;
+      }
+      LoadFieldValues(ex, 0);
+      CopyAggregationColumns(ex, 0, true);
       ++ex.recordsSelected;
-      continue;
-    }
-    if (aggregates) {
-      ++ex.recordsSelected;
-      aggregates->Accumulate(ex);
+      AccumulateRow(ex);
       if (limit != 0 && ex.recordsSelected >= limit) return true;
-      continue;
     }
-    LoadFieldValues(ex, 0);
-    CopyAggregationColumns(ex, 0, true);
-    ++ex.recordsSelected;
-    AccumulateRow(ex);
-    if (limit != 0 && ex.recordsSelected >= limit) return true;
+    n = NextCursorRecord(ex, 0, n + records - 1);
   }
   return true;
 }

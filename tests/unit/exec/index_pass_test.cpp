@@ -2,7 +2,10 @@
 // each once: an index that names every record in turn is read in record order, one that
 // leaves records out (deleted ones), names one twice, has a damaged stretch or a record past
 // the file gives what a walk of its entries gives, and COUNT(*) counts those same records.
+#include <algorithm>
 #include <fstream>
+#include <numeric>
+#include <tuple>
 
 #include "catalog/file_registry.h"
 #include "exec_fixture.h"
@@ -12,6 +15,7 @@ namespace corvant::exec_test {
 namespace {
 
 constexpr std::uint32_t kSplits = 100;
+constexpr std::uint32_t kNullAmount = 66;
 
 using Numbers = std::vector<std::uint32_t>;
 
@@ -51,7 +55,16 @@ struct Shape {
 class IndexPassTest : public ExecTest {
  protected:
   void SetUp() override {
-    for (std::uint32_t i = 1; i <= kSplits; ++i) company.Append("AUDIT_SPLIT").Number("TRAN_NUMBER", i);
+    // Each split's AMOUNT_PAID is its number, but split kNullAmount's is a stored NULL.
+    const std::uint16_t amountAt = FindColumn(*FindCatalogTable("AUDIT_SPLIT"), "AMOUNT_PAID")->offset;
+    for (std::uint32_t i = 1; i <= kSplits; ++i) {
+      auto split = company.Append("AUDIT_SPLIT").Number("TRAN_NUMBER", i).Number("HEADER_NUMBER", HeaderOf(i));
+      if (i == kNullAmount) split.Fill(amountAt, 8, 0xFF);
+      else split.Number("AMOUNT_PAID", i);
+    }
+    for (std::uint32_t h = 1; h <= HeaderOf(kSplits); ++h) {
+      company.Append("AUDIT_HEADER").Text("SALES_PURCHASE_REF", h % 4 == 1 ? "C1" : "C2");
+    }
     for (const char* ref : {"A1", "B2"}) company.Append("SALES_LEDGER").Text("ACCOUNT_REF", ref);
     Open();
   }
@@ -71,6 +84,8 @@ class IndexPassTest : public ExecTest {
   }
 
   static void AlongTheIndex(PreparedStatement& s) { s.tables[0].scanIndex = file_id::kSplitIndex; }
+  // Three splits to a header; every fourth header is the customer's.
+  static std::uint32_t HeaderOf(std::uint32_t split) { return (split + 2) / 3; }
 
   Rows Expected(const Numbers& numbers) {
     Rows rows;
@@ -111,6 +126,18 @@ TEST_F(IndexPassTest, RowsAndCountAreTheRecordsTheEntriesName) {
     const Rows count = {{std::to_string(shape.rows.size())}};
     EXPECT_EQ(Run("SELECT TRAN_NUMBER FROM AUDIT_SPLIT", {}, AlongTheIndex), rows);
     EXPECT_EQ(Run("SELECT COUNT(*) FROM AUDIT_SPLIT", {}, AlongTheIndex), count);
+    // Aggregates taken from the records' bytes, a run of records at a time: every record the
+    // pass gives, each once, a stored NULL left out.
+    std::uint32_t amounts = 0, sum = 0;
+    for (std::uint32_t n : shape.rows) {
+      if (n != kNullAmount) ++amounts, sum += n;
+    }
+    EXPECT_EQ(Run("SELECT COUNT(*), COUNT(AMOUNT_PAID), SUM(AMOUNT_PAID), SUM(TRAN_NUMBER), MAX(AMOUNT_PAID) "
+                  "FROM AUDIT_SPLIT",
+                  {}, AlongTheIndex),
+              (Rows{{std::to_string(shape.rows.size()), std::to_string(amounts), std::to_string(sum),
+                     std::to_string(std::accumulate(shape.rows.begin(), shape.rows.end(), 0u)),
+                     std::to_string(*std::max_element(shape.rows.begin(), shape.rows.end()))}}));
     // Record by record (a progress callback sees each): the same rows, the same count.
     for (const char* sql : {"SELECT TRAN_NUMBER FROM AUDIT_SPLIT", "SELECT COUNT(*) FROM AUDIT_SPLIT"}) {
       Query& q = Prepare(sql, {}, AlongTheIndex);
@@ -118,6 +145,31 @@ TEST_F(IndexPassTest, RowsAndCountAreTheRecordsTheEntriesName) {
       ExecuteStatement(*q.ex);
       EXPECT_EQ(q.Fetch(), sql[7] == 'C' ? count : rows) << sql;
       EXPECT_EQ(q.ex->tables[0].recordsRead, shape.rows.size()) << sql;
+    }
+    // Splits along the index, each with its header: those whose header is not the customer's
+    // are left on the header's bytes, the rest give their rows in the index's order.
+    {
+      Rows joined;
+      for (std::uint32_t n : shape.rows) {
+        if (HeaderOf(n) % 4 == 1) joined.push_back({std::to_string(n), std::to_string(HeaderOf(n))});
+      }
+      const std::string sql = "SELECT S.TRAN_NUMBER, H.HEADER_NUMBER FROM AUDIT_SPLIT S, AUDIT_HEADER H "
+                              "WHERE S.HEADER_NUMBER = H.HEADER_NUMBER AND H.SALES_PURCHASE_REF = 'C1'";
+      auto run = [&](bool perRecord) {
+        Query& q = Prepare(sql, {}, [](PreparedStatement& s) {
+          AlongTheIndex(s);
+          s.tables[1].linkKind = 112;
+          s.tables[1].joinPartner = 0;
+        });
+        if (perRecord) q.ex->signals.callback = [] {};
+        ExecuteStatement(*q.ex);
+        return std::tuple(q.Fetch(), q.ex->tables[0].recordsRead, q.ex->tables[1].recordsRead,
+                          counters[progress::kFirstTableRead].load());
+      };
+      const auto direct = run(false);
+      EXPECT_EQ(std::get<0>(direct), joined);
+      EXPECT_EQ(std::get<1>(direct), shape.rows.size());
+      EXPECT_EQ(direct, run(true));
     }
     // A join reads its inner table whole along the index for each of its two outer records.
     EXPECT_EQ(Run("SELECT COUNT(*) FROM SALES_LEDGER L, AUDIT_SPLIT S", {},
