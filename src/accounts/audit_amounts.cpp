@@ -3,6 +3,7 @@
 #include "accounts/amounts.h"
 #include "accounts/audit_trail.h"
 #include "accounts/computations.h"
+#include "accounts/computed_column.h"
 #include "accounts/record_preparation.h"
 
 namespace corvant {
@@ -53,6 +54,17 @@ void SetDay(FieldComputation& c, std::int32_t day) {
 }
 
 }  // namespace
+
+bool IsSignedByType(const TableContext& table, const FieldContext& field) {
+  const std::uint16_t n = table.table->tableNumber;
+  const bool journal = n == table_number::kAuditJournal || n == table_number::kAuditHistoryJournal;
+  return field.column->sqlType == kSqlDouble && field.column->length == sizeof(double) &&
+         (field.compute == HeaderSignedAmount || (field.compute == SplitSignedAmount && !journal));
+}
+
+double SignedByType(std::span<const std::byte> record, std::size_t offset) {
+  return SignedAmount(FieldDouble(record, offset), RecordType(record), 0);
+}
 
 void SplitSignedAmount(FieldComputation& c) {
   c.SetDouble(SignedAmount(c.SourceDouble(), RecordType(c.Record()), LineOf(c)));

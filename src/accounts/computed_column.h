@@ -56,6 +56,12 @@ const ComputationEntry* FindComputation(std::uint16_t code);
 // which the statement holds open while it runs; empty for most codes.
 std::span<const std::uint16_t> FilesReadBy(std::uint16_t code);
 
+// Whether the field is its column's stored amount with the sign of its record's type byte
+// alone (NET_AMOUNT of a split or header outside the journal tables, whose lines change the
+// sign): its value is then SignedByType of the record's bytes, as the computation gives it.
+bool IsSignedByType(const TableContext& table, const FieldContext& field);
+double SignedByType(std::span<const std::byte> record, std::size_t offset);
+
 // Computes the field for its table's current row. A field without a computation is NULL.
 inline void ComputeField(ComputeContext& cx, FieldContext& field) {
   if (field.compute == nullptr) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "accounts/computed_column.h"
 #include "exec/evaluate.h"
 #include "exec/evaluate_value.h"
 
@@ -18,9 +19,9 @@ std::optional<RecordAggregates> RecordAggregates::For(const StatementExecution& 
   for (const ValueRecord& column : s.resultColumns) {
     if (column.kind != ValueKind::Agg && column.kind != ValueKind::Fixed) return std::nullopt;
   }
-  // Nothing is computed for a record.
+  // Nothing is computed for a record but amounts signed by the record's type.
   for (const FieldContext& f : ex.fields) {
-    if (f.column->IsComputed()) return std::nullopt;
+    if (f.column->IsComputed() && !IsSignedByType(ex.tables[0], f)) return std::nullopt;
   }
   RecordAggregates r;
   r.tableNumber_ = ex.tables[0].table->tableNumber;
@@ -41,7 +42,7 @@ std::optional<RecordAggregates> RecordAggregates::For(const StatementExecution& 
     // MIN and MAX keep as many bytes as their result holds: all of them the column's.
     const bool extreme = agg.result.aggKind == AggKind::Min || agg.result.aggKind == AggKind::Max;
     if (extreme && std::min<std::uint32_t>(agg.result.maxLength, kInlineDataSize) > column.length) return std::nullopt;
-    r.inputs_.push_back({i, &column, size});
+    r.inputs_.push_back({i, &column, size, column.IsComputed()});
     // Room for the widest number a sum reads, beyond a narrower column.
     size += std::max<std::size_t>(column.length, sizeof(double));
   }
@@ -52,7 +53,7 @@ std::optional<RecordAggregates> RecordAggregates::For(const StatementExecution& 
 
 void RecordAggregates::AddReadBytes(std::uint32_t& from, std::uint32_t& end) const {
   for (const Input& in : inputs_) {
-    from = std::min<std::uint32_t>(from, in.column->offset);
+    from = std::min<std::uint32_t>(from, in.signedByType ? 0 : in.column->offset);
     end = std::max<std::uint32_t>(end, std::uint32_t{in.column->offset} + in.column->length);
   }
 }
@@ -60,7 +61,13 @@ void RecordAggregates::AddReadBytes(std::uint32_t& from, std::uint32_t& end) con
 void RecordAggregates::Load(std::span<const std::byte> record) {
   for (const Input& in : inputs_) {
     std::byte* at = bytes_.data() + in.at;
-    std::memcpy(at, record.data() + in.column->offset, in.column->length);
+    if (in.signedByType) {
+      const double v = SignedByType(record, in.column->offset);
+      std::memcpy(at, &v, sizeof v);
+    } else {
+      std::memcpy(at, record.data() + in.column->offset, in.column->length);
+    }
+    // A computed value is made a field's value by the same stored rules.
     values_[in.aggregate].indicator = IsStoredNull(*in.column, at, tableNumber_) ? kNullLength : in.column->length;
   }
 }

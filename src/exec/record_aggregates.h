@@ -18,7 +18,8 @@ namespace corvant {
 class RecordAggregates {
  public:
   // For a statement of the kind above whose columns keep their stored bytes as values (none
-  // a VARCHAR, which loses its trailing blanks; none computed, none a password); nothing else.
+  // a VARCHAR, which loses its trailing blanks; none a password) or are stored amounts signed
+  // by the record's type (no other computed column); nothing else.
   static std::optional<RecordAggregates> For(const StatementExecution& ex);
 
   // Takes the aggregates' inputs out of the record's bytes (a view that may be cut short
@@ -36,6 +37,7 @@ class RecordAggregates {
     std::size_t aggregate = 0;
     const CatalogColumn* column = nullptr;
     std::size_t at = 0;  // where its bytes are kept
+    bool signedByType = false;  // the stored amount signed by the record's type (IsSignedByType)
   };
   std::uint16_t tableNumber_ = 0;
   std::vector<Input> inputs_;
