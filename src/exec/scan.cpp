@@ -188,48 +188,61 @@ void PlanInnerRejection(StatementExecution& ex, std::size_t d) {
   s.innerLimit = LastReadableRecord(ex, d + 1);
 }
 
+// Tests the record `target` of the next table, which a record of table d links to, on the
+// next table's record filter and keeps the verdict; false when there is no such record (no
+// link, past the records that may be read, absent, or cut short under the view).
+bool TestLinkedRecord(StatementExecution& ex, std::size_t d, std::uint32_t target) {
+  ScanState& s = ex.scans[d];
+  if (target == 0 || (s.innerLimit != 0 && target > s.innerLimit)) return false;
+  DataFile& file = ex.connection().files[ex.tables[d + 1].table->dataFile];
+  const std::span<const std::byte> bytes = ReadRecView(file, target);
+  if (bytes.empty()) return false;
+  RecordFilter& filter = *ex.scans[d + 1].recordFilter;
+  // Linked records tend to follow the records that name them (a split's header): those a
+  // few records on are asked for now.
+  filter.Prefetch(bytes.data() + kLinkedAhead * bytes.size());
+  const bool fails = !filter.Passes(bytes);
+  if (ViewCutShort(file)) return false;
+  s.innerTested = target;
+  s.innerFailed = fails;
+  return true;
+}
+
 // Whether the record of table d whose bytes are `record` gives no row because of the next
 // table: it links to no record there, or to one that fails the next table's record filter
-// (which is then counted as read there, as the scan of the next table would count it).
-bool InnerRejects(StatementExecution& ex, std::size_t d, std::span<const std::byte> record) {
+// (which is then counted as read there, as the scan of the next table would count it). The
+// records that follow one another with one linked record (a header's splits) take its
+// verdict.
+inline bool InnerRejects(StatementExecution& ex, std::size_t d, std::span<const std::byte> record) {
   ScanState& s = ex.scans[d];
-  TableContext& inner = ex.tables[d + 1];
-  const std::uint32_t target = SingleLinkRecord({s.innerLinkOffset, s.innerLinkSigned16}, record);
-  if (target == 0 || (s.innerLimit != 0 && target > s.innerLimit)) return true;
-  if (target != s.innerTested) {
-    DataFile& file = ex.connection().files[inner.table->dataFile];
-    const std::span<const std::byte> bytes = ReadRecView(file, target);
-    // No record there, or one cut short under the view: the next table gives none.
-    if (bytes.empty()) return true;
-    RecordFilter& filter = *ex.scans[d + 1].recordFilter;
-    // Linked records tend to follow the records that name them (a split's header): those a
-    // few records on are asked for now.
-    filter.Prefetch(bytes.data() + kLinkedAhead * bytes.size());
-    const bool fails = !filter.Passes(bytes);
-    if (ViewCutShort(file)) return true;
-    s.innerTested = target;
-    s.innerFailed = fails;
-  }
+  const std::uint32_t target = s.innerLinkSigned16 ? SingleLinkRecord({s.innerLinkOffset, true}, record)
+                                                   : FieldU32(record, s.innerLinkOffset);
+  if ((target != s.innerTested || target == 0) && !TestLinkedRecord(ex, d, target)) return true;
   if (!s.innerFailed) return false;
+  TableContext& inner = ex.tables[d + 1];
   inner.recordNumber = target;
   ++inner.recordsRead;
   return true;
 }
 
-// Whether record n exists and gives no row: it fails table d's record filter, or the next
-// table rejects it (InnerRejects). A record cut short under the view is left to the copy,
-// which finds it missing.
+// Whether the record of table d whose bytes are `record` gives no row: it fails table d's
+// record filter, or the next table rejects it (InnerRejects). What the tests read of the
+// record `kRecordsAhead` records on is asked for first.
+inline bool RejectsRecord(StatementExecution& ex, std::size_t d, std::span<const std::byte> record) {
+  ScanState& s = ex.scans[d];
+  const std::byte* ahead = record.data() + kRecordsAhead * record.size();
+  if (s.recordFilter) s.recordFilter->Prefetch(ahead);
+  if (s.innerRejects) PrefetchBytes(ahead + s.innerLinkOffset, s.innerLinkSigned16 ? 2 : 4);
+  return (s.recordFilter && !s.recordFilter->Passes(record)) || (s.innerRejects && InnerRejects(ex, d, record));
+}
+
+// Whether record n exists and gives no row (RejectsRecord). A record cut short under the view
+// is left to the copy, which finds it missing.
 bool Rejects(StatementExecution& ex, std::size_t d, std::uint32_t n) {
   DataFile& file = ex.connection().files[ex.tables[d].table->dataFile];
   const std::span<const std::byte> record = ReadRecView(file, n);
   if (record.empty()) return false;
-  const ScanState& s = ex.scans[d];
-  // What the tests read of a record further on is asked for first.
-  const std::byte* ahead = record.data() + kRecordsAhead * record.size();
-  if (s.recordFilter) s.recordFilter->Prefetch(ahead);
-  if (s.innerRejects) PrefetchBytes(ahead + s.innerLinkOffset, s.innerLinkSigned16 ? 2 : 4);
-  const bool rejected = (s.recordFilter && !s.recordFilter->Passes(record)) || (s.innerRejects && InnerRejects(ex, d, record));
-  return rejected && !ViewCutShort(file);
+  return RejectsRecord(ex, d, record) && !ViewCutShort(file);
 }
 
 // The cancel of a scan at a record of table d, with the table named in the Cancel trace.
@@ -243,17 +256,36 @@ void ThrowIfCancelledAt(StatementExecution& ex, std::size_t d) {
 // From record n on, the first record of table d that is not known to give no row (0: the
 // table ends), with each record passed over counted, and a cancel answered, as the scan does
 // for a record Rejects. Record filters are only planned where nothing else would see such a
-// record (no progress callback, no trace of records).
+// record (no progress callback, no trace of records). While the cursor gives the records in
+// turn they are taken from one view of several records.
 std::uint32_t SkipRejected(StatementExecution& ex, std::size_t d, std::uint32_t n) {
   TableContext& t = ex.tables[d];
   ScanState& s = ex.scans[d];
+  DataFile& file = ex.connection().files[t.table->dataFile];
+  const std::size_t length = file.record_length();
+  // A linked record of the same file would move the view under the run.
+  const bool runs = length != 0 && !(s.innerRejects && ex.tables[d + 1].table->dataFile == t.table->dataFile);
   std::atomic<std::uint32_t>& read = ex.signals.Counters()[progress::kFirstTableRead];
-  for (; n != 0 && (s.recordLimit == 0 || n <= s.recordLimit) && Rejects(ex, d, n); n = NextCursorRecord(ex, d, n)) {
-    t.recordNumber = n;
-    ++t.recordsRead;
-    ++s.readThisScan;
-    if (d == 0) read.store(read.load(std::memory_order_relaxed) + 1, std::memory_order_relaxed);
-    ThrowIfCancelledAt(ex, d);
+  while (n != 0 && (s.recordLimit == 0 || n <= s.recordLimit)) {
+    // The cursor's next records: those the index was seen to name in turn, or, reading the
+    // file in record order, every record on.
+    std::uint32_t most = 1;
+    if (runs && s.recordOrder && n <= s.orderedTo) most = s.orderedTo - n + 1;
+    else if (runs && s.scanIndex == 0 && t.linkKind == kNotLinked) most = UINT32_MAX;
+    if (s.recordLimit != 0) most = std::min(most, s.recordLimit - n + 1);
+    const std::span<const std::byte> run = ReadRecRun(file, n, most);
+    if (run.empty()) return n;
+    const std::byte* record = run.data();
+    const std::byte* const end = record + run.size();
+    for (; record != end; record += length, ++n) {
+      if (!RejectsRecord(ex, d, {record, length}) || ViewCutShort(file)) return n;
+      t.recordNumber = n;
+      ++t.recordsRead;
+      ++s.readThisScan;
+      if (d == 0) read.store(read.load(std::memory_order_relaxed) + 1, std::memory_order_relaxed);
+      ThrowIfCancelledAt(ex, d);
+    }
+    n = NextCursorRecord(ex, d, n - 1);
   }
   return n;
 }

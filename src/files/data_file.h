@@ -20,6 +20,7 @@
 // connection take turns (driver/call_frame.h).
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -82,6 +83,7 @@ class DataFile {
   friend void Close(DataFile&);
   friend std::span<const std::byte> ReadRecView(DataFile&, std::uint32_t);
   friend std::span<const std::byte> ReadRecViewOutsideWindow(DataFile&, std::uint32_t);
+  friend std::span<const std::byte> ReadRecRun(DataFile&, std::uint32_t, std::uint32_t);
   friend std::uint32_t RecordCount(DataFile&);
   friend bool RecordExists(DataFile&, std::uint32_t);
   friend std::span<const std::byte> ReadBytes(DataFile&, std::uint64_t, std::size_t);
@@ -186,6 +188,23 @@ inline std::span<const std::byte> ReadRecView(DataFile& file, std::uint32_t n) {
     return {file.window_ + (offset - file.window_offset_), file.record_length_};
   }
   return ReadRecViewOutsideWindow(file, n);
+}
+
+// Records n, n + 1, ... as one view, up to `most` of them and at least record n itself (empty
+// when it is absent): those of the window that served record n which follow it there, so
+// that a scan reading records in turn takes them without a read per record. The view stays
+// valid as ReadRecView's does, and the records in it count as read from the window.
+inline std::span<const std::byte> ReadRecRun(DataFile& file, std::uint32_t n, std::uint32_t most) {
+  const std::span<const std::byte> first = ReadRecView(file, n);
+  const std::uint64_t offset = static_cast<std::uint64_t>(n - 1) * file.record_length_;
+  if (first.empty() || most <= 1 || file.window_ == nullptr || file.trace_reads_ || offset < file.window_offset_ ||
+      first.data() != file.window_ + (offset - file.window_offset_)) {
+    return first;
+  }
+  const std::uint64_t after = (file.window_offset_ + file.window_length_ - offset) / file.record_length_ - 1;
+  const auto more = static_cast<std::uint32_t>(std::min<std::uint64_t>({after, file.window_uses_, most - 1}));
+  file.window_uses_ -= more;
+  return {first.data(), std::size_t{more + 1} * file.record_length_};
 }
 
 // Whether the file was cut short by another program under a view handed out since the last

@@ -3,6 +3,7 @@
 // leaves records out (deleted ones), names one twice, has a damaged stretch or a record past
 // the file gives what a walk of its entries gives, and COUNT(*) counts those same records.
 #include <fstream>
+#include <tuple>
 
 #include "catalog/file_registry.h"
 #include "exec_fixture.h"
@@ -51,7 +52,12 @@ struct Shape {
 class IndexPassTest : public ExecTest {
  protected:
   void SetUp() override {
-    for (std::uint32_t i = 1; i <= kSplits; ++i) company.Append("AUDIT_SPLIT").Number("TRAN_NUMBER", i);
+    for (std::uint32_t i = 1; i <= kSplits; ++i) {
+      company.Append("AUDIT_SPLIT").Number("TRAN_NUMBER", i).Number("HEADER_NUMBER", HeaderOf(i));
+    }
+    for (std::uint32_t h = 1; h <= HeaderOf(kSplits); ++h) {
+      company.Append("AUDIT_HEADER").Text("SALES_PURCHASE_REF", h % 4 == 1 ? "C1" : "C2");
+    }
     for (const char* ref : {"A1", "B2"}) company.Append("SALES_LEDGER").Text("ACCOUNT_REF", ref);
     Open();
   }
@@ -71,6 +77,8 @@ class IndexPassTest : public ExecTest {
   }
 
   static void AlongTheIndex(PreparedStatement& s) { s.tables[0].scanIndex = file_id::kSplitIndex; }
+  // Three splits to a header; every fourth header is the customer's.
+  static std::uint32_t HeaderOf(std::uint32_t split) { return (split + 2) / 3; }
 
   Rows Expected(const Numbers& numbers) {
     Rows rows;
@@ -118,6 +126,31 @@ TEST_F(IndexPassTest, RowsAndCountAreTheRecordsTheEntriesName) {
       ExecuteStatement(*q.ex);
       EXPECT_EQ(q.Fetch(), sql[7] == 'C' ? count : rows) << sql;
       EXPECT_EQ(q.ex->tables[0].recordsRead, shape.rows.size()) << sql;
+    }
+    // Splits along the index, each with its header: those whose header is not the customer's
+    // are left on the header's bytes, the rest give their rows in the index's order.
+    {
+      Rows joined;
+      for (std::uint32_t n : shape.rows) {
+        if (HeaderOf(n) % 4 == 1) joined.push_back({std::to_string(n), std::to_string(HeaderOf(n))});
+      }
+      const std::string sql = "SELECT S.TRAN_NUMBER, H.HEADER_NUMBER FROM AUDIT_SPLIT S, AUDIT_HEADER H "
+                              "WHERE S.HEADER_NUMBER = H.HEADER_NUMBER AND H.SALES_PURCHASE_REF = 'C1'";
+      auto run = [&](bool perRecord) {
+        Query& q = Prepare(sql, {}, [](PreparedStatement& s) {
+          AlongTheIndex(s);
+          s.tables[1].linkKind = 112;
+          s.tables[1].joinPartner = 0;
+        });
+        if (perRecord) q.ex->signals.callback = [] {};
+        ExecuteStatement(*q.ex);
+        return std::tuple(q.Fetch(), q.ex->tables[0].recordsRead, q.ex->tables[1].recordsRead,
+                          counters[progress::kFirstTableRead].load());
+      };
+      const auto direct = run(false);
+      EXPECT_EQ(std::get<0>(direct), joined);
+      EXPECT_EQ(std::get<1>(direct), shape.rows.size());
+      EXPECT_EQ(direct, run(true));
     }
     // A join reads its inner table whole along the index for each of its two outer records.
     EXPECT_EQ(Run("SELECT COUNT(*) FROM SALES_LEDGER L, AUDIT_SPLIT S", {},

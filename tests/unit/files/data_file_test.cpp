@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
+#include <string>
 
 #include "file_fixture.h"
 
@@ -137,6 +139,44 @@ TEST_F(DataFileTest, ReadsGoThroughTheHoldersRules) {
   EXPECT_EQ(file.open_count(), 1);
   Close(file);
   EXPECT_EQ(ReadRec(file, 1, buffer), 8u);
+}
+
+// A scan in record order takes runs of records from one view: each run starts at the record
+// asked for, holds whole records in turn and no more than asked, never the partial last one;
+// a file nobody holds gives one record at a time.
+TEST_F(DataFileTest, RunsOfRecordsAreTheRecordsInTurn) {
+  constexpr std::uint32_t kLength = 12, kCount = 200;
+  DataFile file;
+  Setup(file, WriteRecords("RUNS.DTA", kLength, kCount, 5), kLength);
+  auto walk = [&](std::uint32_t most) {
+    std::uint32_t n = 1, longest = 0;
+    while (true) {
+      const std::span<const std::byte> run = ReadRecRun(file, n, most);
+      if (run.empty()) break;
+      EXPECT_EQ(run.size() % kLength, 0u);
+      const auto records = static_cast<std::uint32_t>(run.size() / kLength);
+      EXPECT_LE(records, most);
+      for (std::uint32_t i = 0; i < records; ++i) {
+        EXPECT_EQ(AsText(run.subspan(i * kLength, kLength)), std::string(kLength, static_cast<char>('A' + (n + i - 1) % 26)))
+            << "record " << n + i << ", most " << most;
+      }
+      longest = std::max(longest, records);
+      n += records;
+    }
+    EXPECT_EQ(n, kCount + 1) << "most " << most;
+    return longest;
+  };
+  EXPECT_EQ(walk(UINT32_MAX), 1u);  // not held: no window
+  ASSERT_TRUE(Open(file, FileAccess::Read, FileSharing::DenyNone));
+  EXPECT_EQ(walk(1), 1u);
+  EXPECT_EQ(walk(7), 7u);
+  EXPECT_GT(walk(UINT32_MAX), 7u);
+  // A run asked for from the middle of a window starts there.
+  ASSERT_EQ(ReadRecView(file, 10).size(), kLength);
+  EXPECT_EQ(AsText(ReadRecRun(file, 11, 3)), std::string(kLength, 'K') + std::string(kLength, 'L') + std::string(kLength, 'M'));
+  EXPECT_TRUE(ReadRecRun(file, kCount + 1, 4).empty());
+  EXPECT_TRUE(ReadRecRun(file, 0, 4).empty());
+  Close(file);
 }
 
 TEST_F(DataFileTest, InitialiseFileClosesAndResets) {
