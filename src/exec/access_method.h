@@ -23,6 +23,19 @@ inline std::uint32_t NextCursorRecord(StatementExecution& ex, std::size_t d, std
   return AdvanceCursor(ex, d, n);
 }
 
+// How many records from n on (n, which the cursor gave, included) the cursor gives one after
+// the other, n, n + 1, ..., each by the usual step of NextCursorRecord: at least 1. For a
+// sequential pass without sub-rows, or a pass in record order along an index as far as it is
+// seen to name the records in turn.
+inline std::uint32_t RecordsGivenInTurn(const StatementExecution& ex, std::size_t d, std::uint32_t n) {
+  const ScanState& s = ex.scans[d];
+  const TableContext& t = ex.tables[d];
+  if (t.linkKind != kNotLinked) return 1;
+  if (s.scanIndex == 0) return t.subRow == 0 ? UINT32_MAX : 1;
+  if (s.recordOrder && n <= s.orderedTo) return s.orderedTo - n + 1;
+  return 1;
+}
+
 // The first record a sequential scan of a data file reads.
 std::uint32_t FirstSequentialRecord(std::uint16_t dataFile);
 // Whether table d is read whole: in record order, or along its own index from the first entry

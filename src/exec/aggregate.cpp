@@ -52,47 +52,67 @@ void AddToSum(const ValueRecord& r, unsigned char* sum, std::int16_t inputType, 
   std::memcpy(sum, &total, sizeof total);
 }
 
-// Adds a value of the aggregate's input (its bytes at `data`, its length indicator) to the
-// aggregate's accumulator: its row count, its length indicator and its value, wherever they
-// are kept (the aggregate's own result, or a group's state).
-void Accumulate(const AggregateEntry& agg, const std::byte* data, std::uint32_t indicator, std::uint32_t& count,
-                std::uint32_t& length, unsigned char* value) {
+// Accumulate of a value that is not NULL, for an aggregate other than COUNT(*).
+void AccumulateValue(const AggregateEntry& agg, const std::byte* data, std::uint32_t indicator, std::uint32_t& count,
+                     std::uint32_t& length, unsigned char* value) {
   const ValueRecord& r = agg.result;
-  if (r.aggKind != AggKind::CountAll) {
-    if (indicator == kNullLength) return;
-    const std::uint32_t n = InlineCopyLength(r);
-    switch (r.aggKind) {
-      case AggKind::Min:
-      case AggKind::Max: {
-        bool take = count == 0;
-        if (!take) {
-          const int c = CompareValues(r.sqlType, static_cast<std::uint16_t>(std::min<std::uint32_t>(r.maxLength, 0xFFFF)),
-                                      reinterpret_cast<const std::byte*>(value), length, data, indicator);
-          take = r.aggKind == AggKind::Min ? c > 0 : c < 0;
-        }
-        if (take) {
-          std::memcpy(value, data, n);
-          length = r.maxLength;
-        }
-        break;
+  const std::uint32_t n = InlineCopyLength(r);
+  switch (r.aggKind) {
+    case AggKind::Min:
+    case AggKind::Max: {
+      bool take = count == 0;
+      if (!take) {
+        const int c = CompareValues(r.sqlType, static_cast<std::uint16_t>(std::min<std::uint32_t>(r.maxLength, 0xFFFF)),
+                                    reinterpret_cast<const std::byte*>(value), length, data, indicator);
+        take = r.aggKind == AggKind::Min ? c > 0 : c < 0;
       }
-      case AggKind::Sum:
-      case AggKind::Avg:
-        if (count == 0) {
-          if (r.sqlType == kSqlInteger) {
-            std::memset(value, 0, sizeof(std::int32_t));
-          } else {
-            const double zero = 0.0;
-            std::memcpy(value, &zero, sizeof zero);
-          }
-          if (r.aggKind == AggKind::Sum) length = r.sqlType == kSqlInteger ? 4 : 8;
-        }
-        AddToSum(r, value, agg.input.sqlType, data);
-        break;
-      default: break;
+      if (take) {
+        std::memcpy(value, data, n);
+        length = r.maxLength;
+      }
+      break;
     }
+    case AggKind::Sum:
+    case AggKind::Avg:
+      if (count == 0) {
+        if (r.sqlType == kSqlInteger) {
+          std::memset(value, 0, sizeof(std::int32_t));
+        } else {
+          const double zero = 0.0;
+          std::memcpy(value, &zero, sizeof zero);
+        }
+        if (r.aggKind == AggKind::Sum) length = r.sqlType == kSqlInteger ? 4 : 8;
+      }
+      AddToSum(r, value, agg.input.sqlType, data);
+      break;
+    default: break;
   }
   ++count;
+}
+
+// Adds a value of the aggregate's input (its bytes at `data`, its length indicator) to the
+// aggregate's accumulator: its row count, its length indicator and its value, wherever they
+// are kept (the aggregate's own result, or a group's state). The usual cases, a COUNT(*) and
+// a sum of doubles, are taken here, the others by AccumulateValue.
+inline void Accumulate(const AggregateEntry& agg, const std::byte* data, std::uint32_t indicator,
+                       std::uint32_t& count, std::uint32_t& length, unsigned char* value) {
+  const ValueRecord& r = agg.result;
+  if (r.aggKind == AggKind::CountAll) {
+    ++count;
+    return;
+  }
+  if (indicator == kNullLength) return;
+  if ((r.aggKind == AggKind::Sum || r.aggKind == AggKind::Avg) && r.sqlType != kSqlInteger &&
+      agg.input.sqlType == kSqlDouble) {
+    // As AddToSum adds a double: the sum starts at 0 with the first value.
+    double total = count == 0 ? 0.0 : LoadAs<double>(reinterpret_cast<const std::byte*>(value));
+    if (count == 0 && r.aggKind == AggKind::Sum) length = 8;
+    total += LoadAs<double>(data);
+    std::memcpy(value, &total, sizeof total);
+    ++count;
+    return;
+  }
+  AccumulateValue(agg, data, indicator, count, length, value);
 }
 
 // The current row's value of an aggregate's input.

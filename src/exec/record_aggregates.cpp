@@ -42,7 +42,8 @@ std::optional<RecordAggregates> RecordAggregates::For(const StatementExecution& 
     // MIN and MAX keep as many bytes as their result holds: all of them the column's.
     const bool extreme = agg.result.aggKind == AggKind::Min || agg.result.aggKind == AggKind::Max;
     if (extreme && std::min<std::uint32_t>(agg.result.maxLength, kInlineDataSize) > column.length) return std::nullopt;
-    r.inputs_.push_back({i, &column, size, column.IsComputed()});
+    r.inputs_.push_back({i, &column, size, column.IsComputed(),
+                         !column.IsComputed() && column.sqlType == kSqlDouble && column.length == sizeof(double)});
     // Room for the widest number a sum reads, beyond a narrower column.
     size += std::max<std::size_t>(column.length, sizeof(double));
   }
@@ -61,6 +62,14 @@ void RecordAggregates::AddReadBytes(std::uint32_t& from, std::uint32_t& end) con
 void RecordAggregates::Load(std::span<const std::byte> record) {
   for (const Input& in : inputs_) {
     std::byte* at = bytes_.data() + in.at;
+    if (in.storedDouble) {
+      // IsStoredNull of such a column, on the word.
+      std::uint64_t word;
+      std::memcpy(&word, record.data() + in.column->offset, sizeof word);
+      std::memcpy(at, &word, sizeof word);
+      values_[in.aggregate].indicator = word == ~std::uint64_t{0} ? kNullLength : sizeof word;
+      continue;
+    }
     if (in.signedByType) {
       const double v = SignedByType(record, in.column->offset);
       std::memcpy(at, &v, sizeof v);

@@ -38,6 +38,7 @@ class RecordAggregates {
     const CatalogColumn* column = nullptr;
     std::size_t at = 0;  // where its bytes are kept
     bool signedByType = false;  // the stored amount signed by the record's type (IsSignedByType)
+    bool storedDouble = false;  // a double of eight bytes, NULL when they are all 0xFF
   };
   std::uint16_t tableNumber_ = 0;
   std::vector<Input> inputs_;

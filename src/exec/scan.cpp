@@ -84,8 +84,12 @@ void PrepareItem(TableContext& t) {
 // long enough on each record that the memory would otherwise be waited for record by record;
 // a hint never faults, even past the end of the file.
 constexpr std::size_t kRecordsAhead = 16;
-// Linked records (a split's header) ahead of the one a record names.
-constexpr std::size_t kLinkedAhead = 8;
+// A pass that looks at little more than each record's link (a split's header number) gets
+// through records faster, and asks further ahead: the records, and the linked records (a
+// split's header) ahead of the one a record names. (On a customer's splits among a million,
+// 32 and 16 records ahead took a tenth less time than 16 and 8.)
+constexpr std::size_t kLinkRecordsAhead = 32;
+constexpr std::size_t kLinkedAhead = 16;
 
 void PrefetchAhead(const std::byte* bytes, std::size_t length, std::size_t recordLength) {
 #if defined(__GNUC__)
@@ -212,14 +216,13 @@ bool TestLinkedRecord(StatementExecution& ex, std::size_t d, std::uint32_t targe
 // table: it links to no record there, or to one that fails the next table's record filter
 // (which is then counted as read there, as the scan of the next table would count it). The
 // records that follow one another with one linked record (a header's splits) take its
-// verdict.
-inline bool InnerRejects(StatementExecution& ex, std::size_t d, std::span<const std::byte> record) {
-  ScanState& s = ex.scans[d];
+// verdict. (s is table d's scan state, inner the next table.)
+inline bool InnerRejects(StatementExecution& ex, std::size_t d, ScanState& s, TableContext& inner,
+                         std::span<const std::byte> record) {
   const std::uint32_t target = s.innerLinkSigned16 ? SingleLinkRecord({s.innerLinkOffset, true}, record)
                                                    : FieldU32(record, s.innerLinkOffset);
   if ((target != s.innerTested || target == 0) && !TestLinkedRecord(ex, d, target)) return true;
   if (!s.innerFailed) return false;
-  TableContext& inner = ex.tables[d + 1];
   inner.recordNumber = target;
   ++inner.recordsRead;
   return true;
@@ -228,12 +231,12 @@ inline bool InnerRejects(StatementExecution& ex, std::size_t d, std::span<const 
 // Whether the record of table d whose bytes are `record` gives no row: it fails table d's
 // record filter, or the next table rejects it (InnerRejects). What the tests read of the
 // record `kRecordsAhead` records on is asked for first.
-inline bool RejectsRecord(StatementExecution& ex, std::size_t d, std::span<const std::byte> record) {
-  ScanState& s = ex.scans[d];
+inline bool RejectsRecord(StatementExecution& ex, std::size_t d, ScanState& s, std::span<const std::byte> record) {
   const std::byte* ahead = record.data() + kRecordsAhead * record.size();
-  if (s.recordFilter) s.recordFilter->Prefetch(ahead);
+  RecordFilter* const own = s.recordFilter.get();
+  if (own) own->Prefetch(ahead);
   if (s.innerRejects) PrefetchBytes(ahead + s.innerLinkOffset, s.innerLinkSigned16 ? 2 : 4);
-  return (s.recordFilter && !s.recordFilter->Passes(record)) || (s.innerRejects && InnerRejects(ex, d, record));
+  return (own && !own->Passes(record)) || (s.innerRejects && InnerRejects(ex, d, s, ex.tables[d + 1], record));
 }
 
 // Whether record n exists and gives no row (RejectsRecord). A record cut short under the view
@@ -242,7 +245,7 @@ bool Rejects(StatementExecution& ex, std::size_t d, std::uint32_t n) {
   DataFile& file = ex.connection().files[ex.tables[d].table->dataFile];
   const std::span<const std::byte> record = ReadRecView(file, n);
   if (record.empty()) return false;
-  return RejectsRecord(ex, d, record) && !ViewCutShort(file);
+  return RejectsRecord(ex, d, ex.scans[d], record) && !ViewCutShort(file);
 }
 
 // The cancel of a scan at a record of table d, with the table named in the Cancel trace.
@@ -266,6 +269,8 @@ std::uint32_t SkipRejected(StatementExecution& ex, std::size_t d, std::uint32_t 
   // A linked record of the same file would move the view under the run.
   const bool runs = length != 0 && !(s.innerRejects && ex.tables[d + 1].table->dataFile == t.table->dataFile);
   std::atomic<std::uint32_t>& read = ex.signals.Counters()[progress::kFirstTableRead];
+  TableContext* const inner = s.innerRejects ? &ex.tables[d + 1] : nullptr;
+  const bool linkOnly = inner != nullptr && !s.recordFilter && !s.innerLinkSigned16;
   while (n != 0 && (s.recordLimit == 0 || n <= s.recordLimit)) {
     // The cursor's next records: those the index was seen to name in turn, or, reading the
     // file in record order, every record on.
@@ -278,7 +283,11 @@ std::uint32_t SkipRejected(StatementExecution& ex, std::size_t d, std::uint32_t 
     const std::byte* record = run.data();
     const std::byte* const end = record + run.size();
     for (; record != end; record += length, ++n) {
-      if (!RejectsRecord(ex, d, {record, length}) || ViewCutShort(file)) return n;
+      const std::span<const std::byte> bytes(record, length);
+      // Most records of a join are left on their linked record's kept verdict.
+      const bool rejected = linkOnly ? InnerRejects(ex, d, s, *inner, bytes) : RejectsRecord(ex, d, s, bytes);
+      if (linkOnly) PrefetchBytes(record + kLinkRecordsAhead * length + s.innerLinkOffset, 4);
+      if (!rejected || ViewCutShort(file)) return n;
       t.recordNumber = n;
       ++t.recordsRead;
       ++s.readThisScan;
@@ -648,41 +657,52 @@ bool ScanWholeTable(StatementExecution& ex, std::uint32_t limit) {
   }
   DataFile& file = ex.connection().files[t.table->dataFile];
   std::atomic<std::uint32_t>& read = ex.signals.Counters()[progress::kFirstTableRead];
-  for (std::uint32_t n = AdvanceCursor(ex, 0, 0); n != 0; n = NextCursorRecord(ex, 0, n)) {
+  const std::size_t length = t.table->recordLength;
+  // The records the cursor gives in turn are taken a run at a time from the file's window,
+  // without asking the cursor and the file for each of them.
+  std::uint32_t n = AdvanceCursor(ex, 0, 0);
+  while (n != 0) {
     if (s.recordLimit != 0 && n > s.recordLimit) return true;
-    const std::span<const std::byte> record = ReadRecView(file, n);
-    if (record.empty()) return true;
-    // What is read of a record further on is asked for first.
-    if (readEnd > readFrom) PrefetchAhead(record.data() + readFrom, readEnd - readFrom, record.size());
-    const bool passes = filter->Passes(record);
-    // A selected record that a row limit cannot keep needs nothing more.
-    const std::byte* last = passes && topKey ? ex.topRows->Last() : nullptr;
-    const bool cannotBeKept = last != nullptr && topKey->SortsAfter(record, last);
-    const bool needed = passes && !cannotBeKept;
-    if (needed && aggregates) aggregates->Load(record);
-    // A file cut short under the view: the record is not there after all, and the table ends.
-    if (ViewCutShort(file) || (needed && !aggregates && !CopyRecord(ex, 0, record, false))) return true;
-    t.recordNumber = n;
-    ++t.recordsRead;
-    ++s.readThisScan;
-    if (ex.signals.CancelPending()) ex.signals.ThrowIfCancelled("\r\n**** query cancelled in ScanSourceTable, table 0");
-    read.store(read.load(std::memory_order_relaxed) + 1, std::memory_order_relaxed);
-    if (!passes) continue;
-    if (cannotBeKept) {
+    std::uint32_t most = RecordsGivenInTurn(ex, 0, n);
+    if (s.recordLimit != 0) most = std::min(most, s.recordLimit - n + 1);
+    const std::span<const std::byte> run = ReadRecRun(file, n, most);
+    if (run.empty()) return true;
+    const auto records = static_cast<std::uint32_t>(run.size() / length);
+    for (std::uint32_t k = 0; k < records; ++k) {
+      const std::span<const std::byte> record = run.subspan(k * length, length);
+      // What is read of a record further on is asked for first.
+      if (readEnd > readFrom) PrefetchAhead(record.data() + readFrom, readEnd - readFrom, length);
+      const bool passes = filter->Passes(record);
+      // A selected record that a row limit cannot keep needs nothing more.
+      const std::byte* last = passes && topKey ? ex.topRows->Last() : nullptr;
+      const bool cannotBeKept = last != nullptr && topKey->SortsAfter(record, last);
+      const bool needed = passes && !cannotBeKept;
+      if (needed && aggregates) aggregates->Load(record);
+      // A file cut short under the view: the record is not there after all, and the table ends.
+      if (ViewCutShort(file) || (needed && !aggregates && !CopyRecord(ex, 0, record, false))) return true;
+      t.recordNumber = n + k;
+      ++t.recordsRead;
+      ++s.readThisScan;
+      if (ex.signals.CancelPending()) ex.signals.ThrowIfCancelled("\r\n**** query cancelled in ScanSourceTable, table 0");
+      read.store(read.load(std::memory_order_relaxed) + 1, std::memory_order_relaxed);
+      if (!passes) continue;
+      if (cannotBeKept) {
+        ++ex.recordsSelected;
+        continue;
+      }
+      if (aggregates) {
+        ++ex.recordsSelected;
+        aggregates->Accumulate(ex);
+        if (limit != 0 && ex.recordsSelected >= limit) return true;
+        continue;
+      }
+      LoadFieldValues(ex, 0);
+      CopyAggregationColumns(ex, 0, true);
       ++ex.recordsSelected;
-      continue;
-    }
-    if (aggregates) {
-      ++ex.recordsSelected;
-      aggregates->Accumulate(ex);
+      AccumulateRow(ex);
       if (limit != 0 && ex.recordsSelected >= limit) return true;
-      continue;
     }
-    LoadFieldValues(ex, 0);
-    CopyAggregationColumns(ex, 0, true);
-    ++ex.recordsSelected;
-    AccumulateRow(ex);
-    if (limit != 0 && ex.recordsSelected >= limit) return true;
+    n = NextCursorRecord(ex, 0, n + records - 1);
   }
   return true;
 }

@@ -2,7 +2,9 @@
 // each once: an index that names every record in turn is read in record order, one that
 // leaves records out (deleted ones), names one twice, has a damaged stretch or a record past
 // the file gives what a walk of its entries gives, and COUNT(*) counts those same records.
+#include <algorithm>
 #include <fstream>
+#include <numeric>
 #include <tuple>
 
 #include "catalog/file_registry.h"
@@ -13,6 +15,7 @@ namespace corvant::exec_test {
 namespace {
 
 constexpr std::uint32_t kSplits = 100;
+constexpr std::uint32_t kNullAmount = 66;
 
 using Numbers = std::vector<std::uint32_t>;
 
@@ -52,8 +55,12 @@ struct Shape {
 class IndexPassTest : public ExecTest {
  protected:
   void SetUp() override {
+    // Each split's AMOUNT_PAID is its number, but split kNullAmount's is a stored NULL.
+    const std::uint16_t amountAt = FindColumn(*FindCatalogTable("AUDIT_SPLIT"), "AMOUNT_PAID")->offset;
     for (std::uint32_t i = 1; i <= kSplits; ++i) {
-      company.Append("AUDIT_SPLIT").Number("TRAN_NUMBER", i).Number("HEADER_NUMBER", HeaderOf(i));
+      auto split = company.Append("AUDIT_SPLIT").Number("TRAN_NUMBER", i).Number("HEADER_NUMBER", HeaderOf(i));
+      if (i == kNullAmount) split.Fill(amountAt, 8, 0xFF);
+      else split.Number("AMOUNT_PAID", i);
     }
     for (std::uint32_t h = 1; h <= HeaderOf(kSplits); ++h) {
       company.Append("AUDIT_HEADER").Text("SALES_PURCHASE_REF", h % 4 == 1 ? "C1" : "C2");
@@ -119,6 +126,18 @@ TEST_F(IndexPassTest, RowsAndCountAreTheRecordsTheEntriesName) {
     const Rows count = {{std::to_string(shape.rows.size())}};
     EXPECT_EQ(Run("SELECT TRAN_NUMBER FROM AUDIT_SPLIT", {}, AlongTheIndex), rows);
     EXPECT_EQ(Run("SELECT COUNT(*) FROM AUDIT_SPLIT", {}, AlongTheIndex), count);
+    // Aggregates taken from the records' bytes, a run of records at a time: every record the
+    // pass gives, each once, a stored NULL left out.
+    std::uint32_t amounts = 0, sum = 0;
+    for (std::uint32_t n : shape.rows) {
+      if (n != kNullAmount) ++amounts, sum += n;
+    }
+    EXPECT_EQ(Run("SELECT COUNT(*), COUNT(AMOUNT_PAID), SUM(AMOUNT_PAID), SUM(TRAN_NUMBER), MAX(AMOUNT_PAID) "
+                  "FROM AUDIT_SPLIT",
+                  {}, AlongTheIndex),
+              (Rows{{std::to_string(shape.rows.size()), std::to_string(amounts), std::to_string(sum),
+                     std::to_string(std::accumulate(shape.rows.begin(), shape.rows.end(), 0u)),
+                     std::to_string(*std::max_element(shape.rows.begin(), shape.rows.end()))}}));
     // Record by record (a progress callback sees each): the same rows, the same count.
     for (const char* sql : {"SELECT TRAN_NUMBER FROM AUDIT_SPLIT", "SELECT COUNT(*) FROM AUDIT_SPLIT"}) {
       Query& q = Prepare(sql, {}, AlongTheIndex);
