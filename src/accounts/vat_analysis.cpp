@@ -20,7 +20,9 @@ namespace {
 namespace sf = split_field;
 
 constexpr std::size_t kSplitReconciled = 105, kSplitTaxCode = 115, kSplitDeleted = 207;
+static_assert(kSplitDeleted + 2 <= kVatSplitBytes && sf::kHeader + 4 <= kVatSplitBytes && sf::kTax + 8 <= kVatSplitBytes);
 constexpr std::size_t kHeaderSuppressed = 498;
+constexpr std::size_t kHeadersAhead = 16;
 constexpr std::uint32_t kNoTaxCode = 0xFFFFFFFF;
 // Tax code entry fields.
 constexpr std::size_t kTaxRate = 0, kTaxVatInclude = 8, kTaxEuroSales = 9, kTaxEuroPurchase = 10, kTaxRelated = 11,
@@ -89,25 +91,32 @@ bool SameAccount(std::string_view nominal, std::string_view account) {
   return !account.empty() && nominal == account;
 }
 
-// The split's header's suppression word: from the header the table keeps for its columns, else
-// read where it lies (a header that cannot be read suppresses nothing).
-bool HeaderSuppressed(const ComputeContext& cx, const TableContext& t) {
+// The suppression word of the header of the split whose bytes are `split` (the table's record,
+// or one that VatRowsOf counts): from the header the table keeps for its columns, else read
+// where it lies (a header that cannot be read suppresses nothing).
+bool HeaderSuppressed(const ComputeContext& cx, const TableContext& t, std::span<const std::byte> split) {
   if (t.needs.splitHeader != SplitHeaderSource::None) return FieldU16(SplitHeader(cx, t), kHeaderSuppressed) != 0;
   const std::uint16_t file = t.table->tableNumber == table_number::kAuditHistoryJournal ||
                                      t.table->tableNumber == table_number::kAuditHistorySplit
                                  ? file_id::kHistoryHeader
                                  : file_id::kHeader;
-  return FieldU16(ReadRecView(cx.connection->files[file], FieldU32(t.Record(), sf::kHeader)), kHeaderSuppressed) != 0;
+  const std::span<const std::byte> header = ReadRecView(cx.connection->files[file], FieldU32(split, sf::kHeader));
+  // The headers of the splits that follow lie a few records on, about one to every two
+  // splits: the word is asked for there now, so that it is in the cache when they come (a
+  // hint never faults, even past the end of the file's mapping).
+#if defined(__GNUC__)
+  if (!header.empty()) __builtin_prefetch(header.data() + kHeadersAhead * header.size() + kHeaderSuppressed);
+#endif
+  return FieldU16(header, kHeaderSuppressed) != 0;
 }
 
-VatSplit SplitOf(ComputeContext& cx, const TableContext& t, const VatCompany& company) {
-  const std::span<const std::byte> split = t.Record();
+VatSplit SplitOf(ComputeContext& cx, const TableContext& t, std::span<const std::byte> split, const VatCompany& company) {
   VatSplit s;
   s.type = RecordType(split);
   s.net = FieldDouble(split, sf::kNet);
   s.tax = FieldDouble(split, sf::kTax);
   s.deleted = FieldU16(split, kSplitDeleted) != 0;
-  s.suppressed = HeaderSuppressed(cx, t);
+  s.suppressed = HeaderSuppressed(cx, t, split);
   s.reconciled = ByteAt(split, kSplitReconciled) != 0;
   s.code = TaxCodeOf(*cx.company, FieldU32(split, kSplitTaxCode));
   if (!s.code.present) return s;  // outside the return whatever its account
@@ -167,7 +176,7 @@ CurrentRow RowOf(const FieldComputation& c) {
 
 void VatRowCount(ComputeContext& cx, TableContext& vat) {
   const VatCompany company = CompanyOf(cx);
-  const VatAnalysis analysis = AnalyseVat(SplitOf(cx, vat, company), company);
+  const VatAnalysis analysis = AnalyseVat(SplitOf(cx, vat, vat.Record(), company), company);
   Block block;
   block.include = analysis.include;
   block.category = analysis.category;
@@ -180,13 +189,18 @@ void VatRowCount(ComputeContext& cx, TableContext& vat) {
   vat.subRowCount = analysis.rowCount;
 }
 
+std::uint32_t VatRowsOf(ComputeContext& cx, const TableContext& vat, std::span<const std::byte> split) {
+  const VatCompany company = CompanyOf(cx);
+  return VatRowCountOf(SplitOf(cx, vat, split, company), company);
+}
+
 // Each row's box and amount are kept in the block since the split's first row: the columns
 // read the one of the current sub-row.
 void VatRowValue(ComputeContext&, TableContext&) {}
 
 void VatFlagColumn(FieldComputation& c) {
   const VatCompany company = CompanyOf(c.cx);
-  const char flag = VatFlag(SplitOf(c.cx, c.table, company), company);
+  const char flag = VatFlag(SplitOf(c.cx, c.table, c.table.Record(), company), company);
   c.SetText(std::string_view(&flag, 1));
 }
 

@@ -22,6 +22,12 @@ namespace corvant {
 
 // Sets the split's sub-row count (0: the split gives no AUDIT_VAT row and is passed over).
 void VatRowCount(ComputeContext& cx, TableContext& vat);
+// The number of rows VatRowCount gives the split whose bytes are `split`, with nothing kept for
+// the table's columns: for a split read only to be counted. Not for a table that keeps its
+// splits' headers (a header need): the header read is the split's own.
+std::uint32_t VatRowsOf(ComputeContext& cx, const TableContext& vat, std::span<const std::byte> split);
+// The bytes of a split that VatRowsOf reads: [0, kVatSplitBytes).
+inline constexpr std::size_t kVatSplitBytes = 209;
 // Sets the box, amount and description of the current sub-row in the block.
 void VatRowValue(ComputeContext& cx, TableContext& vat);
 

@@ -282,6 +282,19 @@ std::uint16_t VatInclude(const VatSplit& split, const VatCompany& company) {
   return Include(Facts(split, company));
 }
 
+std::uint16_t VatRowCountOf(const VatSplit& split, const VatCompany& company) {
+  const Facts f(split, company);
+  const std::uint16_t include = Include(f);
+  if (include == 0) return 0;
+  const Amounts amounts = AmountsOf(f);
+  const std::uint16_t rows = RowCount(f, include, amounts);
+  std::uint16_t count = 0;
+  for (std::uint16_t k = 0; k < rows && count < kMostVatRows; ++k) {
+    if (RowOf(f, include, amounts, k)) ++count;
+  }
+  return count;
+}
+
 VatAnalysis AnalyseVat(const VatSplit& split, const VatCompany& company) {
   const Facts f(split, company);
   VatAnalysis analysis;

@@ -76,6 +76,9 @@ struct VatAnalysis {
 // amount twice), so every row shown carries its own box and amount.
 VatAnalysis AnalyseVat(const VatSplit& split, const VatCompany& company);
 
+// The number of rows AnalyseVat gives the split, without the rows themselves.
+std::uint16_t VatRowCountOf(const VatSplit& split, const VatCompany& company);
+
 // 'R' reconciled, 'N' not reconciled, '-' cannot be reconciled.
 char VatFlag(const VatSplit& split, const VatCompany& company);
 

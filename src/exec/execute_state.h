@@ -92,6 +92,10 @@ struct ScanState {
   // nothing else is done with it, since no row can come of it.
   std::shared_ptr<RecordFilter> recordFilter;
   bool filterPlanned = false;           // recordFilter is set for this execution
+  // AUDIT_VAT: the same conditions on the split's stored columns, which every VAT row of the
+  // split shares, tested once its rows are known: a split that fails them gives none of its
+  // rows, which are counted as read, as the scan of each would count it, and not evaluated.
+  std::shared_ptr<RecordFilter> splitFilter;
   bool rejected = false;                // the current record failed recordFilter
   // A record whose one linked record of the next table fails that table's record filter (or
   // that links to no record) gives no row either: it is read, counted and left, and so is the

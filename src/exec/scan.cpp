@@ -10,6 +10,7 @@
 #include "accounts/record_preparation.h"
 #include "accounts/stock.h"
 #include "accounts/stock_record.h"
+#include "accounts/vat_analysis.h"
 #include "catalog/file_registry.h"
 #include "catalog/work_files.h"
 #include "connect/logon.h"
@@ -152,22 +153,27 @@ bool HasRecordRules(const TableContext& t) {
 
 // Sets the table's record filter once per execution: the conditions on table d alone, when
 // a record's failing them can change nothing but that nothing more is done with it: no outer
-// join, no record rules, no key range that the conditions' values end, no progress callback
-// or trace that would see the records the tables after it then do not read.
+// join, no record rules (but AUDIT_VAT's, see ScanState::splitFilter), no key range that the
+// conditions' values end, no progress callback or trace that would see the records the tables
+// after it then do not read.
 void PlanRecordFilter(StatementExecution& ex, std::size_t d) {
   ScanState& s = ex.scans[d];
   s.filterPlanned = true;
   s.recordFilter.reset();
-  if (!ex.evaluateByDepth || s.recordRules || s.rangeEndCount != 0 || ex.signals.HasCallback() || ex.traceExecute ||
-      ex.traceDataBuffer || RecordReadsTraced()) {
+  s.splitFilter.reset();
+  // The VAT rows of a split are made of its stored bytes, which its record rules leave as
+  // they are, and its analysis block.
+  const bool vatRows = ex.tables[d].table->tableNumber == tn::kAuditVat && !ex.stmt.locatorRows;
+  if (!ex.evaluateByDepth || (s.recordRules && !vatRows) || s.rangeEndCount != 0 || ex.signals.HasCallback() ||
+      ex.traceExecute || ex.traceDataBuffer || RecordReadsTraced()) {
     return;
   }
   const TableEntry& e = ex.stmt.tables[d];
   if (e.inList != kNoIndex || ex.tables[d].table->dataFile == file_id::kChartLayout) return;
   std::optional<RecordFilter> filter = RecordFilter::ForConjuncts(ex, d);
-  if (filter) s.recordFilter = std::make_shared<RecordFilter>(std::move(*filter));
+  if (!filter) return;
+  (s.recordRules ? s.splitFilter : s.recordFilter) = std::make_shared<RecordFilter>(std::move(*filter));
 }
-
 
 // Plans, once per execution, whether a record of table d may be left when the one record it
 // links the next table to fails that table's conditions on it alone: the next table is
@@ -295,6 +301,55 @@ std::uint32_t SkipRejected(StatementExecution& ex, std::size_t d, std::uint32_t 
       ThrowIfCancelledAt(ex, d);
     }
     n = NextCursorRecord(ex, d, n - 1);
+  }
+  return n;
+}
+
+// Whether the split just read into AUDIT_VAT's table d, whose VAT rows are known, gives none of
+// them for its stored columns (ScanState::splitFilter); its rows are then counted as read.
+bool SplitRowsFail(StatementExecution& ex, std::size_t d) {
+  TableContext& t = ex.tables[d];
+  ScanState& s = ex.scans[d];
+  if (t.subRow != 0 || !s.splitFilter || s.splitFilter->Passes(t.Record())) return false;
+  t.recordsRead += t.subRowCount;
+  s.readThisScan += t.subRowCount;
+  if (d == 0) {
+    std::atomic<std::uint32_t>& read = ex.signals.Counters()[progress::kFirstTableRead];
+    read.store(read.load(std::memory_order_relaxed) + t.subRowCount, std::memory_order_relaxed);
+  }
+  ThrowIfCancelledAt(ex, d);
+  return true;
+}
+
+// AUDIT_VAT, a table that keeps no split's header for its columns and is not reached along a
+// chain: from record n on, the first split that may give a row for its stored columns
+// (ScanState::splitFilter) or that cannot be read here, with the VAT rows of each split passed
+// over counted as read, as the scan of each would count it, and a cancel answered. Their bytes
+// are tested and analysed where they lie.
+std::uint32_t SkipSplitsWithoutRows(StatementExecution& ex, std::size_t d, std::uint32_t n) {
+  TableContext& t = ex.tables[d];
+  ScanState& s = ex.scans[d];
+  // A chain from the split's header takes the next split from the record copied.
+  if (!s.splitFilter || t.needs.splitHeader != SplitHeaderSource::None || t.linkKind != kNotLinked) return n;
+  DataFile& file = ex.connection().files[t.table->dataFile];
+  std::atomic<std::uint32_t>& read = ex.signals.Counters()[progress::kFirstTableRead];
+  // What the test and the analysis read of a split further on is asked for first.
+  std::uint32_t from = 0;
+  std::uint32_t end = kVatSplitBytes;
+  s.splitFilter->AddReadBytes(from, end);
+  for (; n != 0 && (s.recordLimit == 0 || n <= s.recordLimit); n = NextCursorRecord(ex, d, n)) {
+    const std::span<const std::byte> split = ReadRecView(file, n);
+    if (split.size() < end) break;
+    PrefetchAhead(split.data(), end, split.size());
+    if (s.splitFilter->Passes(split)) break;
+    const std::uint32_t rows = VatRowsOf(ex.computations, t, split);
+    if (ViewCutShort(file)) break;
+    t.recordNumber = n;
+    t.recordsRead += rows;
+    s.readThisScan += rows;
+    if (d == 0) read.store(read.load(std::memory_order_relaxed) + rows, std::memory_order_relaxed);
+    if (rows != 0) ThrowIfCancelledAt(ex, d);
+    else ex.signals.ThrowIfCancelled(nullptr);
   }
   return n;
 }
@@ -507,6 +562,7 @@ bool NextSourceRecord(StatementExecution& ex, std::size_t d, std::uint32_t& n) {
     n = SkipRejected(ex, d, n);
     tested = true;
   }
+  if (!stay) n = SkipSplitsWithoutRows(ex, d, n);
   while (true) {
     if (!stay) {
       if (n == 0) return false;
@@ -528,13 +584,13 @@ bool NextSourceRecord(StatementExecution& ex, std::size_t d, std::uint32_t& n) {
       }
     }
     t.recordNumber = n;
-    if (!s.recordRules || FilterRecord(ex, d, t.subRow == 0)) break;
+    if (!s.recordRules || (FilterRecord(ex, d, t.subRow == 0) && !SplitRowsFail(ex, d))) break;
     // A long run of skipped records still answers a cancel.
     ex.signals.ThrowIfCancelled(nullptr);
     stay = false;
     tested = false;
     t.subRow = 0;
-    n = NextCursorRecord(ex, d, n);
+    n = SkipSplitsWithoutRows(ex, d, NextCursorRecord(ex, d, n));
   }
   if (ex.stmt.locatorRows) {
     // An item keeps its memo offset, an explosion row its place in its assembly's explosion.

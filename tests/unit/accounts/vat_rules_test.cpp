@@ -128,6 +128,7 @@ TEST(VatRules, RowsOfEachKindOfSplit) {
     EXPECT_EQ(a.include, c.include) << c.name;
     EXPECT_EQ(VatInclude(c.split, c.company), c.include) << c.name;
     EXPECT_EQ(RowsOf(a), c.rows) << c.name;
+    EXPECT_EQ(VatRowCountOf(c.split, c.company), a.rowCount) << c.name;
   }
 }
 
