@@ -724,6 +724,35 @@ bool ScanWholeTable(StatementExecution& ex, std::uint32_t limit) {
     const std::span<const std::byte> run = ReadRecRun(file, n, most);
     if (run.empty()) return true;
     const auto records = static_cast<std::uint32_t>(run.size() / length);
+    if (aggregates && !topKey && limit == 0) {
+      // Aggregates alone: the run's records need nothing but their test and their values
+      // added, and the counts and the cancel are taken once for the run.
+      std::uint32_t k = 0, selected = 0;
+      bool cut = false;
+      for (; k < records; ++k) {
+        const std::span<const std::byte> record = run.subspan(k * length, length);
+        if (readEnd > readFrom) PrefetchAhead(record.data() + readFrom, readEnd - readFrom, length);
+        const bool passes = filter->Passes(record);
+        if (passes) aggregates->Load(record);
+        if (ViewCutShort(file)) {
+          cut = true;
+          break;
+        }
+        if (passes) {
+          ++selected;
+          aggregates->Accumulate(ex);
+        }
+      }
+      if (k != 0) t.recordNumber = n + k - 1;
+      t.recordsRead += k;
+      s.readThisScan += k;
+      ex.recordsSelected += selected;
+      read.store(read.load(std::memory_order_relaxed) + k, std::memory_order_relaxed);
+      if (cut) return true;
+      if (ex.signals.CancelPending()) ex.signals.ThrowIfCancelled("\r\n**** query cancelled in ScanSourceTable, table 0");
+      n = NextCursorRecord(ex, 0, n + records - 1);
+      continue;
+    }
     for (std::uint32_t k = 0; k < records; ++k) {
       const std::span<const std::byte> record = run.subspan(k * length, length);
       // What is read of a record further on is asked for first.

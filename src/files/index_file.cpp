@@ -321,6 +321,18 @@ std::uint32_t EntriesInTurn(std::span<const std::byte> bytes, std::uint32_t leng
   const std::byte* entry = bytes.data();
   std::span<const std::byte> last = floor.first(std::min(floor.size(), compared));
   std::uint32_t named = 0;
+  if constexpr (kType == IndexKeyType::U32 && kCompared == 4) {
+    // WalkStep on the two words of each entry: the record is first + named, so not 0.
+    std::uint32_t lastKey = last.empty() ? 0 : FieldU32(last, 0);
+    for (; named < entries; ++named, entry += length) {
+      std::uint32_t key = 0, record = 0;
+      std::memcpy(&key, entry, 4);
+      std::memcpy(&record, entry + key_length, 4);
+      if (record != first + named || key == 0xFFFFFFFF || record > records || key < lastKey) break;
+      lastKey = key;
+    }
+    return named;
+  }
   for (; named < entries; ++named, entry += length) {
     const std::uint32_t record = FieldU32(std::span<const std::byte>(entry + key_length, 4), 0);
     const std::span<const std::byte> key(entry, compared);
