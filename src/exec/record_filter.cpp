@@ -1,6 +1,7 @@
 #include "exec/record_filter.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 
 #include "exec/evaluate.h"
@@ -74,6 +75,12 @@ bool RecordFilter::AddComparison(StatementExecution& ex, ExprNode& node, std::si
       c.rule = RuleOf(node.op);
       c.constant = ComparedNumber(node.result.sqlType, other);
       c.constantNull = ValueIsNull(other);
+      const CatalogColumn& stored = *f.column;
+      if (stored.sqlType == kSqlDate && stored.length == 2 && node.result.sqlType == kSqlDate) {
+        c.word = Comparison::Word::Date;
+      } else if (stored.sqlType == kSqlDouble && stored.length == 8 && node.result.sqlType == kSqlDouble) {
+        c.word = Comparison::Word::Double;
+      }
     }
     comparisons_.push_back(std::move(c));
     return true;
@@ -154,9 +161,21 @@ bool RecordFilter::PassesComparisons(std::span<const std::byte> record) {
     if (c.number) {
       // Not a text: the value is the stored bytes as they are, or NULL by the stored rules.
       const std::byte* at = record.data() + column.offset;
-      const bool null = IsStoredNull(column, at, tableNumber_);
-      c.value.data = const_cast<std::byte*>(at);  // only read
-      const double x = null ? 0 : ComparedNumber(node.result.sqlType, c.value);
+      bool null = false;
+      double x = 0;
+      if (c.word == Comparison::Word::Date) {
+        const auto day = LoadAs<std::uint16_t>(at);
+        null = day == 0;
+        x = day;
+      } else if (c.word == Comparison::Word::Double) {
+        const auto word = LoadAs<std::uint64_t>(at);
+        null = word == ~std::uint64_t{0};
+        x = null ? 0 : std::bit_cast<double>(word);
+      } else {
+        null = IsStoredNull(column, at, tableNumber_);
+        c.value.data = const_cast<std::byte*>(at);  // only read
+        x = null ? 0 : ComparedNumber(node.result.sqlType, c.value);
+      }
       const bool holds = c.column == 0 ? ComparisonHolds(c.rule, null, c.constantNull, x - c.constant)
                                        : ComparisonHolds(c.rule, c.constantNull, null, c.constant - x);
       if (!holds) return false;

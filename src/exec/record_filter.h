@@ -63,6 +63,9 @@ class RecordFilter {
     // A comparison of another type is made on the record's bytes, against the number the
     // literal or parameter is compared as.
     bool number = false;
+    // Such a comparison of a date of two bytes (NULL when 0) or a double (NULL when all its
+    // bytes are 0xFF) as a date or a double: the number is read where the record holds it.
+    enum class Word : std::uint8_t { None, Date, Double } word = Word::None;
     ComparisonRule rule;
     double constant = 0;
     bool constantNull = false;

@@ -63,12 +63,33 @@ TEST_F(RecordFilterTest, GivesWhatTheScanOfEveryRecordGives) {
            "WHERE DATE_ACCOUNT_OPENED >= {d '2022-01-01'}",
            "SELECT MIN(DATE_ACCOUNT_OPENED), COUNT(DATE_ACCOUNT_OPENED), MAX(DISCOUNT_RATE) FROM SALES_LEDGER",
            "SELECT SUM(BALANCE), MAX(BALANCE), COUNT(*) FROM SALES_LEDGER WHERE BALANCE > 1000",
+           // COUNT(*), sums and averages of doubles alone, NULLs among them, added straight from
+           // the records' bytes.
+           "SELECT SUM(DISCOUNT_RATE), COUNT(*), AVG(DISCOUNT_RATE), SUM(BALANCE) FROM SALES_LEDGER "
+           "WHERE DATE_ACCOUNT_OPENED > {d '2022-02-01'}",
+           "SELECT AVG(DISCOUNT_RATE) FROM SALES_LEDGER WHERE {d '2022-03-01'} >= DATE_ACCOUNT_OPENED",
        }) {
     const ScanOutcome direct = RunCounted(sql);
     const ScanOutcome scanned = RunCounted(sql, true);
     EXPECT_EQ(direct, scanned) << sql;
     EXPECT_FALSE(direct.rows.empty()) << sql;
   }
+}
+
+// A stored NULL (a date of 0, a double all 0xFF) compared on the record's bytes, whichever
+// side the literal is on, follows the NULL rules: only an inequality holds.
+TEST_F(RecordFilterTest, StoredNullsCompareByTheNullRules) {
+  // Of the 60 records, 7 have a NULL DISCOUNT_RATE (the others 0) and 12 a NULL date.
+  const std::pair<const char*, const char*> cases[] = {
+      {"SELECT COUNT(*) FROM SALES_LEDGER WHERE DISCOUNT_RATE <> 0", "7"},
+      {"SELECT COUNT(*) FROM SALES_LEDGER WHERE DISCOUNT_RATE = 0", "53"},
+      {"SELECT COUNT(*) FROM SALES_LEDGER WHERE DATE_ACCOUNT_OPENED <> {d '2099-01-01'}", "60"},
+      {"SELECT COUNT(*) FROM SALES_LEDGER WHERE DISCOUNT_RATE >= 0", "53"},
+      {"SELECT COUNT(*) FROM SALES_LEDGER WHERE 1 > DISCOUNT_RATE", "53"},
+      {"SELECT COUNT(*) FROM SALES_LEDGER WHERE DATE_ACCOUNT_OPENED < {d '2099-01-01'}", "48"},
+      {"SELECT COUNT(*) FROM SALES_LEDGER WHERE {d '1990-01-01'} < DATE_ACCOUNT_OPENED", "48"},
+  };
+  for (const auto& [sql, count] : cases) EXPECT_EQ(Run(sql), (Rows{{count}})) << sql;
 }
 
 // In a join a record that fails a conjunct on its own table alone is counted and left: the
