@@ -15,8 +15,8 @@ std::span<const std::byte> Bytes(const std::uint8_t* data, std::size_t size) {
 }
 
 // Reads record 1 of a file into dest; leaves dest as it was when the record cannot be read.
-void ReadFirstRecord(DataFile& file, std::span<std::uint8_t> dest) {
-  std::span<const std::byte> record = ReadRecView(file, 1);
+void ReadFirstRecord(DataFile& file, KeptFirstRecord& kept, std::span<std::uint8_t> dest) {
+  std::span<const std::byte> record = kept.Read(file);
   if (record.empty()) return;
   std::memcpy(dest.data(), record.data(), std::min(record.size(), dest.size()));
 }
@@ -85,10 +85,10 @@ void LoadVatMode(const Connection& connection, CompanyData& company, const VatMo
 void RefreshCompanyData(Connection& connection, CompanyData& company, CompanyDataNeeds needs,
                         const VatModeSettings& settings) {
   if (needs.controlRecord || needs.controlAccounts) {
-    ReadFirstRecord(connection.files[file_id::kAccount], company.controlRecord);
+    ReadFirstRecord(connection.files[file_id::kAccount], connection.keptControlRecord, company.controlRecord);
   }
   if (needs.controlAccounts) LoadControlAccounts(connection, company);
-  ReadFirstRecord(connection.files[file_id::kSetup], connection.companyRecord);
+  ReadFirstRecord(connection.files[file_id::kSetup], connection.keptCompanyRecord, connection.companyRecord);
   LoadVatMode(connection, company, settings);
 }
 

@@ -11,6 +11,7 @@
 
 #include "catalog/catalog.h"
 #include "files/data_file.h"
+#include "files/kept_record.h"
 
 namespace corvant {
 
@@ -61,6 +62,10 @@ struct Connection {
   std::size_t resultMemoryBytes = kDefaultResultMemoryMB << 20;
 
   std::array<std::uint8_t, kCompanyRecordSize> companyRecord{};  // record 1 of file 0
+  // Record 1 of the company file and of ACCOUNT.DTA as last read, for the refresh at every
+  // execution while the files are unchanged.
+  KeptFirstRecord keptCompanyRecord;
+  KeptFirstRecord keptControlRecord;
   std::array<std::uint8_t, 2> dataVersion{};                      // first two bytes of file 0
   LedgerTexts ledgerTexts;
   bool netMessages = false;  // pump window messages during long executions

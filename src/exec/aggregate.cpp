@@ -104,12 +104,8 @@ inline void Accumulate(const AggregateEntry& agg, const std::byte* data, std::ui
   if (indicator == kNullLength) return;
   if ((r.aggKind == AggKind::Sum || r.aggKind == AggKind::Avg) && r.sqlType != kSqlInteger &&
       agg.input.sqlType == kSqlDouble) {
-    // As AddToSum adds a double: the sum starts at 0 with the first value.
-    double total = count == 0 ? 0.0 : LoadAs<double>(reinterpret_cast<const std::byte*>(value));
-    if (count == 0 && r.aggKind == AggKind::Sum) length = 8;
-    total += LoadAs<double>(data);
-    std::memcpy(value, &total, sizeof total);
-    ++count;
+    // As AddToSum adds a double.
+    AddToDoubleSum(r.aggKind == AggKind::Sum, count, length, value, LoadAs<double>(data));
     return;
   }
   AccumulateValue(agg, data, indicator, count, length, value);

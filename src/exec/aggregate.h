@@ -2,6 +2,7 @@
 // them, and the finished row of each group with its HAVING test.
 #pragma once
 
+#include <cstring>
 #include <span>
 
 #include "exec/execute_state.h"
@@ -26,6 +27,20 @@ struct AggregateValue {
   std::uint32_t indicator = 0;
 };
 void AccumulateAggregateValues(StatementExecution& ex, std::span<const AggregateValue> values);
+
+// Adds a double that is not NULL to the accumulator of a SUM or an AVG whose result is a
+// double (its row count, length indicator and value): the sum starts at 0 with the first.
+inline void AddToDoubleSum(bool sum, std::uint32_t& count, std::uint32_t& length, unsigned char* value, double add) {
+  double total = 0.0;
+  if (count == 0) {
+    if (sum) length = sizeof total;
+  } else {
+    std::memcpy(&total, value, sizeof total);
+  }
+  total += add;
+  std::memcpy(value, &total, sizeof total);
+  ++count;
+}
 
 // The accumulators of every aggregate kept apart from the aggregates (a group's state): their
 // length, a copy of the aggregates' accumulators into one, back from one, and the current row

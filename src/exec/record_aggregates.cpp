@@ -9,7 +9,7 @@
 
 namespace corvant {
 
-std::optional<RecordAggregates> RecordAggregates::For(const StatementExecution& ex) {
+std::optional<RecordAggregates> RecordAggregates::For(StatementExecution& ex) {
   const PreparedStatement& s = ex.stmt;
   if (ex.tables.size() != 1 || !s.hasAggregates || !s.group.empty() || s.aggregates.empty() || ex.topRows ||
       s.locatorRows || s.having.kind != ValueKind::True) {
@@ -48,8 +48,37 @@ std::optional<RecordAggregates> RecordAggregates::For(const StatementExecution& 
     size += std::max<std::size_t>(column.length, sizeof(double));
   }
   r.bytes_.assign(size, std::byte{0});
+  r.PlanDirect(ex);
   for (const Input& in : r.inputs_) r.values_[in.aggregate].data = r.bytes_.data() + in.at;
   return r;
+}
+
+void RecordAggregates::PlanDirect(StatementExecution& ex) {
+  std::vector<AggregateEntry>& aggregates = ex.stmt.aggregates;
+  if (aggregates.size() > kMostDirect) return;
+  std::vector<Direct> direct(aggregates.size());
+  for (std::size_t i = 0; i < aggregates.size(); ++i) {
+    ValueRecord& r = aggregates[i].result;
+    direct[i].result = &r;
+    direct[i].countAll = r.aggKind == AggKind::CountAll;
+  }
+  for (const Input& in : inputs_) {
+    const ValueRecord& r = aggregates[in.aggregate].result;
+    // What Accumulate does with a double of such a column for such an aggregate.
+    if (!in.storedDouble || aggregates[in.aggregate].input.sqlType != kSqlDouble || r.sqlType == kSqlInteger ||
+        (r.aggKind != AggKind::Sum && r.aggKind != AggKind::Avg)) {
+      return;
+    }
+    direct[in.aggregate].offset = in.column->offset;
+    direct[in.aggregate].sum = r.aggKind == AggKind::Sum;
+  }
+  // Every aggregate but COUNT(*) has its input.
+  for (std::size_t i = 0; i < aggregates.size(); ++i) {
+    if (!direct[i].countAll && std::none_of(inputs_.begin(), inputs_.end(), [i](const Input& in) { return in.aggregate == i; })) {
+      return;
+    }
+  }
+  direct_ = std::move(direct);
 }
 
 void RecordAggregates::AddReadBytes(std::uint32_t& from, std::uint32_t& end) const {
@@ -59,7 +88,7 @@ void RecordAggregates::AddReadBytes(std::uint32_t& from, std::uint32_t& end) con
   }
 }
 
-void RecordAggregates::Load(std::span<const std::byte> record) {
+void RecordAggregates::LoadInputs(std::span<const std::byte> record) {
   for (const Input& in : inputs_) {
     std::byte* at = bytes_.data() + in.at;
     if (in.storedDouble) {

@@ -5,7 +5,10 @@
 // hold: the column's stored bytes, NULL by the stored rules, added in the same order.
 #pragma once
 
+#include <array>
+#include <bit>
 #include <cstdint>
+#include <cstring>
 #include <optional>
 #include <span>
 #include <vector>
@@ -20,19 +23,52 @@ class RecordAggregates {
   // For a statement of the kind above whose columns keep their stored bytes as values (none
   // a VARCHAR, which loses its trailing blanks; none a password) or are stored amounts signed
   // by the record's type (no other computed column); nothing else.
-  static std::optional<RecordAggregates> For(const StatementExecution& ex);
+  static std::optional<RecordAggregates> For(StatementExecution& ex);
 
   // Takes the aggregates' inputs out of the record's bytes (a view that may be cut short
   // afterwards: what was taken is kept).
-  void Load(std::span<const std::byte> record);
+  void Load(std::span<const std::byte> record) {
+    if (!direct_.empty()) {
+      for (std::size_t i = 0; i < direct_.size(); ++i) std::memcpy(&words_[i], record.data() + direct_[i].offset, 8);
+      return;
+    }
+    LoadInputs(record);
+  }
 
   // Widens [from, end) to the bytes of a record Load reads.
   void AddReadBytes(std::uint32_t& from, std::uint32_t& end) const;
 
   // Adds the inputs taken last to the aggregates.
-  void Accumulate(StatementExecution& ex) const { AccumulateAggregateValues(ex, values_); }
+  void Accumulate(StatementExecution& ex) const {
+    if (direct_.empty()) {
+      AccumulateAggregateValues(ex, values_);
+      return;
+    }
+    for (std::size_t i = 0; i < direct_.size(); ++i) {
+      ValueRecord& r = *direct_[i].result;
+      if (direct_[i].countAll) {
+        ++r.aggCount;
+      } else if (words_[i] != kStoredNullDouble) {
+        AddToDoubleSum(direct_[i].sum, r.aggCount, r.length, r.inlineData.data(), std::bit_cast<double>(words_[i]));
+      }
+    }
+  }
 
  private:
+  // The usual aggregates, each a COUNT(*) or a SUM or AVG of a stored double with a double
+  // result, taken straight from the record's bytes into the aggregate's accumulator.
+  struct Direct {
+    ValueRecord* result = nullptr;
+    std::uint32_t offset = 0;  // of the double, for a sum or average
+    bool countAll = false;
+    bool sum = false;  // else an average
+  };
+  static constexpr std::size_t kMostDirect = 8;
+  static constexpr std::uint64_t kStoredNullDouble = ~std::uint64_t{0};  // all bytes 0xFF
+
+  void LoadInputs(std::span<const std::byte> record);
+  void PlanDirect(StatementExecution& ex);
+
   struct Input {
     std::size_t aggregate = 0;
     const CatalogColumn* column = nullptr;
@@ -44,6 +80,8 @@ class RecordAggregates {
   std::vector<Input> inputs_;
   std::vector<std::byte> bytes_;        // the inputs' bytes of the record taken last
   std::vector<AggregateValue> values_;  // one per aggregate
+  std::vector<Direct> direct_;          // one per aggregate, or none
+  std::array<std::uint64_t, kMostDirect> words_{};  // the doubles' bytes of the record taken last
 };
 
 }  // namespace corvant

@@ -91,15 +91,20 @@ constexpr std::size_t kRecordsAhead = 16;
 // 32 and 16 records ahead took a tenth less time than 16 and 8.)
 constexpr std::size_t kLinkRecordsAhead = 32;
 constexpr std::size_t kLinkedAhead = 16;
+// A whole-table pass that only tests a record and adds its values to aggregates spends a few
+// nanoseconds on each, and asks further ahead still. (A sum over a million splits: 96 records
+// on took a sixth less time than 16, and as long as 64 or 128.)
+constexpr std::size_t kAggregateRecordsAhead = 96;
 
-void PrefetchAhead(const std::byte* bytes, std::size_t length, std::size_t recordLength) {
+void PrefetchAhead(const std::byte* bytes, std::size_t length, std::size_t recordLength,
+                   std::size_t records = kRecordsAhead) {
 #if defined(__GNUC__)
   constexpr std::size_t kLine = 64;
-  const std::byte* ahead = bytes + kRecordsAhead * recordLength;
+  const std::byte* ahead = bytes + records * recordLength;
   for (std::size_t at = 0; at < length; at += kLine) __builtin_prefetch(ahead + at);
   __builtin_prefetch(ahead + length - 1);
 #else
-  (void)bytes, (void)length, (void)recordLength;
+  (void)bytes, (void)length, (void)recordLength, (void)records;
 #endif
 }
 
@@ -262,6 +267,64 @@ void ThrowIfCancelledAt(StatementExecution& ex, std::size_t d) {
   ex.signals.ThrowIfCancelled(where);
 }
 
+// The records of `run` (records first, first + 1, ... of table d) that InnerRejects leaves,
+// up to the first it does not, counted as the scan counts them; how many. Table d has no
+// record filter of its own and links by an unsigned 32-bit field that its records hold, and
+// most of its records take the verdict kept for their linked record.
+std::uint32_t LeaveOnLinks(StatementExecution& ex, std::size_t d, DataFile& file, std::span<const std::byte> run,
+                           std::uint32_t first) {
+  TableContext& t = ex.tables[d];
+  ScanState& s = ex.scans[d];
+  TableContext& inner = ex.tables[d + 1];
+  const std::size_t length = file.record_length();
+  const std::size_t at = s.innerLinkOffset;
+  std::uint32_t total = 0;
+  std::uint32_t left = 0;       // records left since the counts were last settled
+  std::uint32_t innerRead = 0;  // linked records that failed, counted as read there
+  std::uint32_t lastFailed = 0;
+  // The counts, as the scan keeps them record by record, before anything may end the pass;
+  // the progress count of a record comes after its cancel test.
+  const auto settle = [&](bool cancelled) {
+    if (left != 0) t.recordNumber = first + total + left - 1;
+    t.recordsRead += left;
+    s.readThisScan += left;
+    if (d == 0) {
+      // Only this thread counts, so the count needs no locked add.
+      std::atomic<std::uint32_t>& read = ex.signals.Counters()[progress::kFirstTableRead];
+      read.store(read.load(std::memory_order_relaxed) + left - (cancelled ? 1 : 0), std::memory_order_relaxed);
+    }
+    if (innerRead != 0) inner.recordNumber = lastFailed;
+    inner.recordsRead += innerRead;
+    total += left;
+    left = innerRead = 0;
+  };
+  std::uint32_t tested = s.innerTested;
+  bool failed = s.innerFailed;
+  for (const std::byte* record = run.data(); record != run.data() + run.size(); record += length) {
+    PrefetchBytes(record + kLinkRecordsAhead * length + at, 4);
+    const std::uint32_t target = FieldU32({record + at, 4}, 0);
+    bool known = true;  // a linked record there, with its verdict
+    if (target != tested || target == 0) {
+      known = TestLinkedRecord(ex, d, target);
+      tested = s.innerTested;
+      failed = s.innerFailed;
+    }
+    if (known) {
+      if (!failed) break;
+      ++innerRead;
+      lastFailed = target;
+    }
+    if (ViewCutShort(file)) break;
+    ++left;
+    if (ex.signals.CancelPending()) {
+      settle(true);
+      ThrowIfCancelledAt(ex, d);
+    }
+  }
+  settle(false);
+  return total;
+}
+
 // From record n on, the first record of table d that is not known to give no row (0: the
 // table ends), with each record passed over counted, and a cancel answered, as the scan does
 // for a record Rejects. Record filters are only planned where nothing else would see such a
@@ -276,7 +339,7 @@ std::uint32_t SkipRejected(StatementExecution& ex, std::size_t d, std::uint32_t 
   const bool runs = length != 0 && !(s.innerRejects && ex.tables[d + 1].table->dataFile == t.table->dataFile);
   std::atomic<std::uint32_t>& read = ex.signals.Counters()[progress::kFirstTableRead];
   TableContext* const inner = s.innerRejects ? &ex.tables[d + 1] : nullptr;
-  const bool linkOnly = inner != nullptr && !s.recordFilter && !s.innerLinkSigned16;
+  const bool linkOnly = inner != nullptr && !s.recordFilter && !s.innerLinkSigned16 && s.innerLinkOffset + 4u <= length;
   while (n != 0 && (s.recordLimit == 0 || n <= s.recordLimit)) {
     // The cursor's next records: those the index was seen to name in turn, or, reading the
     // file in record order, every record on.
@@ -288,17 +351,20 @@ std::uint32_t SkipRejected(StatementExecution& ex, std::size_t d, std::uint32_t 
     if (run.empty()) return n;
     const std::byte* record = run.data();
     const std::byte* const end = record + run.size();
+    if (linkOnly) {
+      const std::uint32_t left = LeaveOnLinks(ex, d, file, run, n);
+      n += left;
+      if (left * length != run.size()) return n;
+      n = NextCursorRecord(ex, d, n - 1);
+      continue;
+    }
     for (; record != end; record += length, ++n) {
-      const std::span<const std::byte> bytes(record, length);
-      // Most records of a join are left on their linked record's kept verdict.
-      const bool rejected = linkOnly ? InnerRejects(ex, d, s, *inner, bytes) : RejectsRecord(ex, d, s, bytes);
-      if (linkOnly) PrefetchBytes(record + kLinkRecordsAhead * length + s.innerLinkOffset, 4);
-      if (!rejected || ViewCutShort(file)) return n;
+      if (!RejectsRecord(ex, d, s, {record, length}) || ViewCutShort(file)) return n;
       t.recordNumber = n;
       ++t.recordsRead;
       ++s.readThisScan;
-      if (d == 0) read.store(read.load(std::memory_order_relaxed) + 1, std::memory_order_relaxed);
       ThrowIfCancelledAt(ex, d);
+      if (d == 0) read.store(read.load(std::memory_order_relaxed) + 1, std::memory_order_relaxed);
     }
     n = NextCursorRecord(ex, d, n - 1);
   }
@@ -765,7 +831,9 @@ bool ScanWholeTable(StatementExecution& ex, std::uint32_t limit) {
       bool cut = false;
       for (; k < records; ++k) {
         const std::span<const std::byte> record = run.subspan(k * length, length);
-        if (readEnd > readFrom) PrefetchAhead(record.data() + readFrom, readEnd - readFrom, length);
+        if (readEnd > readFrom) {
+          PrefetchAhead(record.data() + readFrom, readEnd - readFrom, length, kAggregateRecordsAhead);
+        }
         const bool passes = filter->Passes(record);
         if (passes) aggregates->Load(record);
         if (ViewCutShort(file)) {

@@ -12,6 +12,8 @@ void TraceFileClosed(const std::string& path) {
   if (Trace().On(TraceCategory::FileHandle)) TracePrintf("\r\nClose: %s", path.c_str());
 }
 
+bool FileOpensTraced() { return Trace().On(TraceCategory::FileHandle); }
+
 bool RecordReadsTraced() { return Trace().On(TraceCategory::Read); }
 
 void TraceRecordRead(const std::string& path, std::uint32_t n) {

@@ -68,11 +68,13 @@ enum class ReadStatus {
   Failed,
 };
 
-// What tells a file from another, and from itself changed: device, inode, size and
-// modification time.
+// What tells a file from another, and from itself changed: device, inode, size, modification
+// time, and the time of the last change of any kind (which no program can set back, as a copy
+// that keeps the source's modification time does with that one).
 struct FileIdentity {
   std::uint64_t device = 0, inode = 0, size = 0;
   std::int64_t modified_s = 0, modified_ns = 0;
+  std::int64_t changed_s = 0, changed_ns = 0;
   bool operator==(const FileIdentity&) const = default;
 };
 
@@ -148,5 +150,9 @@ class MappedFile {
 // The operating system's short (8.3) form of a path when the platform has short names and the
 // path can be shortened; otherwise the path as given.
 std::string ShortFormOfPath(const std::string& path);
+
+// The identity of the file a path names now, asked without opening it; nothing when it cannot
+// be had (no such file, or a platform whose files have no inode numbers: Windows).
+std::optional<FileIdentity> IdentityOfPath(const std::string& path);
 
 }  // namespace corvant

@@ -64,7 +64,8 @@ bool IsNetworkFileSystem(int fd) {
 FileIdentity IdentityOf(const struct stat& info) {
   return {static_cast<std::uint64_t>(info.st_dev), static_cast<std::uint64_t>(info.st_ino),
           static_cast<std::uint64_t>(info.st_size), static_cast<std::int64_t>(info.st_mtim.tv_sec),
-          static_cast<std::int64_t>(info.st_mtim.tv_nsec)};
+          static_cast<std::int64_t>(info.st_mtim.tv_nsec), static_cast<std::int64_t>(info.st_ctim.tv_sec),
+          static_cast<std::int64_t>(info.st_ctim.tv_nsec)};
 }
 
 std::uint64_t PageSize() {
@@ -290,5 +291,11 @@ ReadStatus MappedFile::ReadAt(std::uint64_t offset, std::span<std::byte> dest, s
 }
 
 std::string ShortFormOfPath(const std::string& path) { return path; }
+
+std::optional<FileIdentity> IdentityOfPath(const std::string& path) {
+  struct stat info{};
+  if (stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return std::nullopt;
+  return IdentityOf(info);
+}
 
 }  // namespace corvant

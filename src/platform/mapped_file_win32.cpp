@@ -151,6 +151,8 @@ ReadStatus MappedFile::ReadAt(std::uint64_t offset, std::span<std::byte> dest, s
   return ReadStatus::Ok;
 }
 
+std::optional<FileIdentity> IdentityOfPath(const std::string&) { return std::nullopt; }
+
 std::string ShortFormOfPath(const std::string& path) {
   char shortened[MAX_PATH];
   const DWORD n = GetShortPathNameA(path.c_str(), shortened, sizeof shortened);

@@ -138,6 +138,14 @@ TEST_F(IndexPassTest, RowsAndCountAreTheRecordsTheEntriesName) {
               (Rows{{std::to_string(shape.rows.size()), std::to_string(amounts), std::to_string(sum),
                      std::to_string(std::accumulate(shape.rows.begin(), shape.rows.end(), 0u)),
                      std::to_string(*std::max_element(shape.rows.begin(), shape.rows.end()))}}));
+    // COUNT(*), sums and averages of doubles alone are added straight from the records' bytes.
+    char digits[32];
+    std::snprintf(digits, sizeof digits, "%.8f", static_cast<double>(sum) / amounts);
+    std::string average = digits;
+    average.erase(average.find_last_not_of('0') + 1);
+    if (average.back() == '.') average.pop_back();
+    EXPECT_EQ(Run("SELECT SUM(AMOUNT_PAID), COUNT(*), AVG(AMOUNT_PAID) FROM AUDIT_SPLIT", {}, AlongTheIndex),
+              (Rows{{std::to_string(sum), std::to_string(shape.rows.size()), average}}));
     // Record by record (a progress callback sees each): the same rows, the same count.
     for (const char* sql : {"SELECT TRAN_NUMBER FROM AUDIT_SPLIT", "SELECT COUNT(*) FROM AUDIT_SPLIT"}) {
       Query& q = Prepare(sql, {}, AlongTheIndex);

@@ -4,6 +4,7 @@
 #include <fstream>
 #include <tuple>
 
+#include "exec/cancel.h"
 #include "exec_fixture.h"
 
 namespace corvant::exec_test {
@@ -140,6 +141,37 @@ TEST_F(RecordFilterTest, ASplitWhoseHeaderFailsItsOwnConditionsIsLeftWithIt) {
       };
       EXPECT_EQ(run(false), run(true)) << sql << ", headers in use " << headersInUse;
     }
+  }
+}
+
+// A cancel asked for while records are being left is answered at the first of them, as the
+// scan that reads each record answers it: the record counted as read, not yet as progress.
+TEST_F(RecordFilterTest, ACancelIsAnsweredWhileRecordsAreLeft) {
+  for (int h = 0; h < 3; ++h) company.Append("AUDIT_HEADER").Text("SALES_PURCHASE_REF", "S01");
+  for (std::uint32_t i = 0; i < 30; ++i) company.Append("AUDIT_SPLIT").Put<std::uint32_t>(175, 1 + i / 10);
+  Open();
+  const std::string join = "SELECT S.SPLIT_NUMBER, H.HEADER_NUMBER FROM AUDIT_SPLIT S, AUDIT_HEADER H WHERE ";
+  // Left on the header's verdict, and on the split's own condition.
+  for (const std::string where : {"H.SALES_PURCHASE_REF = 'C01'", "S.AMOUNT_PAID > 5 AND H.SALES_PURCHASE_REF = 'S01'"}) {
+    auto run = [&](bool perRecord) {
+      Query& q = Prepare(join + where, {}, [](PreparedStatement& s) {
+        s.tables[1].linkKind = 112;
+        s.tables[1].joinPartner = 0;
+      });
+      if (perRecord) q.ex->signals.callback = [] {};
+      cancel.status.store(kCancelPending);
+      DiagCode code = DiagCode::None;
+      try {
+        ExecuteStatement(*q.ex);
+      } catch (const DriverError& e) {
+        code = e.code();
+      }
+      cancel.status.store(kCancelNone);
+      return std::tuple(code, q.ex->tables[0].recordsRead, counters[progress::kFirstTableRead].load());
+    };
+    const auto left = run(false);
+    EXPECT_EQ(std::get<0>(left), DiagCode::SQLCancelWasCalledForThisStatement) << where;
+    EXPECT_EQ(left, run(true)) << where;
   }
 }
 
