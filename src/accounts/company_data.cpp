@@ -75,6 +75,7 @@ VatModeSettings SystemVatModeSettings() {
 std::uint16_t VatModeFor(std::uint8_t vatCash, const VatModeSettings& settings) {
   if (vatCash == 4) return 3;
   if (vatCash != 1 && vatCash != 3) return 0;
+  if (settings.fromSystem) return VatModeFor(vatCash, SystemVatModeSettings());
   return settings.vatCashCalculation == 1 && !settings.englishIrelandLocale ? 2 : 1;
 }
 

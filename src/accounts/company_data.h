@@ -55,6 +55,9 @@ struct CompanyDataNeeds {
 struct VatModeSettings {
   int vatCashCalculation = 1;       // VORN.INI [VOKA] VATCashCalculation, 1 when absent
   bool englishIrelandLocale = false;
+  // Ask the system (SystemVatModeSettings) instead, and only for the VAT_CASH bytes whose mode
+  // depends on them: a company without cash accounting never reads the settings file.
+  bool fromSystem = false;
 };
 
 // Whether the user's default locale is English (Ireland): on Windows the user's default

@@ -32,7 +32,7 @@ ExecuteEnvironment EnvironmentOf(StmtRecord& stmt, SelectResultSet& select) {
   ExecuteEnvironment env;
   env.connection = &stmt.dbc->connection;
   env.company = &select.Company();
-  env.vat = SystemVatModeSettings();
+  env.vat.fromSystem = true;
   env.conversion = stmt.result.conversion;
   env.useBookmarks = stmt.options.useBookmarks != 0;
   env.memoryBound = stmt.dbc->connection.resultMemoryBytes;

@@ -203,23 +203,31 @@ void PlanInnerRejection(StatementExecution& ex, std::size_t d) {
   s.innerLimit = LastReadableRecord(ex, d + 1);
 }
 
-// Tests the record `target` of the next table, which a record of table d links to, on the
-// next table's record filter and keeps the verdict; false when there is no such record (no
-// link, past the records that may be read, absent, or cut short under the view).
-bool TestLinkedRecord(StatementExecution& ex, std::size_t d, std::uint32_t target) {
-  ScanState& s = ex.scans[d];
-  if (target == 0 || (s.innerLimit != 0 && target > s.innerLimit)) return false;
-  DataFile& file = ex.connection().files[ex.tables[d + 1].table->dataFile];
+// Whether the record `target` of a file, which a record of the table before links to, fails
+// the filter of its table; nothing when there is no such record (no link, past `limit` (0:
+// the file's end), absent, or cut short under the view).
+inline std::optional<bool> LinkedRecordFails(DataFile& file, RecordFilter& filter, std::uint32_t limit,
+                                             std::uint32_t target) {
+  if (target == 0 || (limit != 0 && target > limit)) return std::nullopt;
   const std::span<const std::byte> bytes = ReadRecView(file, target);
-  if (bytes.empty()) return false;
-  RecordFilter& filter = *ex.scans[d + 1].recordFilter;
+  if (bytes.empty()) return std::nullopt;
   // Linked records tend to follow the records that name them (a split's header): those a
   // few records on are asked for now.
   filter.Prefetch(bytes.data() + kLinkedAhead * bytes.size());
   const bool fails = !filter.Passes(bytes);
-  if (ViewCutShort(file)) return false;
+  if (ViewCutShort(file)) return std::nullopt;
+  return fails;
+}
+
+// LinkedRecordFails for the next table's record that a record of table d links to, with the
+// verdict kept; false when there is no such record.
+bool TestLinkedRecord(StatementExecution& ex, std::size_t d, std::uint32_t target) {
+  ScanState& s = ex.scans[d];
+  const std::optional<bool> fails = LinkedRecordFails(ex.connection().files[ex.tables[d + 1].table->dataFile],
+                                                      *ex.scans[d + 1].recordFilter, s.innerLimit, target);
+  if (!fails) return false;
   s.innerTested = target;
-  s.innerFailed = fails;
+  s.innerFailed = *fails;
   return true;
 }
 
@@ -300,14 +308,19 @@ std::uint32_t LeaveOnLinks(StatementExecution& ex, std::size_t d, DataFile& file
   };
   std::uint32_t tested = s.innerTested;
   bool failed = s.innerFailed;
+  DataFile& innerFile = ex.connection().files[inner.table->dataFile];
+  RecordFilter& innerFilter = *ex.scans[d + 1].recordFilter;
   for (const std::byte* record = run.data(); record != run.data() + run.size(); record += length) {
     PrefetchBytes(record + kLinkRecordsAhead * length + at, 4);
     const std::uint32_t target = FieldU32({record + at, 4}, 0);
     bool known = true;  // a linked record there, with its verdict
     if (target != tested || target == 0) {
-      known = TestLinkedRecord(ex, d, target);
-      tested = s.innerTested;
-      failed = s.innerFailed;
+      const std::optional<bool> fails = LinkedRecordFails(innerFile, innerFilter, s.innerLimit, target);
+      known = fails.has_value();
+      if (known) {
+        s.innerTested = tested = target;
+        s.innerFailed = failed = *fails;
+      }
     }
     if (known) {
       if (!failed) break;

@@ -80,7 +80,7 @@ void PrepareStatementFiles(StatementExecution& ex) {
     s.scanIndex = s.plannedScanIndex;
     if (s.scanIndex != 0 && s.scanIndex < kFirstRecordNumberKey) {
       if (Absent(c.files, s.scanIndex)) s.scanIndex = 0;
-      else add(s.scanIndex);
+      else list.push_back({s.scanIndex, FileAccess::Read, FileSharing::DenyWrite});
     }
     add(t.table->dataFile);
     // STOCK_COMP finds each component in the stock index whatever its columns.

@@ -43,9 +43,10 @@ int TakeShared(int fd, int byte) {
   return fcntl(fd, F_OFD_SETLK, &range) == 0 ? 0 : errno;
 }
 
-// 1 when another open file description holds a lock on the byte, 0 when none, -1 on error.
-int HeldByOther(int fd, int byte) {
-  struct flock probe = LockRange(F_WRLCK, kShareLockBase + byte, 1);
+// 1 when another open file description holds a lock on any of the bytes [first, first +
+// count), 0 when none, -1 on error.
+int HeldByOther(int fd, int first, int count) {
+  struct flock probe = LockRange(F_WRLCK, kShareLockBase + first, count);
   if (fcntl(fd, F_OFD_GETLK, &probe) != 0) return -1;
   return probe.l_type != F_UNLCK ? 1 : 0;
 }
@@ -65,11 +66,18 @@ OpenStatus AcquireShareLocks(int fd, FileAccess access, FileSharing sharing) {
     // A peer holding the byte exclusively keeps everyone out for now.
     return error == EAGAIN || error == EACCES ? OpenStatus::Busy : OpenStatus::Failed;
   }
-  const int conflicting[] = {c.reads ? kDenyRead : -1, c.writes ? kDenyWrite : -1,
-                             c.denies_read ? kReadAccess : -1, c.denies_write ? kWriteAccess : -1};
-  for (int byte : conflicting) {
-    if (byte < 0) continue;
-    const int held = HeldByOther(fd, byte);
+  bool conflicting[kShareLockBytes] = {};
+  conflicting[kDenyRead] = c.reads;
+  conflicting[kDenyWrite] = c.writes;
+  conflicting[kReadAccess] = c.denies_read;
+  conflicting[kWriteAccess] = c.denies_write;
+  // One probe for each run of neighbouring bytes (a reader that denies writing looks at 1 and 2).
+  for (int first = 0; first < kShareLockBytes; ++first) {
+    if (!conflicting[first]) continue;
+    int count = 1;
+    while (first + count < kShareLockBytes && conflicting[first + count]) ++count;
+    const int held = HeldByOther(fd, first, count);
+    first += count - 1;
     if (held == 0) continue;
     ReleaseShareLocks(fd);
     return held > 0 ? OpenStatus::Busy : OpenStatus::Failed;

@@ -39,6 +39,8 @@ TEST_F(ShareLockTest, SeparateOpenersFollowTheWindowsShareRules) {
       {A::Read, S::Exclusive, A::Read, S::DenyNone, false},
       {A::Read, S::DenyNone, A::Read, S::Exclusive, false},
       {A::Read, S::DenyRead, A::Read, S::DenyNone, false},
+      {A::Read, S::DenyRead, A::Read, S::DenyWrite, false},  // seen by the probe of two bytes
+      {A::Read, S::DenyWrite, A::Read, S::Exclusive, false},
       {A::Write, S::DenyRead, A::Write, S::DenyRead, true},
       {A::Read, S::Compatibility, A::ReadWrite, S::Compatibility, true},
   };
