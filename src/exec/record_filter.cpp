@@ -1,6 +1,7 @@
 #include "exec/record_filter.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 
 #include "exec/evaluate.h"
@@ -11,6 +12,8 @@
 
 namespace corvant {
 namespace {
+
+constexpr std::uint64_t kEveryByte0x20 = 0x2020202020202020u;
 
 bool IsComparison(Op op) {
   switch (op) {
@@ -68,6 +71,13 @@ bool RecordFilter::AddComparison(StatementExecution& ex, ExprNode& node, std::si
     if (node.op == Op::Equal && texts && (f.column->sqlType == kSqlVarChar || f.column->sqlType == kSqlChar)) {
       const std::string_view text = ValueText(other);
       for (std::size_t i = 0; i < text.size() && i < f.column->length; ++i) c.prefix += CompareCase(text[i]);
+      std::array<unsigned char, 8> word{}, mask{};
+      for (std::size_t i = 0; i < std::min<std::size_t>(c.prefix.size(), 8); ++i) {
+        word[i] = static_cast<unsigned char>(c.prefix[i]) | 0x20;
+        mask[i] = 0xFF;
+      }
+      std::memcpy(&c.prefixWord, word.data(), 8);
+      std::memcpy(&c.prefixMask, mask.data(), 8);
     }
     if (!texts) {
       c.number = true;
@@ -163,6 +173,11 @@ bool RecordFilter::PassesComparisons(std::span<const std::byte> record) {
       continue;
     }
     const char* stored = reinterpret_cast<const char*>(record.data() + column.offset);
+    if (c.prefixMask != 0 && std::size_t{column.offset} + 8 <= record.size()) {
+      std::uint64_t word = 0;
+      std::memcpy(&word, stored, 8);
+      if (((word | kEveryByte0x20) & c.prefixMask) != c.prefixWord) return false;
+    }
     for (std::size_t i = 0; i < c.prefix.size(); ++i) {
       if (CompareCase(stored[i]) != c.prefix[i]) return false;
     }

@@ -60,6 +60,11 @@ class RecordFilter {
     // An equality with a text: the text's first bytes in the case it is compared in, as many
     // as the column holds. A record whose bytes differ from them there fails at once.
     std::string prefix;
+    // Its first eight bytes at once: the bytes of the prefix with 0x20 set (a letter's two
+    // cases are one then), and which bytes of the word hold the prefix. Stored bytes that,
+    // with 0x20 set, differ from them differ from the prefix in any case.
+    std::uint64_t prefixWord = 0;
+    std::uint64_t prefixMask = 0;
     // A comparison of another type is made on the record's bytes, against the number the
     // literal or parameter is compared as.
     bool number = false;

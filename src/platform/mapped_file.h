@@ -27,8 +27,8 @@
 // there is not kept coherent with other clients' writes.
 //
 // On Linux a local file's mapping outlives Close: the next Open of the same file (same
-// device, inode, size and modification time) takes it over, so that a query run again maps
-// nothing and finds the pages it read last time still mapped. Close still closes the file and
+// device, inode, size, modification and change times) takes it over, so that a query run
+// again maps nothing and finds the pages it read last time still mapped. Close still closes the file and
 // releases its share locks; the mapping goes when the object does, or when the next Open
 // finds another file (or the file changed).
 #pragma once
