@@ -203,19 +203,39 @@ void PlanInnerRejection(StatementExecution& ex, std::size_t d) {
   s.innerLimit = LastReadableRecord(ex, d + 1);
 }
 
-// Whether the record `target` of a file, which a record of the table before links to, fails
-// the filter of its table; nothing when there is no such record (no link, past `limit` (0:
-// the file's end), absent, or cut short under the view).
-inline std::optional<bool> LinkedRecordFails(DataFile& file, RecordFilter& filter, std::uint32_t limit,
-                                             std::uint32_t target) {
-  if (target == 0 || (limit != 0 && target > limit)) return std::nullopt;
-  const std::span<const std::byte> bytes = ReadRecView(file, target);
+// What the test of the next table's record that a record of table d links to reads: its
+// file, its record filter, the last record that may be read (0: the file's end) and the bytes
+// of a record the filter reads.
+struct LinkedTest {
+  DataFile& file;
+  RecordFilter& filter;
+  std::uint32_t limit;
+  std::uint32_t readFrom = UINT32_MAX;
+  std::uint32_t readEnd = 0;
+};
+
+LinkedTest LinkedTestOf(StatementExecution& ex, std::size_t d) {
+  LinkedTest test{ex.connection().files[ex.tables[d + 1].table->dataFile], *ex.scans[d + 1].recordFilter,
+                  ex.scans[d].innerLimit};
+  test.filter.AddReadBytes(test.readFrom, test.readEnd);
+  return test;
+}
+
+// Whether the record `target` that the test reaches fails its filter; nothing when there is
+// no such record (no link, past the limit, absent, or cut short under the view).
+inline std::optional<bool> LinkedRecordFails(const LinkedTest& test, std::uint32_t target) {
+  if (target == 0 || (test.limit != 0 && target > test.limit)) return std::nullopt;
+  const std::span<const std::byte> bytes = ReadRecView(test.file, target);
   if (bytes.empty()) return std::nullopt;
   // Linked records tend to follow the records that name them (a split's header): those a
   // few records on are asked for now.
-  filter.Prefetch(bytes.data() + kLinkedAhead * bytes.size());
-  const bool fails = !filter.Passes(bytes);
-  if (ViewCutShort(file)) return std::nullopt;
+  if (test.readEnd > test.readFrom) {
+    const std::byte* ahead = bytes.data() + kLinkedAhead * bytes.size();
+    for (std::uint32_t at = test.readFrom; at < test.readEnd; at += 64) PrefetchBytes(ahead + at, 1);
+    PrefetchBytes(ahead + test.readEnd - 1, 1);
+  }
+  const bool fails = !test.filter.Passes(bytes);
+  if (ViewCutShort(test.file)) return std::nullopt;
   return fails;
 }
 
@@ -223,8 +243,7 @@ inline std::optional<bool> LinkedRecordFails(DataFile& file, RecordFilter& filte
 // verdict kept; false when there is no such record.
 bool TestLinkedRecord(StatementExecution& ex, std::size_t d, std::uint32_t target) {
   ScanState& s = ex.scans[d];
-  const std::optional<bool> fails = LinkedRecordFails(ex.connection().files[ex.tables[d + 1].table->dataFile],
-                                                      *ex.scans[d + 1].recordFilter, s.innerLimit, target);
+  const std::optional<bool> fails = LinkedRecordFails(LinkedTestOf(ex, d), target);
   if (!fails) return false;
   s.innerTested = target;
   s.innerFailed = *fails;
@@ -308,14 +327,13 @@ std::uint32_t LeaveOnLinks(StatementExecution& ex, std::size_t d, DataFile& file
   };
   std::uint32_t tested = s.innerTested;
   bool failed = s.innerFailed;
-  DataFile& innerFile = ex.connection().files[inner.table->dataFile];
-  RecordFilter& innerFilter = *ex.scans[d + 1].recordFilter;
+  const LinkedTest test = LinkedTestOf(ex, d);
   for (const std::byte* record = run.data(); record != run.data() + run.size(); record += length) {
     PrefetchBytes(record + kLinkRecordsAhead * length + at, 4);
     const std::uint32_t target = FieldU32({record + at, 4}, 0);
     bool known = true;  // a linked record there, with its verdict
     if (target != tested || target == 0) {
-      const std::optional<bool> fails = LinkedRecordFails(innerFile, innerFilter, s.innerLimit, target);
+      const std::optional<bool> fails = LinkedRecordFails(test, target);
       known = fails.has_value();
       if (known) {
         s.innerTested = tested = target;
