@@ -25,9 +25,10 @@ bool BeingExploded(const TableContext& t, std::uint32_t record) {
 }
 
 void Load(TableContext& t, std::span<const std::byte> record) {
-  const std::size_t n = std::min(record.size(), t.record.size());
+  const std::size_t end = std::min<std::size_t>(t.record.size(), t.explosion.loadEnd);
+  const std::size_t n = std::min(record.size(), end);
   std::memcpy(t.record.data(), record.data(), n);
-  std::memset(t.record.data() + n, 0, t.record.size() - n);
+  std::memset(t.record.data() + n, 0, end - n);
 }
 
 // Descends into the component of the current slot, whose record is given.

@@ -76,6 +76,9 @@ struct ComponentExplosion {
   std::uint32_t bufferRecord = 0;  // the record in the buffer below level 0
   std::uint32_t row = 0;           // the row's place in its assembly's explosion, from 0
   std::string assembly;            // the code of the assembly at level 0
+  // The bytes of a sub-assembly's record loaded into the buffer, [0, loadEnd): those the
+  // statement reads of each record (set by the scan), else all of it.
+  std::uint32_t loadEnd = UINT32_MAX;
 };
 
 struct TableContext {

@@ -55,7 +55,7 @@ class Makeup {
     // The item's slots are kept apart: the walk below reads other records of the file.
     if (slots_.size() < path_.size()) slots_.resize(path_.size());
     std::vector<std::byte>& slots = slots_[path_.size() - 1];
-    slots.assign(view.begin(), view.begin() + static_cast<std::ptrdiff_t>(std::min(view.size(), kSlotsEnd)));
+    slots.assign(view.begin(), view.begin() + static_cast<std::ptrdiff_t>(std::min(view.size(), sf::kComponentSlotsEnd)));
     double m = 0;
     bool counted = false;
     for (std::size_t k = 0; k < sf::kComponentSlots; ++k) {
@@ -87,7 +87,6 @@ class Makeup {
 
   ComputeContext& cx_;
   DataFile& stock_;
-  static constexpr std::size_t kSlotsEnd = sf::kComponentQty + 8 * sf::kComponentSlots;
   std::vector<std::uint32_t> path_;
   std::deque<std::vector<std::byte>> slots_;  // by depth; growing keeps the outer ones in place
   std::unordered_map<std::uint32_t, double> known_;
@@ -148,6 +147,11 @@ StockItemRef FindStockItem(ComputeContext& cx, std::string_view code) {
   std::array<std::byte, sf::kCodeLength> key{};
   EncodeTextKey(code, key);
   return cache.Store(code, ItemAt(files, IndexLookup(files, kStockLookup, key, {}).record));
+}
+
+bool ReadsCodeAndSlots(const FieldContext& field) {
+  return field.compute == AssemblyCode || field.compute == ComponentCode || field.compute == ComponentCodeIndent ||
+         field.compute == ComponentQuantity || field.compute == ComponentLevel;
 }
 
 void HasNoComponent(FieldComputation& c) { c.SetNumber(AnySlotUsed(c.Record()) ? 0 : 1); }

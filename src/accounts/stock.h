@@ -29,6 +29,10 @@ bool NextComponentRow(ComputeContext& cx, TableContext& comp);
 // to row `row` of its explosion (ComponentExplosion::row, which the locator keeps).
 void SeekComponentRow(ComputeContext& cx, TableContext& comp, std::uint32_t row);
 
+// Whether the field is one of STOCK_COMP's explosion columns, which read no more of the record
+// in the buffer than the item's code and component slots: [0, kComponentSlotsEnd).
+bool ReadsCodeAndSlots(const FieldContext& field);
+
 void AssemblyCode(FieldComputation& c);         // 111
 void ComponentCode(FieldComputation& c);        // 112
 void ComponentCodeIndent(FieldComputation& c);  // 113

@@ -17,6 +17,7 @@ namespace stock_field {
 inline constexpr std::size_t kCode = 0, kCodeLength = 31;
 inline constexpr std::size_t kComponents = 153, kComponentLength = 31, kComponentQty = 2550;
 inline constexpr std::size_t kComponentSlots = 50;
+inline constexpr std::size_t kComponentSlotsEnd = kComponentQty + 8 * kComponentSlots;  // past the quantities
 inline constexpr std::size_t kIgnoreStockLevel = 3870;  // byte: non-zero ignores stock levels
 inline constexpr std::size_t kLastPurchasePrice = 5308, kQtyInStock = 5324, kQtyAllocated = 5340;
 inline constexpr std::size_t kFirstTransaction = 5364;

@@ -451,6 +451,34 @@ std::uint32_t SkipSplitsWithoutRows(StatementExecution& ex, std::size_t d, std::
   return n;
 }
 
+// STOCK_COMP, a table read along no chain and with no record traced: from record n on, the
+// first stock item with a component in its first slot or that cannot be read here. The items
+// before it give no row and are passed over uncounted, as FilterRecord passes them over;
+// their slots are looked at where they lie.
+std::uint32_t SkipItemsWithoutComponents(StatementExecution& ex, std::size_t d, std::uint32_t n) {
+  const TableContext& t = ex.tables[d];
+  const ScanState& s = ex.scans[d];
+  if (t.linkKind != kNotLinked || ex.traceDataBuffer || RecordReadsTraced()) return n;
+  DataFile& file = ex.connection().files[t.table->dataFile];
+  for (; n != 0 && (s.recordLimit == 0 || n <= s.recordLimit); n = NextCursorRecord(ex, d, n)) {
+    const std::span<const std::byte> item = ReadRecView(file, n);
+    if (item.size() < t.record.size() || LeadingComponentSlots(item) != 0 || ViewCutShort(file)) break;
+    ex.signals.ThrowIfCancelled(nullptr);
+  }
+  return n;
+}
+
+// From record n on, the first record of table d that may give a row, where records that give
+// none are known from their bytes: AUDIT_VAT's splits that fail their stored columns' tests,
+// STOCK_COMP's items without components.
+std::uint32_t SkipRecordsWithoutRows(StatementExecution& ex, std::size_t d, std::uint32_t n) {
+  switch (ex.tables[d].table->tableNumber) {
+    case tn::kAuditVat: return SkipSplitsWithoutRows(ex, d, n);
+    case tn::kStockComp: return SkipItemsWithoutComponents(ex, d, n);
+    default: return n;
+  }
+}
+
 // Whether table d may keep what it made of a record when the next pass over it starts on
 // the same record (the header of the next split): a table after the first, without record
 // rules, whose fields depend on nothing but its record, evaluated by depth, and with no trace
@@ -473,18 +501,23 @@ void SetRecordCopy(StatementExecution& ex, std::size_t d) {
   ScanState& s = ex.scans[d];
   s.copyFrom = 0;
   s.copyEnd = UINT32_MAX;
-  const TableContext& t = ex.tables[d];
-  if (s.recordRules || ex.traceDataBuffer || t.linkKind != kNotLinked) return;
+  TableContext& t = ex.tables[d];
+  t.explosion.loadEnd = UINT32_MAX;
+  // STOCK_COMP's rules read an item's code and component slots, and so do its explosion's
+  // columns; a sub-assembly is loaded into the buffer as far as the record is copied.
+  const bool explosion = t.table->tableNumber == tn::kStockComp;
+  if ((s.recordRules && !explosion) || ex.traceDataBuffer || t.linkKind != kNotLinked) return;
   for (const TableContext& other : ex.tables) {
     if (other.partner == d && other.linkKind != kNotLinked) return;
   }
-  std::uint32_t from = UINT32_MAX;
-  std::uint32_t end = 0;
+  std::uint32_t from = explosion ? 0 : UINT32_MAX;
+  std::uint32_t end = explosion ? std::uint32_t{stock_field::kComponentSlotsEnd} : 0;
   for (std::uint16_t index : ex.fieldsOfTable[d]) {
     const FieldContext& field = ex.fields[index];
     const CatalogColumn& column = *field.column;
     std::uint32_t first = column.offset;
     if (column.IsComputed()) {
+      if (explosion && ReadsCodeAndSlots(field)) continue;
       if (field.reads == RecordBytes::Whole) return;
       if (field.reads == RecordBytes::TypeAndSource) first = 0;
     }
@@ -493,6 +526,7 @@ void SetRecordCopy(StatementExecution& ex, std::size_t d) {
   }
   s.copyFrom = from < end ? from : 0;
   s.copyEnd = end;
+  if (explosion) t.explosion.loadEnd = end;
 }
 
 bool SetsSatisfied(const StatementExecution& ex) {
@@ -659,7 +693,7 @@ bool NextSourceRecord(StatementExecution& ex, std::size_t d, std::uint32_t& n) {
     n = SkipRejected(ex, d, n);
     tested = true;
   }
-  if (!stay) n = SkipSplitsWithoutRows(ex, d, n);
+  if (!stay && s.recordRules) n = SkipRecordsWithoutRows(ex, d, n);
   while (true) {
     if (!stay) {
       if (n == 0) return false;
@@ -687,7 +721,7 @@ bool NextSourceRecord(StatementExecution& ex, std::size_t d, std::uint32_t& n) {
     stay = false;
     tested = false;
     t.subRow = 0;
-    n = SkipSplitsWithoutRows(ex, d, NextCursorRecord(ex, d, n));
+    n = SkipRecordsWithoutRows(ex, d, NextCursorRecord(ex, d, n));
   }
   if (ex.stmt.locatorRows) {
     // An item keeps its memo offset, an explosion row its place in its assembly's explosion.

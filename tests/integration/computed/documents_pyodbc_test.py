@@ -8,6 +8,7 @@ materials that contain themselves, which must end.
 Usage: documents_pyodbc_test.py DRIVER_LIBRARY MKCOMPANY WORK_DIR
 """
 
+import datetime
 import json
 import os
 import sys
@@ -96,7 +97,8 @@ FIXTURE = {
         stock("BOLT", QTY_IN_STOCK=10, LAST_PURCHASE_PRICE=4),
         stock("NUT", QTY_IN_STOCK=0, LAST_PURCHASE_PRICE=1.25),
         # The explosion example: X takes Y (2) and Z; Y takes W (3).
-        stock("X", [("Y", 2), ("Z", 1)]), stock("Y", [("W", 3)]), stock("Z"), stock("W"),
+        stock("X", [("Y", 2), ("Z", 1)], RECORD_MODIFY_DATE="2022-01-02"),
+        stock("Y", [("W", 3)], RECORD_MODIFY_DATE="2023-05-06"), stock("Z"), stock("W"),
         # What X1 can be made in: Y1 (2 each, 10 in stock, 1 allocated), Z1 (3 each, 7 in stock).
         stock("X1", [("Y1", 2), ("Z1", 3)]), stock("Y1", QTY_IN_STOCK=10, QTY_ALLOCATED=1),
         stock("Z1", QTY_IN_STOCK=7),
@@ -291,6 +293,14 @@ class Stock(Documents):
         deep = self.explosion("L00")
         self.assertEqual([(r[2], r[4]) for r in deep[10:]],
                          [(10, " " * 20 + "L11"), (11, " " * 22 + "L12"), (12, " " * 22 + "L13")])
+
+    def test_stored_columns_of_the_item_in_the_buffer(self):
+        # A component's row shows the stored columns of the item whose slot lists it: the
+        # assembly at level 0, the sub-assembly below it, the assembly again once it is back.
+        self.assertEqual(self.rows("SELECT COMPONENT_CODE, COMPONENT_LEVEL, RECORD_MODIFY_DATE FROM STOCK_COMP "
+                                   "WHERE ASSEMBLY_CODE = 'X'"),
+                         [("Y", 0, datetime.datetime(2022, 1, 2)), ("W", 1, datetime.datetime(2023, 5, 6)),
+                          ("Z", 0, datetime.datetime(2022, 1, 2))])
 
     def test_every_assembly_explodes_in_index_order(self):
         # Items without components give no rows; sub-assemblies give their own explosion too.
