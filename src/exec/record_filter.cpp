@@ -129,6 +129,7 @@ void RecordFilter::BindValues() {
     c.value.data = c.bytes.data();
     c.value.lengthIndicator = &c.length;
   }
+  oneDate_ = comparisons_.size() == 1 && comparisons_.front().word == Comparison::Word::Date;
 }
 
 std::optional<RecordFilter> RecordFilter::ForConjuncts(StatementExecution& ex, std::size_t d) {
@@ -186,9 +187,7 @@ bool RecordFilter::PassesComparisons(std::span<const std::byte> record) {
         c.value.data = const_cast<std::byte*>(at);  // only read
         x = null ? 0 : ComparedNumber(node.result.sqlType, c.value);
       }
-      const bool holds = c.column == 0 ? ComparisonHolds(c.rule, null, c.constantNull, x - c.constant)
-                                       : ComparisonHolds(c.rule, c.constantNull, null, c.constant - x);
-      if (!holds) return false;
+      if (!NumberHolds(c, null, x)) return false;
       continue;
     }
     const char* stored = reinterpret_cast<const char*>(record.data() + column.offset);

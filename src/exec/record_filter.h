@@ -10,6 +10,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <optional>
 #include <span>
 #include <string>
@@ -37,7 +38,16 @@ class RecordFilter {
   bool Tests() const { return !comparisons_.empty(); }
 
   // Whether the record's bytes pass every comparison.
-  bool Passes(std::span<const std::byte> record) { return comparisons_.empty() || PassesComparisons(record); }
+  bool Passes(std::span<const std::byte> record) {
+    if (comparisons_.empty()) return true;
+    if (oneDate_) {
+      // The usual filter of a whole pass, a date against a literal: taken here.
+      std::uint16_t day = 0;
+      std::memcpy(&day, record.data() + comparisons_.front().stored->offset, sizeof day);
+      return NumberHolds(comparisons_.front(), day == 0, day);
+    }
+    return PassesComparisons(record);
+  }
 
   // Makes every node of the condition true, as it is for every record that passes.
   void MarkPassed() const;
@@ -77,6 +87,11 @@ class RecordFilter {
   };
 
   bool PassesComparisons(std::span<const std::byte> record);
+  // Whether a comparison of a number holds for the column's value x (or NULL).
+  static bool NumberHolds(const Comparison& c, bool null, double x) {
+    return c.column == 0 ? ComparisonHolds(c.rule, null, c.constantNull, (null ? 0 : x) - c.constant)
+                         : ComparisonHolds(c.rule, c.constantNull, null, c.constant - (null ? 0 : x));
+  }
   bool AddComparisons(StatementExecution& ex, const ValueRecord& condition, std::size_t& nodes);
   // Adds the comparison of a stored column of table d with a literal or parameter; false
   // when the node is not one.
@@ -89,6 +104,7 @@ class RecordFilter {
 
   std::uint16_t tableNumber_ = 0;
   std::vector<Comparison> comparisons_;
+  bool oneDate_ = false;  // the one comparison is of a two-byte date (Comparison::Word::Date)
   std::vector<ExprNode*> nodes_;  // every node of the condition
 };
 
