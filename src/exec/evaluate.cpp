@@ -99,11 +99,52 @@ std::uint32_t CopyLength(const StatementExecution& ex, const ValueRecord& v) {
   return std::min<std::uint32_t>(v.maxLength, kInlineDataSize);
 }
 
+// Values up to this many bytes are copied and looked through without a library call: two
+// loads and two stores of up to eight bytes each cover any width.
+constexpr std::size_t kShortValue = 16;
+
+template <class Word>
+void CopyOverlapping(std::byte* to, const std::byte* from, std::size_t n) {
+  Word head, tail;
+  std::memcpy(&head, from, sizeof head);
+  std::memcpy(&tail, from + n - sizeof tail, sizeof tail);
+  std::memcpy(to, &head, sizeof head);
+  std::memcpy(to + n - sizeof tail, &tail, sizeof tail);
+}
+
+void CopyValueBytes(std::byte* to, const std::byte* from, std::size_t n) {
+  if (n >= 8 && n <= kShortValue) return CopyOverlapping<std::uint64_t>(to, from, n);
+  if (n >= 4 && n < 8) return CopyOverlapping<std::uint32_t>(to, from, n);
+  if (n >= 2 && n < 4) return CopyOverlapping<std::uint16_t>(to, from, n);
+  if (n == 1) {
+    *to = *from;
+    return;
+  }
+  if (n != 0) std::memcpy(to, from, n);
+}
+
+void ZeroValueBytes(std::byte* to, std::size_t n) {
+  static constexpr std::byte kZeros[kShortValue] = {};
+  if (n <= kShortValue) return CopyValueBytes(to, kZeros, n);
+  std::memset(to, 0, n);
+}
+
 // A text ends at its first NUL within its column, and its trailing blanks go.
 void TrimText(std::byte* value, std::size_t limit) {
   char* text = reinterpret_cast<char*>(value);
-  const void* nul = std::memchr(text, 0, limit);
-  std::size_t n = nul != nullptr ? static_cast<std::size_t>(static_cast<const char*>(nul) - text) : limit;
+  std::size_t n = limit;
+  if (limit <= kShortValue) {
+    // A code or a reference: looked through here rather than by a call.
+    for (std::size_t i = 0; i < limit; ++i) {
+      if (text[i] == '\0') {
+        n = i;
+        break;
+      }
+    }
+  } else {
+    const void* nul = std::memchr(text, 0, limit);
+    if (nul != nullptr) n = static_cast<std::size_t>(static_cast<const char*>(nul) - text);
+  }
   if (n == 0) return;
   while (n > 0 && text[n - 1] == ' ') --n;
   if (n < limit) text[n] = '\0';
@@ -370,8 +411,8 @@ void CopyAggregationColumns(StatementExecution& ex, std::size_t d, bool hasRecor
     }
     std::byte* to = ex.currentRow.data() + col.recordOffset;
     const std::uint32_t n = ex.aggCopyLength[k];
-    std::memcpy(to, ValueData(col), n);
-    if (n < col.maxLength) std::memset(to + n, 0, col.maxLength - n);
+    CopyValueBytes(to, ValueData(col), n);
+    if (n < col.maxLength) ZeroValueBytes(to + n, col.maxLength - n);
     ex.currentIndicators[k] = ValueIndicator(col);
   }
 }

@@ -82,5 +82,36 @@ TEST_F(GroupingTest, KeysComparedWithAToleranceAreSortedNotHashed) {
   ExpectSameEveryWay("SELECT BALANCE, COUNT(*) FROM SALES_LEDGER GROUP BY BALANCE");
 }
 
+// A group shows its first row's values whole, whatever the width of the column: texts that
+// fill their column or stop short of it (the rest of the value's room cleared), numbers.
+class GroupValuesTest : public ExecTest {
+ protected:
+  void SetUp() override {
+    for (int i = 0; i < 6; ++i) {
+      const std::string n = std::to_string(i);
+      company.Append("SALES_LEDGER")
+          .Text("ACCOUNT_REF", i % 2 == 0 ? "ABCDEFG" + n : "AB" + n)
+          .Text("COUNTRY_CODE", i % 3 == 0 ? "G" + n : n)
+          .Text("BANK_SORT_CODE", "10-20-3" + n + (i % 2 == 0 ? "-9" : ""))
+          .Number("DEFAULT_FUND_ID", 70000 + i)
+          .Number("DEPT_NUMBER", 300 + i)
+          .Number("BALANCE", 0.5 + i);
+    }
+    Open();
+  }
+};
+
+TEST_F(GroupValuesTest, AGroupShowsItsValuesWhole) {
+  const Rows rows = Run(
+      "SELECT ACCOUNT_REF, COUNTRY_CODE, BANK_SORT_CODE, DEFAULT_FUND_ID, DEPT_NUMBER, BALANCE, COUNT(*) "
+      "FROM SALES_LEDGER GROUP BY ACCOUNT_REF, COUNTRY_CODE, BANK_SORT_CODE, DEFAULT_FUND_ID, DEPT_NUMBER, BALANCE");
+  EXPECT_EQ(rows, (Rows{{"AB1", "1", "10-20-31", "70001", "301", "1.5", "1"},
+                        {"AB3", "G3", "10-20-33", "70003", "303", "3.5", "1"},
+                        {"AB5", "5", "10-20-35", "70005", "305", "5.5", "1"},
+                        {"ABCDEFG0", "G0", "10-20-30-9", "70000", "300", "0.5", "1"},
+                        {"ABCDEFG2", "2", "10-20-32-9", "70002", "302", "2.5", "1"},
+                        {"ABCDEFG4", "4", "10-20-34-9", "70004", "304", "4.5", "1"}}));
+}
+
 }  // namespace
 }  // namespace corvant::exec_test
