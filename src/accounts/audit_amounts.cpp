@@ -62,10 +62,6 @@ bool IsSignedByType(const TableContext& table, const FieldContext& field) {
          (field.compute == HeaderSignedAmount || (field.compute == SplitSignedAmount && !journal));
 }
 
-double SignedByType(std::span<const std::byte> record, std::size_t offset) {
-  return SignedAmount(FieldDouble(record, offset), RecordType(record), 0);
-}
-
 void SplitSignedAmount(FieldComputation& c) {
   c.SetDouble(SignedAmount(c.SourceDouble(), RecordType(c.Record()), LineOf(c)));
 }

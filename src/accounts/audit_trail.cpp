@@ -4,28 +4,6 @@ namespace corvant {
 
 namespace tt = tran_type;
 
-SignClass SignClassOf(std::uint8_t type) {
-  switch (type) {
-    case tt::kSI: case tt::kPC: case tt::kPP: case tt::kPA: case tt::kPD: case tt::kBR: case tt::kCR:
-    case tt::kJD: case tt::kVR: case tt::kSP:
-      return SignClass::Debit;
-    case tt::kSC: case tt::kSR: case tt::kSA: case tt::kSD: case tt::kPI: case tt::kBP: case tt::kCP:
-    case tt::kJC: case tt::kVP: case tt::kPR:
-      return SignClass::Credit;
-    default:
-      return SignClass::None;
-  }
-}
-
-double SignedAmount(double amount, std::uint8_t type, std::uint32_t line) {
-  SignClass sign = SignClassOf(type);
-  if (line != 0) {
-    if (sign == SignClass::Debit) sign = SignClass::Credit;
-    else if (sign == SignClass::Credit) sign = SignClass::Debit;
-  }
-  return (sign == SignClass::Credit ? -amount : amount) + 0.0;  // never a -0
-}
-
 double BankSigned(double amount, std::uint8_t type) {
   switch (type) {
     case tt::kSI: case tt::kPC: case tt::kPP: case tt::kPA: case tt::kPD: case tt::kBP: case tt::kCP:

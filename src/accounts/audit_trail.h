@@ -37,11 +37,39 @@ inline constexpr std::size_t kNominalLength = 9;
 
 enum class SignClass { Debit, Credit, None };
 
-SignClass SignClassOf(std::uint8_t type);
+constexpr SignClass SignClassOf(std::uint8_t type) {
+  namespace tt = tran_type;
+  switch (type) {
+    case tt::kSI: case tt::kPC: case tt::kPP: case tt::kPA: case tt::kPD: case tt::kBR: case tt::kCR:
+    case tt::kJD: case tt::kVR: case tt::kSP:
+      return SignClass::Debit;
+    case tt::kSC: case tt::kSR: case tt::kSA: case tt::kSD: case tt::kPI: case tt::kBP: case tt::kCP:
+    case tt::kJC: case tt::kVP: case tt::kPR:
+      return SignClass::Credit;
+    default:
+      return SignClass::None;
+  }
+}
+
+// The types of the credit class, one bit each (every type number is below 32).
+inline constexpr std::uint32_t kCreditTypes = [] {
+  std::uint32_t types = 0;
+  for (std::uint8_t type = 0; type < 32; ++type) {
+    if (SignClassOf(type) == SignClass::Credit) types |= std::uint32_t{1} << type;
+  }
+  return types;
+}();
 
 // The amount with its accounting sign: negative for the credit class; on a journal line other
 // than line 0 the debit and credit classes change places.
-double SignedAmount(double amount, std::uint8_t type, std::uint32_t line);
+inline double SignedAmount(double amount, std::uint8_t type, std::uint32_t line) {
+  SignClass sign = SignClassOf(type);
+  if (line != 0) {
+    if (sign == SignClass::Debit) sign = SignClass::Credit;
+    else if (sign == SignClass::Credit) sign = SignClass::Debit;
+  }
+  return (sign == SignClass::Credit ? -amount : amount) + 0.0;  // never a -0
+}
 
 // The amount as the bank sees it: negated for SI, PC, PP, PA, PD, BP, CP, JC, VP and SP.
 double BankSigned(double amount, std::uint8_t type);

@@ -21,8 +21,10 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 #include <span>
 
+#include "accounts/audit_trail.h"
 #include "accounts/compute_context.h"
 #include "accounts/row_context.h"
 
@@ -60,7 +62,14 @@ std::span<const std::uint16_t> FilesReadBy(std::uint16_t code);
 // alone (NET_AMOUNT of a split or header outside the journal tables, whose lines change the
 // sign): its value is then SignedByType of the record's bytes, as the computation gives it.
 bool IsSignedByType(const TableContext& table, const FieldContext& field);
-double SignedByType(std::span<const std::byte> record, std::size_t offset);
+// (SignedAmount of line 0 of the record's type, taken on a record that holds the amount.)
+inline double SignedByType(const std::byte* record, std::size_t offset) {
+  double v;
+  std::memcpy(&v, record + offset, sizeof v);
+  const auto type = std::to_integer<std::uint8_t>(record[0]);
+  const bool credit = type < 32 && ((kCreditTypes >> type) & 1) != 0;
+  return (credit ? -v : v) + 0.0;  // never a -0
+}
 
 // Computes the field for its table's current row. A field without a computation is NULL.
 inline void ComputeField(ComputeContext& cx, FieldContext& field) {

@@ -65,11 +65,12 @@ void RecordAggregates::PlanDirect(StatementExecution& ex) {
   for (const Input& in : inputs_) {
     const ValueRecord& r = aggregates[in.aggregate].result;
     // What Accumulate does with a double of such a column for such an aggregate.
-    if (!in.storedDouble || aggregates[in.aggregate].input.sqlType != kSqlDouble || r.sqlType == kSqlInteger ||
-        (r.aggKind != AggKind::Sum && r.aggKind != AggKind::Avg)) {
+    if (!(in.storedDouble || in.signedByType) || aggregates[in.aggregate].input.sqlType != kSqlDouble ||
+        r.sqlType == kSqlInteger || (r.aggKind != AggKind::Sum && r.aggKind != AggKind::Avg)) {
       return;
     }
     direct[in.aggregate].offset = in.column->offset;
+    direct[in.aggregate].signedByType = in.signedByType;
     direct[in.aggregate].sum = r.aggKind == AggKind::Sum;
   }
   // Every aggregate but COUNT(*) has its input.
@@ -83,7 +84,7 @@ void RecordAggregates::PlanDirect(StatementExecution& ex) {
 
 void RecordAggregates::AddReadBytes(std::uint32_t& from, std::uint32_t& end) const {
   for (const Input& in : inputs_) {
-    from = std::min<std::uint32_t>(from, in.signedByType ? 0 : in.column->offset);
+    from = std::min<std::uint32_t>(from, in.column->offset);
     end = std::max<std::uint32_t>(end, std::uint32_t{in.column->offset} + in.column->length);
   }
 }
@@ -100,7 +101,7 @@ void RecordAggregates::LoadInputs(std::span<const std::byte> record) {
       continue;
     }
     if (in.signedByType) {
-      const double v = SignedByType(record, in.column->offset);
+      const double v = SignedByType(record.data(), in.column->offset);
       std::memcpy(at, &v, sizeof v);
     } else {
       std::memcpy(at, record.data() + in.column->offset, in.column->length);

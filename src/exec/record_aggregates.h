@@ -5,6 +5,7 @@
 // hold: the column's stored bytes, NULL by the stored rules, added in the same order.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <bit>
 #include <cstdint>
@@ -13,6 +14,7 @@
 #include <span>
 #include <vector>
 
+#include "accounts/computed_column.h"
 #include "exec/aggregate.h"
 #include "exec/execute_state.h"
 
@@ -29,14 +31,23 @@ class RecordAggregates {
   // afterwards: what was taken is kept).
   void Load(std::span<const std::byte> record) {
     if (!direct_.empty()) {
-      for (std::size_t i = 0; i < direct_.size(); ++i) std::memcpy(&words_[i], record.data() + direct_[i].offset, 8);
+      for (std::size_t i = 0; i < direct_.size(); ++i) {
+        // A signed amount's value is NULL by the same rule: its eight bytes all 0xFF.
+        if (direct_[i].signedByType) words_[i] = std::bit_cast<std::uint64_t>(SignedByType(record.data(), direct_[i].offset));
+        else std::memcpy(&words_[i], record.data() + direct_[i].offset, 8);
+      }
       return;
     }
     LoadInputs(record);
   }
 
-  // Widens [from, end) to the bytes of a record Load reads.
+  // Widens [from, end) to the bytes of the columns a record's Load reads.
   void AddReadBytes(std::uint32_t& from, std::uint32_t& end) const;
+  // Whether Load also reads the record's type byte at offset 0 (an amount signed by it), which
+  // AddReadBytes leaves out: it lies apart from the amounts.
+  bool ReadsTypeByte() const {
+    return std::any_of(inputs_.begin(), inputs_.end(), [](const Input& in) { return in.signedByType; });
+  }
 
   // Adds the inputs taken last to the aggregates.
   void Accumulate(StatementExecution& ex) const {
@@ -55,13 +66,15 @@ class RecordAggregates {
   }
 
  private:
-  // The usual aggregates, each a COUNT(*) or a SUM or AVG of a stored double with a double
-  // result, taken straight from the record's bytes into the aggregate's accumulator.
+  // The usual aggregates, each a COUNT(*) or a SUM or AVG of a stored double (or an amount
+  // signed by the record's type) with a double result, taken straight from the record's
+  // bytes into the aggregate's accumulator.
   struct Direct {
     ValueRecord* result = nullptr;
     std::uint32_t offset = 0;  // of the double, for a sum or average
     bool countAll = false;
     bool sum = false;  // else an average
+    bool signedByType = false;  // the stored amount signed by the record's type
   };
   static constexpr std::size_t kMostDirect = 8;
   static constexpr std::uint64_t kStoredNullDouble = ~std::uint64_t{0};  // all bytes 0xFF

@@ -835,13 +835,15 @@ bool ScanWholeTable(StatementExecution& ex, std::uint32_t limit) {
   // tests read (and the aggregates of the records that pass); else those a row is made of.
   std::uint32_t readFrom = s.copyFrom;
   std::uint32_t readEnd = std::min<std::uint32_t>(t.table->recordLength, s.copyEnd);
-  if (filter->Tests() || topKey) {
+  if (filter->Tests() || topKey || aggregates) {
     readFrom = UINT32_MAX;
     readEnd = 0;
     filter->AddReadBytes(readFrom, readEnd);
     if (topKey) topKey->AddReadBytes(readFrom, readEnd);
     if (aggregates) aggregates->AddReadBytes(readFrom, readEnd);
   }
+  // An amount signed by its record's type reads the type byte too, apart from the rest.
+  const bool typeByte = aggregates && aggregates->ReadsTypeByte();
   DataFile& file = ex.connection().files[t.table->dataFile];
   std::atomic<std::uint32_t>& read = ex.signals.Counters()[progress::kFirstTableRead];
   const std::size_t length = t.table->recordLength;
@@ -865,6 +867,7 @@ bool ScanWholeTable(StatementExecution& ex, std::uint32_t limit) {
         if (readEnd > readFrom) {
           PrefetchAhead(record.data() + readFrom, readEnd - readFrom, length, kAggregateRecordsAhead);
         }
+        if (typeByte) PrefetchBytes(record.data() + kAggregateRecordsAhead * length, 1);
         const bool passes = filter->Passes(record);
         if (passes) aggregates->Load(record);
         if (ViewCutShort(file)) {
@@ -890,6 +893,7 @@ bool ScanWholeTable(StatementExecution& ex, std::uint32_t limit) {
       const std::span<const std::byte> record = run.subspan(k * length, length);
       // What is read of a record further on is asked for first.
       if (readEnd > readFrom) PrefetchAhead(record.data() + readFrom, readEnd - readFrom, length);
+      if (typeByte) PrefetchBytes(record.data() + kRecordsAhead * length, 1);
       const bool passes = filter->Passes(record);
       // A selected record that a row limit cannot keep needs nothing more.
       const std::byte* last = passes && topKey ? ex.topRows->Last() : nullptr;
