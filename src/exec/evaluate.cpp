@@ -151,7 +151,10 @@ void TrimText(std::byte* value, std::size_t limit) {
 }
 
 bool AllBytes(const std::byte* at, std::size_t n, std::byte b) {
-  if (n == 8 && b == std::byte{0xFF}) return LoadAs<std::uint64_t>(at) == ~std::uint64_t{0};  // a double
+  if (b == std::byte{0xFF} && n >= 8 && n <= 16) {
+    // A double, or a code or reference: two words that overlap cover it.
+    return (LoadAs<std::uint64_t>(at) & LoadAs<std::uint64_t>(at + n - 8)) == ~std::uint64_t{0};
+  }
   for (std::size_t i = 0; i < n; ++i) {
     if (at[i] != b) return false;
   }

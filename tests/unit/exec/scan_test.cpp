@@ -63,6 +63,19 @@ TEST_F(ScanTest, StoredNullRulesAndNullComparisons) {
   EXPECT_EQ(Run("SELECT COUNT(INV_REF), COUNT(*) FROM AUDIT_HEADER"), (Rows{{"1", "2"}}));
 }
 
+// A text is NULL when every one of its bytes is 0xFF, the last as much as the first.
+TEST_F(ScanTest, AStoredNullTextIsAllItsBytes0xFF) {
+  const std::uint16_t at = FindColumn(*FindCatalogTable("SALES_LEDGER"), "ACCOUNT_REF")->offset;
+  company.Append("SALES_LEDGER").Fill(at, 9, 0xFF);
+  company.Append("SALES_LEDGER").Fill(at, 8, 0xFF);      // its last byte is 0
+  company.Append("SALES_LEDGER").Fill(at + 1, 8, 0xFF);  // its first byte is 0: an empty text
+  company.Append("SALES_LEDGER").Text("ACCOUNT_REF", "A1");
+  Open();
+  EXPECT_EQ(Run("SELECT COUNT(*), COUNT(ACCOUNT_REF) FROM SALES_LEDGER WHERE ACCOUNT_REF IS NULL"),
+            (Rows{{"1", "0"}}));
+  EXPECT_EQ(Run("SELECT COUNT(*) FROM SALES_LEDGER WHERE ACCOUNT_REF IS NOT NULL"), (Rows{{"3"}}));
+}
+
 TEST_F(ScanTest, ComputedColumnsNeverShowTheStoredBytes) {
   company.Append("AUDIT_HEADER").Put<std::uint32_t>(204, 77).Put<std::uint8_t>(0, 1);
   Open();
