@@ -4,7 +4,8 @@
 
 RESULT_DIR holds floor.tsv (bench_queries_floor), c.tsv (bench_queries_client), paydate.tsv
 (the aged debtors with a payment date, our driver alone), py.tsv (pyodbc_client.py,
-optional) and big.tsv (the 10-million-row runs, optional). In c.tsv and
+optional), py-trivial.tsv (pyodbc_client.py over our driver and the trivial one, optional)
+and big.tsv (the 10-million-row runs, optional). In c.tsv and
 py.tsv connection 1 is our driver and connection 2 SQLite's; big.tsv has one line per run:
 NAME ROWS MS PEAK_RSS_KB PEAK_ANON_KB PEAK_FILE_KB STATUS.
 """
@@ -33,6 +34,9 @@ TARGET_RATIOS = {
     "all_rows": 0.3,
 }
 ALL_ROWS_MS = 300.0  # a million rows to the C client, at most
+# Rows to pyodbc from our driver against as many from the trivial driver: at most 1.2x.
+TRIVIAL_QUERIES = ("all_rows", "order_by_all")
+TRIVIAL_RATIO = 1.2
 
 
 def read_tsv(path):
@@ -94,6 +98,29 @@ def print_client(title, table):
     print()
 
 
+def print_trivial(trivial, py):
+    """pyodbc over our driver and over the trivial one (runs alternating), SQLite's from py.tsv."""
+    if not trivial:
+        return
+    print("pyodbc's own cost: our driver against the trivial one (counted rows of the same four columns):")
+    print(f"  {'query':<23}{'rows':>9}  {'corvant ms':>11}  {'trivial ms':>11}  {'sqlite ms':>10}  {'ratio':>6}  target")
+    for name in TRIVIAL_QUERIES:
+        ours, theirs = trivial.get(name, {}).get("1"), trivial.get(name, {}).get("2")
+        if not ours or not theirs:
+            continue
+        sqlite = py.get(name, {}).get("2")
+        o, t = ms(ours[1]), ms(theirs[1])
+        s = ms(sqlite[1]) if sqlite else None
+        ratio = o / t if o is not None and t else None
+        target = "-" if ratio is None else f"<={TRIVIAL_RATIO:g} " + ("met" if ratio <= TRIVIAL_RATIO else "missed")
+        rows = "same rows" if ours[0] == theirs[0] else f"rows differ ({ours[0]} / {theirs[0]})"
+        print(f"  {name:<23}{ours[0]:>9}  {fmt(o):>11}  {fmt(t):>11}  {fmt(s):>10}  {fmt(ratio):>6}  {target:<12} {rows}")
+        for connection, who in ((ours, "corvant"), (theirs, "trivial")):
+            if connection[4] != "ok":
+                print(f"      {who}: {connection[4]}")
+    print()
+
+
 def ratio_line(table, analysis, stored, note):
     a, b = table.get(analysis, {}).get("1"), table.get(stored, {}).get("1")
     if not (a and b and a[4] == "ok" and b[4] == "ok"):
@@ -110,6 +137,7 @@ def main():
     py = by_query(read_tsv(os.path.join(directory, "py.tsv")))
     big = read_tsv(os.path.join(directory, "big.tsv"))
     paydate = by_query(read_tsv(os.path.join(directory, "paydate.tsv")))
+    trivial = by_query(read_tsv(os.path.join(directory, "py-trivial.tsv")))
 
     print(f"Query benchmark: {splits} splits; medians of {runs} runs after a warm-up, best in brackets;")
     print("ratio = corvant / sqlite, against each query's target; answers compares rows and a checksum of the values.")
@@ -124,6 +152,8 @@ def main():
         print()
     print_client("C client (SQLExecDirect, SQLBindCol on every column, SQLFetch every row):", c)
     print_client("pyodbc (cursor.execute, fetchall):", py)
+
+    print_trivial(trivial, py)
 
     print("Targets:")
     if floor_ms:
@@ -142,6 +172,12 @@ def main():
     for analysis, stored in ANALYSIS_PAIRS:
         ratio_line(c, analysis, stored, "")
     ratio_line(paydate, "aged_debtors", "aged_debtors_stored", ", with PYMTDATE")
+    for name in TRIVIAL_QUERIES:
+        ours, theirs = trivial.get(name, {}).get("1"), trivial.get(name, {}).get("2")
+        if ours and theirs and ours[4] == "ok" and theirs[4] == "ok":
+            factor = float(ours[1]) / float(theirs[1])
+            print(f"  pyodbc within {TRIVIAL_RATIO:g}x its cost over the trivial driver: {name} {factor:.2f}x "
+                  f"({'met' if factor <= TRIVIAL_RATIO else 'missed'})")
     ours = c.get(ROWS_QUERY, {}).get("1")
     if ours and ours[4] == "ok":
         limit = ALL_ROWS_MS * int(ours[0]) / 1e6

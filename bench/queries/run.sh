@@ -39,9 +39,9 @@ while [ $# -gt 0 ]; do
   esac
 done
 build=$(cd "$build" && pwd)
-for program in corvant-mkcompany libcorvantodbc.so bench_queries_client bench_queries_loader bench_queries_floor; do
+for program in corvant-mkcompany libcorvantodbc.so bench_queries_client bench_queries_loader bench_queries_floor bench_trivial_driver.so; do
   [ -e "$build/$program" ] || {
-    echo "no $build/$program: cmake --build $build --target corvantodbc corvant-mkcompany bench_queries_client bench_queries_loader bench_queries_floor" >&2
+    echo "no $build/$program: cmake --build $build --target corvantodbc corvant-mkcompany bench_queries_client bench_queries_loader bench_queries_floor bench_trivial_driver" >&2
     exit 1
   }
 done
@@ -80,6 +80,8 @@ printf '[Corvant]\nDescription=Corvant ODBC driver\nDriver=%s\n' "$build/libcorv
 odbcinst -i -d -f "$template" >/dev/null
 printf '[SQLite3]\nDescription=SQLite3 ODBC driver\nDriver=%s\n' "$sqlite_driver" >"$template"
 odbcinst -i -d -f "$template" >/dev/null
+printf '[BenchTrivial]\nDescription=The benchmark'"'"'s trivial driver\nDriver=%s\n' "$build/bench_trivial_driver.so" >"$template"
+odbcinst -i -d -f "$template" >/dev/null
 printf '[CorvantBench]\nDriver=Corvant\nDataPathname=%s\n' "$company" >"$template"
 odbcinst -i -s -l -f "$template" >/dev/null
 printf '[SQLiteBench]\nDriver=SQLite3\nDatabase=%s\n' "$database" >"$template"
@@ -90,6 +92,8 @@ rm -f "$template"
 # 19723, 31 December 2023), which walks the allocations of every header's splits.
 ours="DSN=CorvantBench;UID=MANAGER;PWD=;AGEDDATE=19814"
 theirs="DSN=SQLiteBench"
+# The trivial driver answers every statement with as many counted rows of all_rows' columns.
+trivial="DRIVER=BenchTrivial;ROWS=$splits"
 
 queries=$results/queries.tsv
 sed "s/@MIDDLE@/$(( (splits + 1) / 2 ))/g" "$here/queries.tsv" >"$queries"
@@ -117,6 +121,12 @@ run_client "the C client" "$results/paydate.tsv" "$build/bench_queries_client" -
 if [ "$python" = 1 ]; then
   step "pyodbc, $runs runs of every query on both drivers"
   run_client "the pyodbc client" "$results/py.tsv" /usr/bin/python3 "$here/pyodbc_client.py" --runs "$runs" --limit "$limit" "$queries" "$ours" "$theirs"
+  # pyodbc's own cost per row: the rows of all_rows and order_by_all from our driver against
+  # as many from a driver that only counts, runs alternating.
+  step "pyodbc, $runs runs of all_rows and order_by_all on our driver and the trivial one"
+  grep -E '^(all_rows|order_by_all)	' "$queries" | cut -f 1,2 >"$results/trivial-queries.tsv"
+  run_client "the pyodbc client" "$results/py-trivial.tsv" /usr/bin/python3 "$here/pyodbc_client.py" --runs "$runs" \
+    --limit "$limit" "$results/trivial-queries.tsv" "$ours" "$trivial"
 fi
 
 # Peak memory of the C client while our driver returns every split of a big company, once
