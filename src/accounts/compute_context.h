@@ -12,6 +12,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -19,6 +20,7 @@
 #include "accounts/company_data.h"
 #include "accounts/row_context.h"
 #include "accounts/stock_item_cache.h"
+#include "accounts/vat_rules.h"
 #include "connect/connection.h"
 #include "files/record_field.h"
 
@@ -84,6 +86,16 @@ struct ComputeContext {
   std::string cisControlNominal;
   bool cisControlNominalRead = false;
   StockItemCache stockItems;  // stock items by code (accounts/stock_record.h FindStockItem)
+  // What the VAT analysis takes of the company record and the tax code table, once for the
+  // scan (accounts/vat_analysis.cpp VatRowsOf), with the last header whose word it read.
+  struct VatFacts {
+    VatCompany company;
+    std::array<VatTaxCode, kTaxCodeCount> codes;
+    std::uint16_t headerFile = 0;
+    std::uint32_t header = 0;  // 0: none
+    bool suppressed = false;
+  };
+  std::optional<VatFacts> vatFacts;
 
   // The records of a company file as the execution first counted them, for the chain walks
   // that run for every record of a scan (a file's size is then asked once, not per walk).
@@ -104,6 +116,7 @@ struct ComputeContext {
     cisControlNominalRead = false;
     recordCounts.fill(kNotCounted);
     stockItems.Clear();
+    vatFacts.reset();
   }
   const ReportValues& Report() const { return connection->report; }
 

@@ -94,20 +94,31 @@ bool SameAccount(std::string_view nominal, std::string_view account) {
 // The suppression word of the header of the split whose bytes are `split` (the table's record,
 // or one that VatRowsOf counts): from the header the table keeps for its columns, else read
 // where it lies (a header that cannot be read suppresses nothing).
-bool HeaderSuppressed(const ComputeContext& cx, const TableContext& t, std::span<const std::byte> split) {
+bool HeaderSuppressed(ComputeContext& cx, const TableContext& t, std::span<const std::byte> split) {
   if (t.needs.splitHeader != SplitHeaderSource::None) return FieldU16(SplitHeader(cx, t), kHeaderSuppressed) != 0;
   const std::uint16_t file = t.table->tableNumber == table_number::kAuditHistoryJournal ||
                                      t.table->tableNumber == table_number::kAuditHistorySplit
                                  ? file_id::kHistoryHeader
                                  : file_id::kHeader;
-  const std::span<const std::byte> header = ReadRecView(cx.connection->files[file], FieldU32(split, sf::kHeader));
+  // The splits of a header follow one another: the word of the one read last is kept.
+  const std::uint32_t number = FieldU32(split, sf::kHeader);
+  if (cx.vatFacts && number != 0 && number == cx.vatFacts->header && file == cx.vatFacts->headerFile) {
+    return cx.vatFacts->suppressed;
+  }
+  const std::span<const std::byte> header = ReadRecView(cx.connection->files[file], number);
   // The headers of the splits that follow lie a few records on, about one to every two
   // splits: the word is asked for there now, so that it is in the cache when they come (a
   // hint never faults, even past the end of the file's mapping).
 #if defined(__GNUC__)
   if (!header.empty()) __builtin_prefetch(header.data() + kHeadersAhead * header.size() + kHeaderSuppressed);
 #endif
-  return FieldU16(header, kHeaderSuppressed) != 0;
+  const bool suppressed = FieldU16(header, kHeaderSuppressed) != 0;
+  if (cx.vatFacts) {
+    cx.vatFacts->headerFile = file;
+    cx.vatFacts->header = header.empty() ? 0 : number;
+    cx.vatFacts->suppressed = suppressed;
+  }
+  return suppressed;
 }
 
 VatSplit SplitOf(ComputeContext& cx, const TableContext& t, std::span<const std::byte> split, const VatCompany& company) {
@@ -118,7 +129,8 @@ VatSplit SplitOf(ComputeContext& cx, const TableContext& t, std::span<const std:
   s.deleted = FieldU16(split, kSplitDeleted) != 0;
   s.suppressed = HeaderSuppressed(cx, t, split);
   s.reconciled = ByteAt(split, kSplitReconciled) != 0;
-  s.code = TaxCodeOf(*cx.company, FieldU32(split, kSplitTaxCode));
+  const std::uint32_t code = FieldU32(split, kSplitTaxCode);
+  s.code = cx.vatFacts && code < kTaxCodeCount ? cx.vatFacts->codes[code] : TaxCodeOf(*cx.company, code);
   if (!s.code.present) return s;  // outside the return whatever its account
   // The rules look at the split's account only for journals, for flat-rate schemes and for
   // the CIS purchase credits and journals: other splits are spared the comparisons.
@@ -190,8 +202,12 @@ void VatRowCount(ComputeContext& cx, TableContext& vat) {
 }
 
 std::uint32_t VatRowsOf(ComputeContext& cx, const TableContext& vat, std::span<const std::byte> split) {
-  const VatCompany company = CompanyOf(cx);
-  return VatRowCountOf(SplitOf(cx, vat, split, company), company);
+  if (!cx.vatFacts) {
+    ComputeContext::VatFacts& facts = cx.vatFacts.emplace();
+    facts.company = CompanyOf(cx);
+    for (std::uint32_t code = 0; code < kTaxCodeCount; ++code) facts.codes[code] = TaxCodeOf(*cx.company, code);
+  }
+  return VatRowCountOf(SplitOf(cx, vat, split, cx.vatFacts->company), cx.vatFacts->company);
 }
 
 // Each row's box and amount are kept in the block since the split's first row: the columns

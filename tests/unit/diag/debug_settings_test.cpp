@@ -9,6 +9,8 @@
 #include "diag/debug_settings.h"
 #include "diag/trace.h"
 
+#include <unistd.h>
+
 namespace corvant {
 namespace {
 
@@ -17,7 +19,8 @@ namespace fs = std::filesystem;
 class DebugSettingsTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir_ = fs::temp_directory_path() / ("corv_debug_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+    dir_ = fs::temp_directory_path() / ("corv_debug_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "_" +
+                                        std::to_string(::getpid()));
     fs::remove_all(dir_);
     fs::create_directories(dir_);
   }

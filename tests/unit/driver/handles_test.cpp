@@ -25,7 +25,7 @@ class Handles : public ::testing::Test {
  protected:
   void SetUp() override {
     dir_ = fs::temp_directory_path() / ("corv_handles_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-                                        "_" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+                                        "_" + ::testing::UnitTest::GetInstance()->current_test_info()->name() + "_" + std::to_string(::getpid()));
     fs::remove_all(dir_);
     fs::create_directories(dir_);
     ASSERT_EQ(AllocEnv(&henv_), SQL_SUCCESS);
@@ -34,7 +34,7 @@ class Handles : public ::testing::Test {
   }
   void TearDown() override {
     if (hdbc_ != nullptr) FreeConnect(dbc());
-    FreeEnv(*static_cast<EnvRecord*>(henv_));
+    if (henv_ != nullptr) FreeEnv(*static_cast<EnvRecord*>(henv_));
     fs::remove_all(dir_);
   }
   DbcRecord& dbc() { return *static_cast<DbcRecord*>(hdbc_); }

@@ -7,6 +7,8 @@
 #include <filesystem>
 #include <string>
 
+#include <unistd.h>
+
 #include "driver/handle_calls.h"
 #include "driver/handles.h"
 
@@ -17,7 +19,7 @@ class DriverRecords : public ::testing::Test {
   void SetUp() override {
     const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
     dir_ = std::filesystem::temp_directory_path() /
-           ("corv_records_" + std::string(info->test_suite_name()) + "_" + info->name());
+           ("corv_records_" + std::string(info->test_suite_name()) + "_" + info->name() + "_" + std::to_string(::getpid()));
     std::filesystem::remove_all(dir_);
     std::filesystem::create_directories(dir_);
     ASSERT_EQ(AllocEnv(&henv_), SQL_SUCCESS);
@@ -28,8 +30,9 @@ class DriverRecords : public ::testing::Test {
     stmt_ = static_cast<StmtRecord*>(h);
   }
   void TearDown() override {
-    FreeConnect(dbc());
-    FreeEnv(*static_cast<EnvRecord*>(henv_));
+    // Only what SetUp got to: a failure there still runs TearDown.
+    if (hdbc_ != nullptr) FreeConnect(dbc());
+    if (henv_ != nullptr) FreeEnv(*static_cast<EnvRecord*>(henv_));
     std::filesystem::remove_all(dir_);
   }
   DbcRecord& dbc() { return *static_cast<DbcRecord*>(hdbc_); }

@@ -62,7 +62,7 @@ TEST_F(ComputedScanTest, VatRowsOfSplitsThatFailTheirStoredColumnsAreCountedNotM
         .Put(119, 100.0 + i)
         .Put(127, i % 5 == 0 ? 0.0 : 20.0 + i / 4.0)
         .Put<std::uint32_t>(115, codes[i % 7])
-        .Put<std::uint32_t>(175, 1 + i % 12);
+        .Put<std::uint32_t>(175, 1 + (i / 2) % 12);  // pairs of splits share a header
     if (i % 17 == 3) split.Put<std::uint16_t>(207, 1);
   }
   Open();

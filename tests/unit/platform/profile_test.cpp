@@ -9,6 +9,8 @@
 #include "platform/ini_file.h"
 #include "platform/profile.h"
 
+#include <unistd.h>
+
 namespace corvant::platform {
 namespace {
 
@@ -17,7 +19,8 @@ namespace fs = std::filesystem;
 class Profile : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir_ = fs::temp_directory_path() / ("corv_profile_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+    dir_ = fs::temp_directory_path() / ("corv_profile_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "_" +
+                                        std::to_string(::getpid()));
     fs::remove_all(dir_);
     fs::create_directories(dir_);
     setenv("CORVANT_CONFIG_DIR", dir_.c_str(), 1);

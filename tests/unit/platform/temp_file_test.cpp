@@ -20,7 +20,8 @@ namespace fs = std::filesystem;
 class TempFiles : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir_ = fs::temp_directory_path() / ("corv_temp_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+    dir_ = fs::temp_directory_path() / ("corv_temp_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "_" +
+                                        std::to_string(::getpid()));
     fs::remove_all(dir_);
     fs::create_directories(dir_);
   }
