@@ -156,6 +156,14 @@ bool HasRecordRules(const TableContext& t) {
   }
 }
 
+// Whether the cursor of table d finds its next record without its current one: a table read
+// by its own access path, or one linked record (or its partner's own) per parent. A chain takes
+// its next record number from the current record, so a record left unread would break it.
+bool NextRecordWithoutCurrent(const StatementExecution& ex, std::size_t d) {
+  const std::uint16_t kind = ex.tables[d].linkKind;
+  return kind == kNotLinked || kind == 18 || SingleLinkOf(kind).has_value();
+}
+
 // Sets the table's record filter once per execution: the conditions on table d alone, when
 // a record's failing them can change nothing but that nothing more is done with it: no outer
 // join, no record rules (but AUDIT_VAT's, see ScanState::splitFilter), no key range that the
@@ -175,6 +183,7 @@ void PlanRecordFilter(StatementExecution& ex, std::size_t d) {
   }
   const TableEntry& e = ex.stmt.tables[d];
   if (e.inList != kNoIndex || ex.tables[d].table->dataFile == file_id::kChartLayout) return;
+  if (!s.recordRules && !NextRecordWithoutCurrent(ex, d)) return;  // the split filter tests records read
   std::optional<RecordFilter> filter = RecordFilter::ForConjuncts(ex, d);
   if (!filter) return;
   (s.recordRules ? s.splitFilter : s.recordFilter) = std::make_shared<RecordFilter>(std::move(*filter));
@@ -188,7 +197,7 @@ void PlanInnerRejection(StatementExecution& ex, std::size_t d) {
   s.innerPlanned = true;
   s.innerRejects = false;
   s.innerTested = 0;
-  if (d + 1 >= ex.tables.size() || ex.stmt.locatorRows || s.recordRules) return;
+  if (d + 1 >= ex.tables.size() || ex.stmt.locatorRows || s.recordRules || !NextRecordWithoutCurrent(ex, d)) return;
   const TableContext& inner = ex.tables[d + 1];
   const std::optional<SingleLink> link = SingleLinkOf(inner.linkKind);
   if (inner.partner != d || !link) return;
