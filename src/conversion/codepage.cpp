@@ -177,6 +177,12 @@ std::optional<char32_t> FirstUnmappable(std::string_view utf8, const CodePage& c
 
 std::string StoredToUtf16le(std::string_view stored, const CodePage& code_page) {
   std::string out;
+  // Most stored texts are ASCII, which every code page keeps as it is: one unit a byte.
+  if (std::all_of(stored.begin(), stored.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; })) {
+    out.resize(stored.size() * 2);
+    for (std::size_t i = 0; i < stored.size(); ++i) out[2 * i] = stored[i];
+    return out;
+  }
   out.reserve(stored.size() * 2);
   ForEachStoredChar(stored, code_page, [&out](char32_t cp) { AppendUtf16le(out, cp); });
   return out;

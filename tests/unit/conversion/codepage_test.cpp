@@ -47,6 +47,14 @@ TEST(CodePageTest, ClientTextTheCodePageCannotHold) {
 }
 
 TEST(CodePageTest, Utf16le) {
+  // ASCII alone, and ASCII with one byte above it anywhere, in both kinds of code page.
+  const CodePage utf8 = *CodePage::Find(65001);
+  EXPECT_EQ(StoredToUtf16le("", kCp1252), "");
+  EXPECT_EQ(StoredToUtf16le("5000", kCp1252), std::string("5\x00" "0\x00" "0\x00" "0\x00", 8));
+  EXPECT_EQ(StoredToUtf16le(std::string("a\x00" "b", 3), utf8), std::string("a\x00\x00\x00" "b\x00", 6));
+  EXPECT_EQ(StoredToUtf16le("ab\x80", kCp1252), std::string("a\x00" "b\x00\xAC\x20", 6));
+  EXPECT_EQ(StoredToUtf16le("\x80" "ab", kCp1252), std::string("\xAC\x20" "a\x00" "b\x00", 6));
+  EXPECT_EQ(StoredToUtf16le("a\xC3\xA9", utf8), std::string("a\x00\xE9\x00", 4));
   EXPECT_EQ(StoredToUtf16le("\xA3" "A", kCp1252), std::string("\xA3\x00" "A\x00", 4));
   EXPECT_EQ(StoredToUtf16le("\x80", kCp1252), std::string("\xAC\x20", 2));
   EXPECT_EQ(Utf16leToStored(std::string("\xAC\x20" "1\x00", 4), kCp1252), "\x80" "1");
