@@ -128,10 +128,13 @@ bool ReadRecordInto(StatementExecution& ex, std::size_t d, std::uint32_t n) {
   ScanState& s = ex.scans[d];
   s.sameRecord = s.reusesRecord && n == s.loadedRecord;
   if (s.sameRecord) return true;
-  s.loadedRecord = s.reusesRecord ? n : 0;
+  // The buffer holds record n only once it is read: a record that is not there (an empty
+  // file's first) must not pass for loaded when the next pass asks for it again.
+  s.loadedRecord = 0;
   std::span<const std::byte> record = ReadRecView(ex.connection().files[t.table->dataFile], n);
-  if (record.empty()) return false;
-  return CopyRecord(ex, d, record, true);
+  if (record.empty() || !CopyRecord(ex, d, record, true)) return false;
+  if (s.reusesRecord) s.loadedRecord = n;
+  return true;
 }
 
 // The last record number of table d's data file that may be read; 0 when the file's end is

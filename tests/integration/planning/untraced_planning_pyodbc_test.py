@@ -2,7 +2,8 @@
 their bytes (a record failing its table's own conditions, or whose linked record fails the
 next table's) before reading them, and those passes must give the rows the plain scan gives.
 Each query runs with UseIndex on and off, on the demo company and on a small synthetic one
-whose headers have several splits each.
+whose headers have several splits each. A table with no records (the synthetic company's
+stock categories) joined to one with records gives no rows, whichever comes first.
 
 Usage: untraced_planning_pyodbc_test.py DRIVER_LIBRARY MKCOMPANY WORK_DIR
 """
@@ -46,6 +47,19 @@ JOINS = [
     "WHERE T.INVOICE_NUMBER = I.INVOICE_NUMBER AND T.ITEM_NUMBER > 1",
 ]
 
+# An empty table (STOCK_CAT, FIXED_ASSET) with STOCK on either side of the join: no rows, with
+# a condition linking them or none; a left outer join gives each stock item once, with NULLs.
+# The empty table's first record is asked for once per stock item, and every time it must be
+# found missing.
+EMPTY_JOINS = [
+    ("SELECT COUNT(*) FROM STOCK S, STOCK_CAT C", [(0,)]),
+    ("SELECT COUNT(*) FROM STOCK_CAT C, STOCK S", [(0,)]),
+    ("SELECT COUNT(*) FROM STOCK S, FIXED_ASSET A", [(0,)]),
+    ("SELECT S.STOCK_CODE, C.NAME, C.NUMBER FROM STOCK S, STOCK_CAT C WHERE S.STOCK_CAT = C.NUMBER", []),
+    ("SELECT S.STOCK_CODE, C.NAME, C.NUMBER FROM STOCK_CAT C, STOCK S WHERE S.STOCK_CAT = C.NUMBER", []),
+    ("SELECT S.STOCK_CODE, C.NAME FROM STOCK S, STOCK_CAT C WHERE S.STOCK_CODE LIKE 'P%'", []),
+]
+
 
 def setUpModule():
     odbc_env.fresh_work(WORK)
@@ -75,6 +89,24 @@ class UntracedPlanning(unittest.TestCase):
                     self.assertEqual(a, b)
             planned.close()
             scanned.close()
+
+    def test_empty_table_in_a_join_gives_no_rows(self):
+        for source in ("synthetic-planned", "synthetic-scanned"):
+            cn = pyodbc.connect(f"DSN={source};UID=MANAGER;PWD=")
+            stock = rows(cn, "SELECT COUNT(*) FROM STOCK")[0][0]
+            self.assertGreater(stock, 1)
+            self.assertEqual(rows(cn, "SELECT COUNT(*) FROM STOCK_CAT"), [(0,)])
+            self.assertEqual(rows(cn, "SELECT COUNT(*) FROM FIXED_ASSET"), [(0,)])
+            for query, expected in EMPTY_JOINS:
+                with self.subTest(source=source, query=query):
+                    self.assertEqual(rows(cn, query), expected)
+            outer = rows(cn, "SELECT S.STOCK_CODE, C.NAME FROM STOCK S LEFT OUTER JOIN STOCK_CAT C "
+                             "ON S.STOCK_CAT = C.NUMBER")
+            with self.subTest(source=source, query="left outer join"):
+                self.assertEqual(len(outer), stock)
+                self.assertEqual(len({code for code, _ in outer}), stock)
+                self.assertTrue(all(name is None for _, name in outer))
+            cn.close()
 
 
 if __name__ == "__main__":
