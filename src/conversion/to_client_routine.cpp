@@ -40,24 +40,74 @@ ToClientStatus DateToDate(const StoredValue& v, const ClientBuffer& target, SQLL
                                             static_cast<SQLUSMALLINT>(date.day)});
 }
 
+// A date as SQL_C_TIMESTAMP (pyodbc's C type for dates): the day at midnight.
+ToClientStatus DateToTimestamp(const StoredValue& v, const ClientBuffer& target, SQLLEN& offset,
+                               const ConversionContext& context) {
+  if (v.sql_type != SQL_DATE || v.is_null) return ConvertToClient(v, target, offset, context);
+  const auto day = static_cast<std::uint16_t>(ReadStoredInteger(SQL_DATE, v.bytes));
+  if (day == 0) return ConvertToClient(v, target, offset, context);  // no date: a NULL
+  const CivilDate date = SplitDayNumber(day);
+  SQL_TIMESTAMP_STRUCT ts{};
+  ts.year = static_cast<SQLSMALLINT>(date.year);
+  ts.month = static_cast<SQLUSMALLINT>(date.month);
+  ts.day = static_cast<SQLUSMALLINT>(date.day);
+  return StoreFixed(target, ts);
+}
+
+// The visible length of a stored text (up to the first NUL, trailing blanks removed, as
+// VisibleText has it) and whether any of its bytes is above ASCII, found in one pass.
+struct TextScan {
+  std::size_t visible = 0;
+  bool ascii = true;
+};
+
+TextScan ScanText(std::string_view bytes) {
+  TextScan scan;
+  unsigned char high = 0;
+  for (std::size_t i = 0; i < bytes.size() && bytes[i] != '\0'; ++i) {
+    high |= static_cast<unsigned char>(bytes[i]);
+    if (bytes[i] != ' ') scan.visible = i + 1;
+  }
+  scan.ascii = (high & 0x80) == 0;
+  return scan;
+}
+
+bool IsTextType(SQLSMALLINT sql_type) {
+  return sql_type == SQL_CHAR || sql_type == SQL_VARCHAR || sql_type == SQL_LONGVARCHAR;
+}
+
+// A stored text of ASCII alone as SQL_C_WCHAR, when the whole value and its terminator fit
+// the buffer at the first reading: one UTF-16 unit a byte. Pieces, cut values and other
+// characters take the general path.
+ToClientStatus TextToWChar(const StoredValue& v, const ClientBuffer& target, SQLLEN& offset,
+                           const ConversionContext& context) {
+  if (v.is_null || !IsTextType(v.sql_type) || offset != 0 || target.data == nullptr) {
+    return ConvertToClient(v, target, offset, context);
+  }
+  const TextScan scan = ScanText(v.bytes);
+  if (!scan.ascii || target.size < 0 || static_cast<std::size_t>(target.size) < 2 * scan.visible + 2) {
+    return ConvertToClient(v, target, offset, context);
+  }
+  auto* out = static_cast<unsigned char*>(target.data);
+  for (std::size_t i = 0; i < scan.visible; ++i) {
+    out[2 * i] = static_cast<unsigned char>(v.bytes[i]);
+    out[2 * i + 1] = 0;
+  }
+  out[2 * scan.visible] = 0;
+  out[2 * scan.visible + 1] = 0;
+  if (target.length) *target.length = static_cast<SQLLEN>(2 * scan.visible);
+  return ToClientStatus::Success;
+}
+
 // A stored text that needs no conversion for the client (ASCII, or a client that takes the
 // code page): its visible bytes as they are, found in one pass.
 ToClientStatus TextToChar(const StoredValue& v, const ClientBuffer& target, SQLLEN& offset,
                           const ConversionContext& context) {
-  if (v.is_null) return ConvertToClient(v, target, offset, context);
-  switch (v.sql_type) {
-    case SQL_CHAR: case SQL_VARCHAR: case SQL_LONGVARCHAR: break;
-    default: return ConvertToClient(v, target, offset, context);
-  }
-  // Up to the first NUL, trailing blanks removed, as VisibleText has it.
+  if (v.is_null || !IsTextType(v.sql_type)) return ConvertToClient(v, target, offset, context);
   const char* text = v.bytes.data();
-  std::size_t visible = 0;
-  unsigned char high = 0;
-  for (std::size_t i = 0; i < v.bytes.size() && text[i] != '\0'; ++i) {
-    high |= static_cast<unsigned char>(text[i]);
-    if (text[i] != ' ') visible = i + 1;
-  }
-  if ((high & 0x80) != 0 && context.client_charset != ClientCharset::CodePage) {
+  const TextScan scan = ScanText(v.bytes);
+  const std::size_t visible = scan.visible;
+  if (!scan.ascii && context.client_charset != ClientCharset::CodePage) {
     return ConvertToClient(v, target, offset, context);
   }
   // The usual case, a whole value that fits, without the bookkeeping of pieces.
@@ -87,8 +137,14 @@ ToClientRoutine ChooseToClientRoutine(SQLSMALLINT c_type, SQLSMALLINT sql_type) 
     case SQL_C_DATE:
       if (sql_type == SQL_DATE) return DateToDate;
       break;
+    case SQL_C_TIMESTAMP:
+      if (sql_type == SQL_DATE) return DateToTimestamp;
+      break;
     case SQL_C_CHAR:
-      if (sql_type == SQL_CHAR || sql_type == SQL_VARCHAR || sql_type == SQL_LONGVARCHAR) return TextToChar;
+      if (IsTextType(sql_type)) return TextToChar;
+      break;
+    case SQL_C_WCHAR:
+      if (IsTextType(sql_type)) return TextToWChar;
       break;
     default:
       break;

@@ -1,7 +1,7 @@
 // The conversion of one column's values into one C type, chosen once for the pair of C type
 // and SQL type, so that a row's values cost no dispatch on their types. The common pairs
-// (integers to SQL_C_LONG, doubles to SQL_C_DOUBLE, dates to SQL_C_DATE, texts to
-// SQL_C_CHAR) have routines of their own; every other pair, a NULL and any value of another
+// (integers to SQL_C_LONG, doubles to SQL_C_DOUBLE, dates to SQL_C_DATE and SQL_C_TIMESTAMP,
+// texts to SQL_C_CHAR and SQL_C_WCHAR) have routines of their own; every other pair, a NULL and any value of another
 // SQL type than the routine was chosen for go through ConvertToClient. Each routine gives
 // exactly what ConvertToClient gives for the same value.
 #pragma once

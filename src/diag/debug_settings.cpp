@@ -27,13 +27,16 @@ bool ReadSwitch(const std::string& file, std::string_view section, std::string_v
   return defaultValue;
 }
 
-DebugSettings g_settings;
 std::once_flag g_loaded;
-// Set once the settings are in place: every later use is one load of this flag, not the
-// once-call (which costs thread-local look-ups on every call).
-std::atomic<bool> g_ready{false};
 
 }  // namespace
+
+namespace detail {
+DebugSettings g_debugSettings;
+// Set once the settings are in place: every later use is one load of this flag, not the
+// once-call (which costs thread-local look-ups on every call).
+std::atomic<bool> g_debugSettingsReady{false};
+}  // namespace detail
 
 const char* TraceCategoryKey(TraceCategory category) {
   return category == TraceCategory::None ? "" : kCategoryKeys[static_cast<std::size_t>(category)];
@@ -58,16 +61,11 @@ DebugSettings ReadDebugSettings(const std::string& directory) {
 }
 
 void LoadDebugSettings() {
-  if (g_ready.load(std::memory_order_acquire)) return;
+  if (detail::g_debugSettingsReady.load(std::memory_order_acquire)) return;
   std::call_once(g_loaded, [] {
-    g_settings = ReadDebugSettingsFile(kSettingsFile);
-    g_ready.store(true, std::memory_order_release);
+    detail::g_debugSettings = ReadDebugSettingsFile(kSettingsFile);
+    detail::g_debugSettingsReady.store(true, std::memory_order_release);
   });
-}
-
-const DebugSettings& Trace() {
-  if (!g_ready.load(std::memory_order_acquire)) LoadDebugSettings();
-  return g_settings;
 }
 
 }  // namespace corvant

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <array>
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -68,7 +69,17 @@ DebugSettings ReadDebugSettingsFile(const std::string& file);
 // later calls do nothing.
 void LoadDebugSettings();
 
-// The process's settings, loading them on first use.
-const DebugSettings& Trace();
+namespace detail {
+// The process's settings and the flag set once they are in place (debug_settings.cpp).
+extern DebugSettings g_debugSettings;
+extern std::atomic<bool> g_debugSettingsReady;
+}  // namespace detail
+
+// The process's settings, loading them on first use. Inline: every exported call tests its
+// trace category, and once loaded that is one load of the flag (a plain load on x86).
+inline const DebugSettings& Trace() {
+  if (!detail::g_debugSettingsReady.load(std::memory_order_acquire)) LoadDebugSettings();
+  return detail::g_debugSettings;
+}
 
 }  // namespace corvant

@@ -15,7 +15,7 @@ void PendingDiagnostic::Post(DiagCode code, std::vector<std::string> details) {
   read_ = 0;
 }
 
-void PendingDiagnostic::Clear() noexcept {
+void PendingDiagnostic::Reset() noexcept {
   code_ = DiagCode::None;
   details_.clear();
   read_ = 0;

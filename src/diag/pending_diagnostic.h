@@ -35,7 +35,11 @@ class PendingDiagnostic {
   PendingDiagnostic(DiagCode code, std::vector<std::string> details = {}) { Post(code, std::move(details)); }
 
   void Post(DiagCode code, std::vector<std::string> details = {});
-  void Clear() noexcept;
+  // Inline: nearly every call clears, and nearly always there is nothing to clear (an empty
+  // diagnostic has no details and nothing read).
+  void Clear() noexcept {
+    if (code_ != DiagCode::None) Reset();
+  }
 
   bool Empty() const noexcept { return code_ == DiagCode::None; }
   DiagCode Code() const noexcept { return code_; }
@@ -60,6 +64,8 @@ class PendingDiagnostic {
   friend bool operator==(const PendingDiagnostic& pending, DiagCode code) noexcept { return pending.code_ == code; }
 
  private:
+  void Reset() noexcept;
+
   DiagCode code_ = DiagCode::None;
   std::vector<std::string> details_;
   std::size_t read_ = 0;  // records already read by ReadNext

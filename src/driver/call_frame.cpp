@@ -2,8 +2,7 @@
 
 namespace corvant {
 
-void TraceEntry(const Entry& entry) {
-  if (!Trace().On(entry.category)) return;
+void WriteEntryLine(const Entry& entry) {
   if (entry.line != nullptr) {
     TraceWrite(entry.line);
     return;

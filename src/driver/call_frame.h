@@ -32,10 +32,15 @@ struct Entry {
   const char* line = nullptr;  // the entry line, when it is not "\r\n{Name "
 };
 
+// Writes the entry line (its category is on).
+void WriteEntryLine(const Entry& entry);
+
 // Writes the entry line when the entry's category is on. Functions whose line shows
 // values known only inside the work (SQLPrepare, SQLExecute, ...) have no category here and
-// write their line themselves.
-void TraceEntry(const Entry& entry);
+// write their line themselves. Inline: with tracing off, a call pays one flag test.
+inline void TraceEntry(const Entry& entry) {
+  if (Trace().On(entry.category)) WriteEntryLine(entry);
+}
 
 // Posts the code on the record and answers SQL_ERROR: the usual end of a failed check.
 template <class Record>

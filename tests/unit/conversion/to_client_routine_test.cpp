@@ -62,6 +62,9 @@ TEST(ToClientRoutineTest, EveryRoutineDeliversWhatTheGeneralConversionDelivers) 
       {"date as date", Stored(SQL_DATE, std::uint16_t{19725}, s6), SQL_C_DATE, 0},
       {"date as ODBC 3 date", Stored(SQL_DATE, std::uint16_t{1}, s6), SQL_C_TYPE_DATE, 0},
       {"no date", Stored(SQL_DATE, std::uint16_t{0}, s7), SQL_C_DATE, 0},
+      {"date as timestamp", Stored(SQL_DATE, std::uint16_t{19725}, s6), SQL_C_TIMESTAMP, 0},
+      {"date as ODBC 3 timestamp", Stored(SQL_DATE, std::uint16_t{1}, s6), SQL_C_TYPE_TIMESTAMP, 0},
+      {"no date as timestamp", Stored(SQL_DATE, std::uint16_t{0}, s7), SQL_C_TIMESTAMP, 0},
       {"NULL integer", {SQL_INTEGER, {}, true, -1}, SQL_C_SLONG, 0},
       {"NULL double", {SQL_DOUBLE, {}, true, -1}, SQL_C_DOUBLE, 0},
       {"NULL text", {SQL_VARCHAR, {}, true, -1}, SQL_C_CHAR, 10},
@@ -73,6 +76,16 @@ TEST(ToClientRoutineTest, EveryRoutineDeliversWhatTheGeneralConversionDelivers) 
       {"text one byte too long", StoredText(SQL_VARCHAR, "ABCDE"), SQL_C_CHAR, 5},
       {"blank text", StoredText(SQL_CHAR, "   "), SQL_C_CHAR, 8},
       {"code page text for a UTF-8 client", StoredText(SQL_VARCHAR, "Caf\xE9 \xA3" "5"), SQL_C_CHAR, 24},
+      {"wide text", StoredText(SQL_VARCHAR, "4000  "), SQL_C_WCHAR, 24},
+      {"wide text up to its NUL", StoredText(SQL_CHAR, std::string_view("AB\0CD", 5)), SQL_C_WCHAR, 24},
+      {"NULL wide text", {SQL_VARCHAR, {}, true, -1}, SQL_C_WCHAR, 10},
+      {"blank wide text", StoredText(SQL_CHAR, "   "), SQL_C_WCHAR, 8},
+      {"wide text and terminator just fit", StoredText(SQL_VARCHAR, "ABCD"), SQL_C_WCHAR, 10},
+      {"wide text into an odd size", StoredText(SQL_VARCHAR, "ABCD"), SQL_C_WCHAR, 11},
+      {"wide text one unit too long", StoredText(SQL_VARCHAR, "ABCD"), SQL_C_WCHAR, 9},
+      {"wide text cut into pieces", StoredText(SQL_VARCHAR, "ABCDEFGHIJKLM"), SQL_C_WCHAR, 7},
+      {"wide text into no room", StoredText(SQL_VARCHAR, "ABC"), SQL_C_WCHAR, 0},
+      {"code page text as wide text", StoredText(SQL_VARCHAR, "Caf\xE9 \xA3" "5"), SQL_C_WCHAR, 24},
       {"long text", StoredText(SQL_LONGVARCHAR, "a long text"), SQL_C_DEFAULT, 6},
       {"a date chosen for, a text given", StoredText(SQL_VARCHAR, "2010-01-01"), SQL_C_DATE, 0},
   };
@@ -97,6 +110,8 @@ TEST(ToClientRoutineTest, TheCommonPairsHaveRoutinesOfTheirOwn) {
   EXPECT_NE(ChooseToClientRoutine(SQL_C_DEFAULT, SQL_DOUBLE), &ConvertToClient);
   EXPECT_NE(ChooseToClientRoutine(SQL_C_TYPE_DATE, SQL_DATE), &ConvertToClient);
   EXPECT_NE(ChooseToClientRoutine(SQL_C_CHAR, SQL_VARCHAR), &ConvertToClient);
+  EXPECT_NE(ChooseToClientRoutine(SQL_C_WCHAR, SQL_VARCHAR), &ConvertToClient);
+  EXPECT_NE(ChooseToClientRoutine(SQL_C_TYPE_TIMESTAMP, SQL_DATE), &ConvertToClient);
   EXPECT_EQ(ChooseToClientRoutine(SQL_C_CHAR, SQL_DOUBLE), &ConvertToClient);
   EXPECT_EQ(ChooseToClientRoutine(SQL_C_NUMERIC, SQL_DOUBLE), &ConvertToClient);
 
