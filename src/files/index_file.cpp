@@ -324,6 +324,34 @@ std::uint32_t EntriesInTurn(std::span<const std::byte> bytes, std::uint32_t leng
   if constexpr (kType == IndexKeyType::U32 && kCompared == 4) {
     // WalkStep on the two words of each entry: the record is first + named, so not 0.
     std::uint32_t lastKey = last.empty() ? 0 : FieldU32(last, 0);
+    // A block of entries at a time, its tests folded into one without a branch an entry: in a
+    // block wholly within the data file a record that is first + named + j is not past it.
+    // The block where one fails is gone through again one entry at a time.
+    constexpr std::uint32_t kBlock = 8;
+    constexpr std::size_t kEntriesAhead = 128;
+    while (entries - named >= kBlock && std::uint64_t{first} + named + kBlock - 1 <= records) {
+#if defined(__GNUC__)
+      // The index is read apart from the records, each entry once: the entries a few blocks
+      // on are asked for ahead, so that the check does not wait for them one line at a time.
+      __builtin_prefetch(entry + kEntriesAhead * length);
+#endif
+      const std::uint32_t blockFloor = lastKey;
+      const std::uint32_t expected = first + named;
+      bool failed = false;
+      for (std::uint32_t j = 0; j < kBlock; ++j) {
+        std::uint32_t key = 0, record = 0;
+        std::memcpy(&key, entry + std::size_t{j} * length, 4);
+        std::memcpy(&record, entry + std::size_t{j} * length + key_length, 4);
+        failed |= (record != expected + j) | (key == 0xFFFFFFFF) | (key < lastKey);
+        lastKey = key;
+      }
+      if (failed) {
+        lastKey = blockFloor;
+        break;
+      }
+      named += kBlock;
+      entry += std::size_t{kBlock} * length;
+    }
     for (; named < entries; ++named, entry += length) {
       std::uint32_t key = 0, record = 0;
       std::memcpy(&key, entry, 4);

@@ -402,6 +402,44 @@ TEST_F(IndexFileTest, EntriesInRecordOrderStopWhereAWalkWouldGiveAnotherRecord) 
   }
 }
 
+// A number index is checked a block of entries at a time: an entry that stops the run at any
+// place in a block (first, within, last), or the data file ending within one, stops it there.
+TEST_F(IndexFileTest, NumberEntriesInRecordOrderStopAtTheEntryThatFailsWithinABlock) {
+  DataFile data;
+  Setup(data, WriteRecords("DATA.DTA", 8, 30), 8);
+  enum class Fault { None, RecordOutOfTurn, KeyBelow, EndEntry };
+  const auto write = [&](Fault fault, std::uint32_t at) {
+    std::vector<std::byte> bytes;
+    for (std::uint32_t k = 1; k <= 40; ++k) {
+      std::uint32_t key = 10 + k / 3, record = k;  // equal keys side by side
+      if (k == at && fault == Fault::RecordOutOfTurn) record = k + 1;
+      if (k == at && fault == Fault::KeyBelow) key = 9;
+      if (k == at && fault == Fault::EndEntry) key = 0xFFFFFFFF;
+      std::array<std::byte, 4> encoded{};
+      EncodeU32Key(key, encoded);
+      const auto entry = EncodeIndexEntry(encoded, record, 8);
+      bytes.insert(bytes.end(), entry.begin(), entry.end());
+    }
+    DataFile index;
+    SetupIndex(index, Write("NUMTURN.DTA", bytes), 8, IndexKeyType::U32, true);
+    return index;
+  };
+  {
+    // The data file's 30 records end the run within the fourth block from entry 2.
+    DataFile index = write(Fault::None, 0);
+    EXPECT_EQ(IndexEntriesInRecordOrder(index, 2, 100, data), 29u);
+    EXPECT_EQ(IndexEntriesInRecordOrder(index, 2, 13, data), 13u);  // at most as many as asked
+    EXPECT_EQ(IndexEntriesInRecordOrder(index, 9, 100, data), 22u);
+  }
+  for (Fault fault : {Fault::RecordOutOfTurn, Fault::KeyBelow, Fault::EndEntry}) {
+    for (std::uint32_t at : {3u, 9u, 10u, 14u, 17u, 18u, 25u, 30u}) {
+      SCOPED_TRACE(testing::Message() << "fault " << static_cast<int>(fault) << " at entry " << at);
+      DataFile index = write(fault, at);
+      EXPECT_EQ(IndexEntriesInRecordOrder(index, 2, 100, data), at - 2);
+    }
+  }
+}
+
 TEST(IndexKeys, TextKeysCompareAsUnsignedBytesUpToTheTerminator) {
   auto key = [](std::string text) {
     std::vector<std::byte> bytes(text.size());
