@@ -50,6 +50,11 @@ class RowIndex {
 
   // Entry p; nothing when there is no such entry or it cannot be read.
   std::optional<IndexEntry> ReadIndexEntry(std::uint32_t p);
+  // Entry p when the entries are held in memory, read without any other effect; nullptr
+  // otherwise.
+  const IndexEntry* EntryInMemory(std::uint32_t p) const {
+    return mode_ == Mode::Memory && p < entries_.size() ? &entries_[p] : nullptr;
+  }
   // The row stored behind entry p (HoldsRows only), valid until the next read; nullptr when
   // there is none.
   const std::byte* RowAt(std::uint32_t p);

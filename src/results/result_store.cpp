@@ -35,7 +35,24 @@ const std::byte* ResultStore::ResultRowAt(std::uint32_t position) {
   if (index_.HoldsRows()) return index_.RowAt(position);
   const std::optional<IndexEntry> entry = index_.ReadIndexEntry(position);
   if (!entry) return nullptr;
+  AskAheadForRow(position + kRowsAhead);
   return Input().RowAt(entry->row);
+}
+
+// Rows read in sorted order jump about the unsorted rows, and each jump waits on memory: the
+// processor is asked now for the row some positions on, when both its entry and the row are
+// in memory (a hint, no read of a file and no change to what the reads give).
+void ResultStore::AskAheadForRow(std::uint32_t position) {
+#if defined(__GNUC__)
+  const IndexEntry* ahead = index_.EntryInMemory(position);
+  ResultFile& input = Input();
+  if (ahead == nullptr || ahead->row >= input.RowsInMemory() || input.RowLength() == 0) return;
+  const std::byte* row = input.RowAt(ahead->row);
+  __builtin_prefetch(row);
+  __builtin_prefetch(row + input.RowLength() - 1);
+#else
+  (void)position;
+#endif
 }
 
 bool ResultStore::ReadResultRow(std::uint32_t position, std::span<std::byte> buffer) {

@@ -77,6 +77,10 @@ class ResultStore {
   std::uint32_t FindBookmark(std::uint32_t bookmark, std::uint32_t resultRows);
 
  private:
+  // How many positions on AskAheadForRow asks for a row: enough to cover a wait on memory.
+  static constexpr std::uint32_t kRowsAhead = 16;
+  void AskAheadForRow(std::uint32_t position);
+
   MemoryBudget budget_;
   ResultFile first_;
   ResultFile second_;
