@@ -856,6 +856,16 @@ bool ScanWholeTable(StatementExecution& ex, std::uint32_t limit) {
   }
   // An amount signed by its record's type reads the type byte too, apart from the rest.
   const bool typeByte = aggregates && aggregates->ReadsTypeByte();
+  // A test, and aggregates of bytes apart from its own, of aggregates alone: the test's bytes
+  // are asked for ahead, and the aggregates' bytes only while the records pass (records that
+  // pass tend to come together: a date range over records written in date order).
+  std::uint32_t testFrom = UINT32_MAX, testEnd = 0, aggregateFrom = UINT32_MAX, aggregateEnd = 0;
+  if (aggregates) {
+    filter->AddReadBytes(testFrom, testEnd);
+    aggregates->AddReadBytes(aggregateFrom, aggregateEnd);
+  }
+  const bool testApart = aggregates && !topKey && limit == 0 && !typeByte && testEnd > testFrom &&
+                         aggregateEnd > aggregateFrom && aggregateEnd - aggregateFrom <= 64;
   DataFile& file = ex.connection().files[t.table->dataFile];
   std::atomic<std::uint32_t>& read = ex.signals.Counters()[progress::kFirstTableRead];
   const std::size_t length = t.table->recordLength;
@@ -876,11 +886,16 @@ bool ScanWholeTable(StatementExecution& ex, std::uint32_t limit) {
       bool cut = false;
       for (; k < records; ++k) {
         const std::span<const std::byte> record = run.subspan(k * length, length);
-        if (readEnd > readFrom) {
+        if (testApart) {
+          PrefetchAhead(record.data() + testFrom, testEnd - testFrom, length, kAggregateRecordsAhead);
+        } else if (readEnd > readFrom) {
           PrefetchAhead(record.data() + readFrom, readEnd - readFrom, length, kAggregateRecordsAhead);
         }
         if (typeByte) PrefetchBytes(record.data() + kAggregateRecordsAhead * length, 1);
         const bool passes = filter->Passes(record);
+        if (testApart && passes) {
+          PrefetchBytes(record.data() + kAggregateRecordsAhead * length + aggregateFrom, aggregateEnd - aggregateFrom);
+        }
         if (passes) aggregates->Load(record);
         if (ViewCutShort(file)) {
           cut = true;
