@@ -1,6 +1,7 @@
 #include "conversion/to_client_routine.h"
 
 #include <cstring>
+#include <optional>
 
 #include "conversion/conversion_piece.h"
 #include "conversion/datetime_calendar.h"
@@ -30,12 +31,20 @@ ToClientStatus RealToDouble(const StoredValue& v, const ClientBuffer& target, SQ
   return StoreFixed(target, ReadStoredDouble(kSqlType, v.bytes));
 }
 
+// The day of a stored date; nothing for a NULL, for day 0 (no date: a NULL too) and for a
+// value of another type, which take the general path.
+std::optional<CivilDate> PlainDate(const StoredValue& v) {
+  if (v.sql_type != SQL_DATE || v.is_null) return std::nullopt;
+  const auto day = static_cast<std::uint16_t>(ReadStoredInteger(SQL_DATE, v.bytes));
+  if (day == 0) return std::nullopt;
+  return SplitDayNumber(day);
+}
+
 ToClientStatus DateToDate(const StoredValue& v, const ClientBuffer& target, SQLLEN& offset,
                           const ConversionContext& context) {
-  if (v.sql_type != SQL_DATE || v.is_null) return ConvertToClient(v, target, offset, context);
-  const auto day = static_cast<std::uint16_t>(ReadStoredInteger(SQL_DATE, v.bytes));
-  if (day == 0) return ConvertToClient(v, target, offset, context);  // no date: a NULL
-  const CivilDate date = SplitDayNumber(day);
+  const std::optional<CivilDate> plain = PlainDate(v);
+  if (!plain) return ConvertToClient(v, target, offset, context);
+  const CivilDate& date = *plain;
   return StoreFixed(target, SQL_DATE_STRUCT{static_cast<SQLSMALLINT>(date.year), static_cast<SQLUSMALLINT>(date.month),
                                             static_cast<SQLUSMALLINT>(date.day)});
 }
@@ -43,14 +52,12 @@ ToClientStatus DateToDate(const StoredValue& v, const ClientBuffer& target, SQLL
 // A date as SQL_C_TIMESTAMP (pyodbc's C type for dates): the day at midnight.
 ToClientStatus DateToTimestamp(const StoredValue& v, const ClientBuffer& target, SQLLEN& offset,
                                const ConversionContext& context) {
-  if (v.sql_type != SQL_DATE || v.is_null) return ConvertToClient(v, target, offset, context);
-  const auto day = static_cast<std::uint16_t>(ReadStoredInteger(SQL_DATE, v.bytes));
-  if (day == 0) return ConvertToClient(v, target, offset, context);  // no date: a NULL
-  const CivilDate date = SplitDayNumber(day);
+  const std::optional<CivilDate> date = PlainDate(v);
+  if (!date) return ConvertToClient(v, target, offset, context);
   SQL_TIMESTAMP_STRUCT ts{};
-  ts.year = static_cast<SQLSMALLINT>(date.year);
-  ts.month = static_cast<SQLUSMALLINT>(date.month);
-  ts.day = static_cast<SQLUSMALLINT>(date.day);
+  ts.year = static_cast<SQLSMALLINT>(date->year);
+  ts.month = static_cast<SQLUSMALLINT>(date->month);
+  ts.day = static_cast<SQLUSMALLINT>(date->day);
   return StoreFixed(target, ts);
 }
 
