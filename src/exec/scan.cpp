@@ -95,6 +95,9 @@ constexpr std::size_t kLinkedAhead = 16;
 // nanoseconds on each, and asks further ahead still. (A sum over a million splits: 96 records
 // on took a sixth less time than 16, and as long as 64 or 128.)
 constexpr std::size_t kAggregateRecordsAhead = 96;
+// Such a pass with a test stops asking for the aggregates' bytes after this many records in
+// a row have failed it, until one passes.
+constexpr std::uint32_t kFailedInARow = 4;
 
 void PrefetchAhead(const std::byte* bytes, std::size_t length, std::size_t recordLength,
                    std::size_t records = kRecordsAhead) {
@@ -856,6 +859,17 @@ bool ScanWholeTable(StatementExecution& ex, std::uint32_t limit) {
   }
   // An amount signed by its record's type reads the type byte too, apart from the rest.
   const bool typeByte = aggregates && aggregates->ReadsTypeByte();
+  // A test, and aggregates of bytes apart from its own, of aggregates alone: the test's bytes
+  // are asked for ahead, and the aggregates' bytes only while the records pass (records that
+  // pass tend to come together: a date range over records written in date order). Where
+  // they pass here and there, every record's are asked for.
+  std::uint32_t testFrom = UINT32_MAX, testEnd = 0, aggregateFrom = UINT32_MAX, aggregateEnd = 0;
+  if (aggregates) {
+    filter->AddReadBytes(testFrom, testEnd);
+    aggregates->AddReadBytes(aggregateFrom, aggregateEnd);
+  }
+  const bool testApart = aggregates && !topKey && limit == 0 && !typeByte && testEnd > testFrom &&
+                         aggregateEnd > aggregateFrom && aggregateEnd - aggregateFrom <= 64;
   DataFile& file = ex.connection().files[t.table->dataFile];
   std::atomic<std::uint32_t>& read = ex.signals.Counters()[progress::kFirstTableRead];
   const std::size_t length = t.table->recordLength;
@@ -874,13 +888,20 @@ bool ScanWholeTable(StatementExecution& ex, std::uint32_t limit) {
       // added, and the counts and the cancel are taken once for the run.
       std::uint32_t k = 0, selected = 0;
       bool cut = false;
+      std::uint32_t failedInARow = 0;
       for (; k < records; ++k) {
         const std::span<const std::byte> record = run.subspan(k * length, length);
-        if (readEnd > readFrom) {
+        if (testApart) {
+          PrefetchAhead(record.data() + testFrom, testEnd - testFrom, length, kAggregateRecordsAhead);
+        } else if (readEnd > readFrom) {
           PrefetchAhead(record.data() + readFrom, readEnd - readFrom, length, kAggregateRecordsAhead);
         }
         if (typeByte) PrefetchBytes(record.data() + kAggregateRecordsAhead * length, 1);
         const bool passes = filter->Passes(record);
+        failedInARow = passes ? 0 : failedInARow + 1;
+        if (testApart && failedInARow < kFailedInARow) {
+          PrefetchBytes(record.data() + kAggregateRecordsAhead * length + aggregateFrom, aggregateEnd - aggregateFrom);
+        }
         if (passes) aggregates->Load(record);
         if (ViewCutShort(file)) {
           cut = true;
