@@ -32,7 +32,7 @@ def tran(id_, type_, date, splits, **more):
     return dict(id=id_, type=type_, date=date, splits=splits, **more)
 
 
-# A company of October 2009 to September 2010 whose transactions are the Parts' examples.
+# A company of October 2009 to September 2010 whose transactions are the worked examples of the computed columns.
 LEDGER_COMPANY = {
     "company": {"NAME": "Computed Ltd", "ADDRESS_2": "1 High Street", "ADDRESS_4": "Newtown",
                 "stored": {"COMPANYID": "{12AB-34CD}"}},

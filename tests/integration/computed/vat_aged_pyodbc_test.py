@@ -103,7 +103,7 @@ def bank(id_, ref, flag=None, type_="BR", bank_code="1200", **more):
     return t
 
 
-# Standard accounting, ageing by days: the Parts' examples, splits left out of the return,
+# Standard accounting, ageing by days: the worked examples, splits left out of the return,
 # allocations either side of the payment date, the rounding of what is owed, disputes and the
 # bank flags.
 STANDARD = company(ageing(0), [
