@@ -45,25 +45,31 @@ T LoadFrom(const std::vector<std::byte>& buffer) {
   return values;
 }
 
-Totals DocumentTotals(std::span<const std::byte> doc) {
-  auto at = [&](std::size_t offset) { return FieldDouble(doc, offset); };
-  auto round = [](double x) { return RoundAmount(x, 2); };
-  Totals d{};
-  d[0] = round(at(df::kForeignItemsNet) + at(df::kForeignItemsTax));
-  d[1] = round(at(df::kForeignCarrNet) + at(df::kForeignCarrTax));
-  d[2] = round(at(df::kForeignCarrNet) + at(df::kForeignItemsNet));
-  d[3] = round(at(df::kForeignCarrTax) + at(df::kForeignItemsTax));
+// Where a document holds the items' and the carriage's net and tax of one currency.
+struct CurrencyAmounts {
+  std::size_t itemsNet, itemsTax, carrNet, carrTax;
+};
+
+// The seven totals of one currency, from totals[at] on: the items' gross, the carriage's
+// gross, net, tax, the invoice total, the settlement discount and the total after it.
+void AddCurrencyTotals(std::span<const std::byte> doc, CurrencyAmounts c, Totals& totals, std::size_t at) {
+  const auto field = [&](std::size_t offset) { return FieldDouble(doc, offset); };
+  const auto round = [](double x) { return RoundAmount(x, 2); };
+  double* d = totals.data() + at;
+  d[0] = round(field(c.itemsNet) + field(c.itemsTax));
+  d[1] = round(field(c.carrNet) + field(c.carrTax));
+  d[2] = round(field(c.carrNet) + field(c.itemsNet));
+  d[3] = round(field(c.carrTax) + field(c.itemsTax));
   d[4] = round(d[3] + d[2]);
   // The settlement discount is taken on the items' net alone, never on the carriage.
-  d[5] = round(at(df::kForeignItemsNet) * at(df::kSettlementDiscRate) / 100);
+  d[5] = round(field(c.itemsNet) * field(df::kSettlementDiscRate) / 100);
   d[6] = round(d[4] - d[5]);
-  d[7] = round(at(df::kItemsTax) + at(df::kItemsNet));
-  d[8] = round(at(df::kCarrNet) + at(df::kCarrTax));
-  d[9] = round(at(df::kCarrNet) + at(df::kItemsNet));
-  d[10] = round(at(df::kItemsTax) + at(df::kCarrTax));
-  d[11] = round(d[10] + d[9]);
-  d[12] = round(at(df::kSettlementDiscRate) * at(df::kItemsNet) / 100);
-  d[13] = round(d[11] - d[12]);
+}
+
+Totals DocumentTotals(std::span<const std::byte> doc) {
+  Totals d{};
+  AddCurrencyTotals(doc, {df::kForeignItemsNet, df::kForeignItemsTax, df::kForeignCarrNet, df::kForeignCarrTax}, d, 0);
+  AddCurrencyTotals(doc, {df::kItemsNet, df::kItemsTax, df::kCarrNet, df::kCarrTax}, d, 7);
   return d;
 }
 
