@@ -71,6 +71,11 @@ class ExecutionSignals {
   ProgressCounters& Counters() { return counters_; }
   void Set(std::size_t position, std::uint32_t value) { counters_[position].store(value, std::memory_order_relaxed); }
   void Add(std::size_t position) { counters_[position].fetch_add(1, std::memory_order_relaxed); }
+  // Adds n to a count that only the executing thread writes, so it needs no locked add.
+  void Count(std::size_t position, std::uint32_t n) {
+    std::atomic<std::uint32_t>& count = counters_[position];
+    count.store(count.load(std::memory_order_relaxed) + n, std::memory_order_relaxed);
+  }
 
   // The client's callback, run by Progress(); none by default.
   std::function<void()> callback;

@@ -301,6 +301,14 @@ bool Rejects(StatementExecution& ex, std::size_t d, std::uint32_t n) {
   return RejectsRecord(ex, d, ex.scans[d], record) && !ViewCutShort(file);
 }
 
+// Counts `records` records (or VAT rows) of table d as read, as the scan counts each one it
+// reads: the table's count, the scan's and, for the first table, the progress count.
+void CountRead(StatementExecution& ex, std::size_t d, std::uint32_t records) {
+  ex.tables[d].recordsRead += records;
+  ex.scans[d].readThisScan += records;
+  if (d == 0) ex.signals.Count(progress::kFirstTableRead, records);
+}
+
 // The cancel of a scan at a record of table d, with the table named in the Cancel trace.
 void ThrowIfCancelledAt(StatementExecution& ex, std::size_t d) {
   if (!ex.signals.CancelPending()) return;
@@ -330,11 +338,7 @@ std::uint32_t LeaveOnLinks(StatementExecution& ex, std::size_t d, DataFile& file
     if (left != 0) t.recordNumber = first + total + left - 1;
     t.recordsRead += left;
     s.readThisScan += left;
-    if (d == 0) {
-      // Only this thread counts, so the count needs no locked add.
-      std::atomic<std::uint32_t>& read = ex.signals.Counters()[progress::kFirstTableRead];
-      read.store(read.load(std::memory_order_relaxed) + left - (cancelled ? 1 : 0), std::memory_order_relaxed);
-    }
+    if (d == 0) ex.signals.Count(progress::kFirstTableRead, left - (cancelled ? 1 : 0));
     if (innerRead != 0) inner.recordNumber = lastFailed;
     inner.recordsRead += innerRead;
     total += left;
@@ -383,7 +387,6 @@ std::uint32_t SkipRejected(StatementExecution& ex, std::size_t d, std::uint32_t 
   const std::size_t length = file.record_length();
   // A linked record of the same file would move the view under the run.
   const bool runs = length != 0 && !(s.innerRejects && ex.tables[d + 1].table->dataFile == t.table->dataFile);
-  std::atomic<std::uint32_t>& read = ex.signals.Counters()[progress::kFirstTableRead];
   TableContext* const inner = s.innerRejects ? &ex.tables[d + 1] : nullptr;
   const bool linkOnly = inner != nullptr && !s.recordFilter && !s.innerLinkSigned16 && s.innerLinkOffset + 4u <= length;
   while (n != 0 && (s.recordLimit == 0 || n <= s.recordLimit)) {
@@ -410,7 +413,7 @@ std::uint32_t SkipRejected(StatementExecution& ex, std::size_t d, std::uint32_t 
       ++t.recordsRead;
       ++s.readThisScan;
       ThrowIfCancelledAt(ex, d);
-      if (d == 0) read.store(read.load(std::memory_order_relaxed) + 1, std::memory_order_relaxed);
+      if (d == 0) ex.signals.Count(progress::kFirstTableRead, 1);
     }
     n = NextCursorRecord(ex, d, n - 1);
   }
@@ -423,12 +426,7 @@ bool SplitRowsFail(StatementExecution& ex, std::size_t d) {
   TableContext& t = ex.tables[d];
   ScanState& s = ex.scans[d];
   if (t.subRow != 0 || !s.splitFilter || s.splitFilter->Passes(t.Record())) return false;
-  t.recordsRead += t.subRowCount;
-  s.readThisScan += t.subRowCount;
-  if (d == 0) {
-    std::atomic<std::uint32_t>& read = ex.signals.Counters()[progress::kFirstTableRead];
-    read.store(read.load(std::memory_order_relaxed) + t.subRowCount, std::memory_order_relaxed);
-  }
+  CountRead(ex, d, t.subRowCount);
   ThrowIfCancelledAt(ex, d);
   return true;
 }
@@ -444,7 +442,6 @@ std::uint32_t SkipSplitsWithoutRows(StatementExecution& ex, std::size_t d, std::
   // A chain from the split's header takes the next split from the record copied.
   if (!s.splitFilter || t.needs.splitHeader != SplitHeaderSource::None || t.linkKind != kNotLinked) return n;
   DataFile& file = ex.connection().files[t.table->dataFile];
-  std::atomic<std::uint32_t>& read = ex.signals.Counters()[progress::kFirstTableRead];
   // What the test and the analysis read of a split further on is asked for first.
   std::uint32_t from = 0;
   std::uint32_t end = kVatSplitBytes;
@@ -457,9 +454,7 @@ std::uint32_t SkipSplitsWithoutRows(StatementExecution& ex, std::size_t d, std::
     const std::uint32_t rows = VatRowsOf(ex.computations, t, split);
     if (ViewCutShort(file)) break;
     t.recordNumber = n;
-    t.recordsRead += rows;
-    s.readThisScan += rows;
-    if (d == 0) read.store(read.load(std::memory_order_relaxed) + rows, std::memory_order_relaxed);
+    CountRead(ex, d, rows);
     if (rows != 0) ThrowIfCancelledAt(ex, d);
     else ex.signals.ThrowIfCancelled(nullptr);
   }
@@ -789,9 +784,7 @@ void ScanSourceTable(StatementExecution& ex, std::size_t d, std::uint32_t limit)
       TraceRecord(ex, d);
       ex.signals.Pump();
       if (d == 0) {
-        // Only this thread counts, so the count needs no locked add.
-        std::atomic<std::uint32_t>& read = ex.signals.Counters()[progress::kFirstTableRead];
-        read.store(read.load(std::memory_order_relaxed) + 1, std::memory_order_relaxed);
+        ex.signals.Count(progress::kFirstTableRead, 1);
         if (ex.traceDataBuffer) TraceDataBuffer(t);
       }
       if (d <= 1) ex.signals.Progress();
@@ -871,7 +864,6 @@ bool ScanWholeTable(StatementExecution& ex, std::uint32_t limit) {
   const bool testApart = aggregates && !topKey && limit == 0 && !typeByte && testEnd > testFrom &&
                          aggregateEnd > aggregateFrom && aggregateEnd - aggregateFrom <= 64;
   DataFile& file = ex.connection().files[t.table->dataFile];
-  std::atomic<std::uint32_t>& read = ex.signals.Counters()[progress::kFirstTableRead];
   const std::size_t length = t.table->recordLength;
   // The records the cursor gives in turn are taken a run at a time from the file's window,
   // without asking the cursor and the file for each of them.
@@ -913,12 +905,10 @@ bool ScanWholeTable(StatementExecution& ex, std::uint32_t limit) {
         }
       }
       if (k != 0) t.recordNumber = n + k - 1;
-      t.recordsRead += k;
-      s.readThisScan += k;
+      CountRead(ex, 0, k);
       ex.recordsSelected += selected;
-      read.store(read.load(std::memory_order_relaxed) + k, std::memory_order_relaxed);
       if (cut) return true;
-      if (ex.signals.CancelPending()) ex.signals.ThrowIfCancelled("\r\n**** query cancelled in ScanSourceTable, table 0");
+      ThrowIfCancelledAt(ex, 0);
       n = NextCursorRecord(ex, 0, n + records - 1);
       continue;
     }
@@ -938,8 +928,8 @@ bool ScanWholeTable(StatementExecution& ex, std::uint32_t limit) {
       t.recordNumber = n + k;
       ++t.recordsRead;
       ++s.readThisScan;
-      if (ex.signals.CancelPending()) ex.signals.ThrowIfCancelled("\r\n**** query cancelled in ScanSourceTable, table 0");
-      read.store(read.load(std::memory_order_relaxed) + 1, std::memory_order_relaxed);
+      ThrowIfCancelledAt(ex, 0);
+      ex.signals.Count(progress::kFirstTableRead, 1);
       if (!passes) continue;
       if (cannotBeKept) {
         ++ex.recordsSelected;
