@@ -50,4 +50,18 @@ bool EndOfFileHook(StatementExecution& ex, std::size_t d);
 
 void SetNullRowGroup(StatementExecution& ex, std::uint16_t set, bool on);
 
+// The last record number of table d's data file that may be read; 0 when the file's end is
+// the limit. The audit files end at their records in use (0 there: the whole file).
+std::uint32_t LastReadableRecord(StatementExecution& ex, std::size_t d);
+
+// Whether FilterRecord may skip a record of table d or prepare anything for it.
+bool HasRecordRules(const TableContext& t);
+
+// Counts `records` records (or VAT rows) of table d as read, as the scan counts each one it
+// reads: the table's count, the scan's and, for the first table, the progress count.
+void CountRead(StatementExecution& ex, std::size_t d, std::uint32_t records);
+
+// The cancel of a scan at a record of table d, with the table named in the Cancel trace.
+void ThrowIfCancelledAt(StatementExecution& ex, std::size_t d);
+
 }  // namespace corvant
